@@ -1,0 +1,48 @@
+// Reading and writing the INI settings file. Each operation opens, uses and closes the file.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QVariant>
+
+namespace talver {
+
+// Booleans are stored as 1 and 0; "true"/"false" written by hand are understood too.
+bool readBool(const QString& file, const QString& section, const QString& key, bool fallback);
+QString readString(const QString& file, const QString& section, const QString& key,
+                   const QString& fallback = {});
+int readInt(const QString& file, const QString& section, const QString& key, int fallback);
+void writeValue(const QString& file, const QString& section, const QString& key,
+                const QVariant& value);
+void writeBool(const QString& file, const QString& section, const QString& key, bool value);
+
+// "Zeroes" of "Properties": the number of digits of a company code; 8 when not a number.
+int readZeroes(const QString& file);
+int zeroesFromText(const QString& text);
+
+// The frame's placement keys of "MainWindow".
+struct FramePlacement {
+    static constexpr int kCentred = -3000; // "Top" value that means: centre on the screen
+    int top = kCentred;
+    int left = 0;
+    int height = 458;
+    int width = 652;
+    bool maximized = false;
+};
+FramePlacement readFramePlacement(const QString& file, int designedHeight = 458,
+                                  int designedWidth = 652);
+void writeFramePlacement(const QString& file, const QRect& normalGeometry, bool maximized);
+
+QString readWorkDir(const QString& file, const QString& fallback);
+void writeWorkDir(const QString& file, const QString& folder);
+
+// The company code is set by an administrator, never by the options dialog.
+QString readCompanyCode(const QString& file);
+void writeCompanyCode(const QString& file, const QString& code);
+// Empty when the code is acceptable (8 to 10 digits), else the reason.
+QString validateCompanyCode(const QString& code);
+// A code shorter than `zeroes` digits gets leading zeros; a 10-digit code is never padded.
+QString padCompanyCode(const QString& code, int zeroes);
+int companyType(const QString& kod); // 1 for a natural person (10 characters), else 0
+
+} // namespace talver

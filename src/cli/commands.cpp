@@ -1,0 +1,128 @@
+#include "cli/commands.h"
+
+#include "dbf/table.h"
+#include "storage/codec.h"
+#include "storage/layouts.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+
+namespace talver::cli {
+namespace {
+
+const char kUsage[] =
+    "Usage: talver-cli COMMAND FILE\n"
+    "\n"
+    "Commands:\n"
+    "  export FILE   print a DBF file as UTF-8 CSV: a header line of field names, then one\n"
+    "                line per record (text trimmed, numbers as stored, dates as dd.mm.yyyy)\n"
+    "  layout FILE   print which table layout the file matches, or how it differs from the\n"
+    "                report layout\n"
+    "  --help        this text\n"
+    "\n"
+    "Exit status: 0 success, 2 failure (the reason on standard error).\n";
+
+void print(FILE* f, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+}
+
+QString csvField(const QString& value) {
+    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) &&
+        !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString dateText(const dbf::Date& d) {
+    if (d.isNull()) return {};
+    return QStringLiteral("%1.%2.%3")
+        .arg(d.day, 2, 10, QLatin1Char('0'))
+        .arg(d.month, 2, 10, QLatin1Char('0'))
+        .arg(d.year, 4, 10, QLatin1Char('0'));
+}
+
+// Engine errors become the reason shown to the user; the file stays untouched.
+int failure(FILE* err, const QString& file, const QString& reason) {
+    print(err, QStringLiteral("talver-cli: %1: %2\n").arg(file, reason));
+    return 2;
+}
+
+int exportCsv(const QString& file, FILE* out, FILE* err) {
+    dbf::Table table;
+    try {
+        table.open(file.toStdString(), dbf::OpenMode::Shared);
+        QStringList names;
+        for (int i = 0; i < table.fieldCount(); ++i)
+            names << csvField(QString::fromLatin1(table.field(i).name.c_str()));
+        QString text = names.join(QLatin1Char(',')) + QLatin1Char('\n');
+        for (std::uint32_t r = 1; r <= table.recordCount(); ++r) {
+            table.go(r);
+            QStringList values;
+            for (int i = 0; i < table.fieldCount(); ++i) {
+                const dbf::FieldInfo& f = table.field(i);
+                if (f.type == 'D')
+                    values << dateText(table.getDate(f.name));
+                else
+                    values << csvField(fromDbfTrimmed(table.getString(f.name)));
+            }
+            text += values.join(QLatin1Char(',')) + QLatin1Char('\n');
+            if (text.size() > (1 << 20)) {
+                print(out, text);
+                text.clear();
+            }
+        }
+        print(out, text);
+    } catch (const dbf::Error& e) {
+        return failure(err, file, QString::fromUtf8(e.what()));
+    }
+    return 0;
+}
+
+int layout(const QString& file, FILE* out, FILE* err) {
+    if (!QFileInfo(file).isFile()) return failure(err, file, QStringLiteral("no such file"));
+    {
+        dbf::Table probe; // the reason a file cannot be read at all
+        try {
+            probe.open(file.toStdString(), dbf::OpenMode::Shared);
+        } catch (const dbf::Error& e) {
+            return failure(err, file, QString::fromUtf8(e.what()));
+        }
+    }
+    QString reportDifferences;
+    for (const auto& named : AllLayouts()) {
+        QString differences;
+        if (CheckTableLayout(file, named.layout, differences)) {
+            print(out, QString::fromLatin1(named.name) + QLatin1Char('\n'));
+            return 0;
+        }
+        if (&named.layout == &ReportLayout()) reportDifferences = differences;
+    }
+    reportDifferences.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    if (!reportDifferences.endsWith(QLatin1Char('\n'))) reportDifferences += QLatin1Char('\n');
+    print(out, QStringLiteral("no layout matches; differences from ReportLayout:\n") +
+                   reportDifferences);
+    return 0;
+}
+
+} // namespace
+
+int run(const QStringList& args, FILE* out, FILE* err) {
+    if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
+        print(args.isEmpty() ? err : out, QString::fromLatin1(kUsage));
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString command = args[0];
+    if ((command == QLatin1String("export") || command == QLatin1String("layout")) &&
+        args.size() == 2) {
+        return command == QLatin1String("export") ? exportCsv(args[1], out, err)
+                                                  : layout(args[1], out, err);
+    }
+    print(err, QStringLiteral("talver-cli: unknown command or wrong arguments\n\n") +
+                   QString::fromLatin1(kUsage));
+    return 2;
+}
+
+} // namespace talver::cli

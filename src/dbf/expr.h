@@ -1,0 +1,58 @@
+// xBase key and filter expressions: parsed once into a tree, evaluated per record.
+#pragma once
+
+#include "table.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dbf::expr {
+
+enum class Type { String, Number, Date, Bool };
+
+struct Value {
+    Type type = Type::Bool;
+    std::string text; // String
+    double number = 0; // Number
+    Date date;         // Date
+    bool flag = false; // Bool
+};
+
+struct Node;
+
+// Grammar: or-expr of .and./.or./.not., comparisons = == <> # != < > <= >= $, "+" and "-",
+// literals "..." '...' numbers .T. .F., field names, functions UPPER, STR, EMPTY, TRIM, RTRIM,
+// LTRIM, ALLTRIM, DTOS, VAL, SUBSTR, LEFT, RIGHT, IIF, DELETED, RECNO.
+class Expression {
+public:
+    // Throws Error(Code::Expression) with a clear text when the text does not parse or does not
+    // fit the fields (unknown field, type mismatch, a non-number where a number is compared).
+    static Expression parse(const std::string& text, const std::vector<FieldInfo>& fields);
+
+    Expression();
+    ~Expression();
+    Expression(Expression&&) noexcept;
+    Expression& operator=(Expression&&) noexcept;
+
+    Type type() const;
+    const std::string& text() const;
+
+    // `record` points at recordSize bytes, deletion flag first. `recno` serves RECNO().
+    Value eval(const char* record, std::uint32_t recno = 0) const;
+    bool test(const char* record, std::uint32_t recno = 0) const; // Bool expressions
+    // Bytes that compare (memcmp, then length) in the order of the values: strings as they are,
+    // dates as YYYYMMDD, numbers in an order-preserving fixed encoding, booleans "F"/"T".
+    std::string sortKey(const char* record, std::uint32_t recno = 0) const;
+
+private:
+    std::shared_ptr<const Node> root_;
+    std::string text_;
+    Type type_ = Type::Bool;
+};
+
+// Upper-casing of Windows-1251 bytes (Latin and Cyrillic letters, Ё/ё, Ukrainian letters).
+char upper1251(char c);
+std::string upper1251(std::string_view s);
+
+} // namespace dbf::expr

@@ -1,0 +1,162 @@
+// The DBF table engine: dBASE III tables with our own .nsx index file beside them.
+// Standard C++ only. Text is bytes (Windows-1251 in our files), never converted here.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbf {
+
+// Every failure of the engine. `code()` lets callers tell "file in use" apart.
+class Error : public std::runtime_error {
+public:
+    enum class Code {
+        Io,         // the OS refused a read, write, create, rename
+        InUse,      // another opener holds the file (this process or another one)
+        BadFile,    // not a DBF file, or its header/descriptors/sizes disagree
+        Expression, // a key or filter expression that does not parse or does not fit the fields
+        Field,      // no such field, or a value that does not fit the field
+        State,      // operation not allowed now (closed table, no current record, not exclusive)
+    };
+    Error(Code code, const std::string& what) : std::runtime_error(what), code_(code) {}
+    Code code() const { return code_; }
+
+private:
+    Code code_;
+};
+
+// A calendar date; year 0 means empty (a blank "D" field).
+struct Date {
+    int year = 0, month = 0, day = 0;
+    bool isNull() const { return year == 0; }
+    bool operator==(const Date&) const = default;
+    auto operator<=>(const Date&) const = default;
+};
+
+struct FieldDef {
+    std::string name; // upper-case ASCII, at most 10 characters
+    char type = 'C';  // 'C', 'N', 'D' (also 'L' and 'F' are read from foreign files)
+    int width = 0;
+    int decimals = 0;
+};
+
+struct FieldInfo : FieldDef {
+    int offset = 0; // position in the record bytes; the deletion flag is at 0, the first field at 1
+};
+
+enum class OpenMode { Exclusive, Shared };
+
+// Record state of the cursor, as the grid sees it.
+enum class EditState { Browse, Edit, Insert };
+
+class Table {
+public:
+    Table();
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    // Writes a new empty table (replacing any file of that name). Throws Error.
+    static void create(const std::string& path, const std::vector<FieldDef>& fields);
+
+    // Opens the file; loads the production index (path with ".nsx") when one exists.
+    // Exclusive takes an OS lock (flock) so that a second opener gets Error::Code::InUse.
+    void open(const std::string& path, OpenMode mode = OpenMode::Exclusive);
+    void close(); // posts a pending edit first; no-op when closed
+    bool isOpen() const;
+    const std::string& path() const;
+    OpenMode mode() const;
+
+    // Settings (per table; kept across close/open).
+    void setCentury(bool on); // dates as text carry four-digit years
+    bool century() const;
+    void setSoftSeek(bool on);
+    bool softSeek() const;
+    void setHideDeleted(bool on); // navigation skips records marked deleted
+    bool hideDeleted() const;
+
+    // Field metadata.
+    int fieldCount() const;
+    const FieldInfo& field(int index) const; // 0-based
+    int fieldIndex(std::string_view name) const; // case-insensitive, -1 when absent
+    int fieldOffset(std::string_view name) const; // 1-based, the deletion flag is byte 1
+    int recordSize() const;
+    int headerSize() const;
+    std::uint32_t recordCount() const; // physical count, not reduced by a filter
+
+    // Navigation in the current order, under the filter and the hide-deleted setting.
+    void goTop();
+    void goBottom();
+    void skip(long n = 1);
+    bool eof() const;
+    bool bof() const;
+    std::uint32_t recNo() const; // 0 while a new record is being inserted, or on an empty table
+    void go(std::uint32_t recno); // physical record number 1..recordCount(); ignores the filter
+
+    // Raw bytes of the current record (recordSize() bytes, deletion flag first).
+    std::string rawRecord() const;
+    void setRawRecord(std::string_view bytes); // puts the record in edit; size must match
+
+    // Editing. Values set between edit/append and post live in the record buffer only.
+    void append();        // blank record in insert state; recNo() is 0 until post
+    void edit();          // current record into edit state (no-op when already editing)
+    void post();          // writes the record to the file before returning
+    void cancel();        // drops the pending changes (and the pending new record)
+    EditState state() const;
+    void deleteRecord();  // sets the deletion flag of the current record (written at once)
+    void recall();
+    bool isDeleted() const;
+
+    // Typed access by field name (case-insensitive). Throws Error::Code::Field on unknown names.
+    std::string getString(std::string_view name) const; // field bytes as stored (padded)
+    std::string getTrimmed(std::string_view name) const; // leading and trailing blanks removed
+    long long getInt(std::string_view name) const;        // empty numeric field reads as 0
+    double getDouble(std::string_view name) const;
+    Date getDate(std::string_view name) const;
+    bool isBlank(std::string_view name) const;            // only blanks (or NULs)
+    void setString(std::string_view name, std::string_view value); // padded or cut to width
+    void setInt(std::string_view name, long long value);
+    void setDouble(std::string_view name, double value); // rounded half away from zero
+    void setDate(std::string_view name, Date value);
+    void setBlank(std::string_view name);
+
+    // Index tags in the production index. Order numbers start at 1; 0 is the natural order.
+    int createTag(const std::string& tagName, const std::string& keyExpression);
+    int setOrder(int order); // returns the previous order
+    int order() const;
+    int tagCount() const;
+    int tagOrder(std::string_view tagName) const; // 0 when absent
+    std::string tagName(int order) const;
+    std::string tagExpression(int order) const;
+    void closeIndexes(); // forgets all tags (the .nsx file stays); order becomes 0
+    // The key of the current record under the current order (empty in natural order).
+    std::string currentKey() const;
+
+    // Seek in the current order: positions on the first key that starts with `key`.
+    // Not found: with soft seek on, on the next greater key (or eof), else at eof.
+    bool seek(std::string_view key);
+    bool found() const;
+
+    // Filter. An empty expression removes it. Returns the number of visible records.
+    std::uint32_t setFilter(const std::string& condition);
+    const std::string& filter() const;
+    std::uint32_t visibleCount() const;
+
+    // Bulk work (need exclusive mode where noted).
+    void appendFrom(const std::string& path); // fields matched by name; others skipped
+    void zap();                               // exclusive
+    void pack();                              // exclusive
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Evaluates an expression against the current record: for tests and tools.
+std::string evaluateKey(const Table& table, const std::string& expression);
+
+} // namespace dbf

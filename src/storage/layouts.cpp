@@ -1,0 +1,163 @@
+#include "storage/layouts.h"
+
+#include <QFile>
+#include <cstdio>
+#include <filesystem>
+
+namespace talver {
+
+const TableLayout& WorkingLayout() {
+    static const TableLayout l = {
+        {"NP", 'N', 5},       {"PERIOD", 'N', 1},   {"RIK", 'N', 4},     {"KOD", 'C', 10},
+        {"TYP", 'N', 1},      {"TABN", 'C', 6},     {"TIN", 'C', 10},    {"FULLNAME", 'C', 30},
+        {"S_NAR", 'N', 12},   {"S_DOX", 'N', 12},   {"S_TAXN", 'N', 12}, {"S_TAXP", 'N', 12},
+        {"OZN_DOX", 'N', 2},  {"D_PRIYN", 'D', 8},  {"D_ZVILN", 'D', 8}, {"OZN_PILG", 'N', 2},
+        {"OZNAKA", 'N', 1},
+    };
+    return l;
+}
+
+const TableLayout& ReportLayout() {
+    static const TableLayout l = {
+        {"NP", 'N', 5},      {"PERIOD", 'N', 1},  {"RIK", 'N', 4},      {"KOD", 'C', 10},
+        {"TYP", 'N', 1},     {"TIN", 'C', 10},    {"S_NAR", 'N', 12},   {"S_DOX", 'N', 12},
+        {"S_TAXN", 'N', 12}, {"S_TAXP", 'N', 12}, {"OZN_DOX", 'N', 2},  {"D_PRIYN", 'D', 8},
+        {"D_ZVILN", 'D', 8}, {"OZN_PILG", 'N', 2}, {"OZNAKA", 'N', 1},
+    };
+    return l;
+}
+
+const TableLayout& OldReportLayout() {
+    static const TableLayout l = {
+        {"NP", 'N', 5},      {"PERIOD", 'N', 1},  {"RIK", 'N', 4},      {"KOD", 'C', 10},
+        {"TYP", 'N', 1},     {"TIN", 'C', 10},    {"S_DOX", 'N', 12},   {"S_TAX", 'N', 12},
+        {"OZN_DOX", 'N', 2}, {"D_PRIYN", 'D', 8}, {"D_ZVILN", 'D', 8},  {"OZN_PILG", 'N', 2},
+        {"OZNAKA", 'N', 1},
+    };
+    return l;
+}
+
+const TableLayout& StaffLayout() {
+    static const TableLayout l = {
+        {"TIN", 'C', 10},    {"TABN", 'C', 6},    {"SURN", 'C', 30},
+        {"D_PRIYN", 'D', 8}, {"D_ZVILN", 'D', 8}, {"OZN_PILG", 'N', 2},
+    };
+    return l;
+}
+
+const TableLayout& IncomeKindLayout() {
+    static const TableLayout l = {
+        {"OZN_DOX", 'N', 2}, {"NAME", 'C', 254}, {"NAME_SHOT", 'C', 74},
+        {"D_BEGIN", 'D', 8}, {"D_END", 'D', 8},
+    };
+    return l;
+}
+
+const TableLayout& BenefitLayout() {
+    static const TableLayout l = {
+        {"KOD_P", 'N', 2}, {"NAME_P", 'C', 254}, {"D_BEGIN", 'D', 8}, {"D_END", 'D', 8},
+    };
+    return l;
+}
+
+std::vector<NamedLayout> AllLayouts() {
+    return {{"WorkingLayout", WorkingLayout()},     {"ReportLayout", ReportLayout()},
+            {"OldReportLayout", OldReportLayout()}, {"StaffLayout", StaffLayout()},
+            {"IncomeKindLayout", IncomeKindLayout()}, {"BenefitLayout", BenefitLayout()}};
+}
+
+int recordLength(const TableLayout& layout) {
+    int n = 1;
+    for (const auto& f : layout) n += f.width;
+    return n;
+}
+
+int headerLength(const TableLayout& layout) { return 32 + 32 * int(layout.size()) + 1; }
+
+std::vector<dbf::FieldDef> fieldDefs(const TableLayout& layout) {
+    std::vector<dbf::FieldDef> defs;
+    defs.reserve(layout.size());
+    for (const auto& f : layout) defs.push_back({f.name, f.type, f.width, f.decimals()});
+    return defs;
+}
+
+bool CreateTableFromLayout(const QString& fileName, const TableLayout& layout) {
+    try {
+        dbf::Table::create(fileName.toStdString(), fieldDefs(layout));
+        return true;
+    } catch (const dbf::Error&) {
+        return false;
+    }
+}
+
+void makeWritable(const QString& fileName) {
+    QFile file(fileName);
+    if (file.exists()) file.setPermissions(file.permissions() | QFile::WriteOwner | QFile::ReadOwner);
+}
+
+bool CheckTableLayout(const QString& fileName, const TableLayout& layout, QString& differences) {
+    differences.clear();
+    makeWritable(fileName);
+    dbf::Table table;
+    try {
+        table.open(fileName.toStdString());
+    } catch (const dbf::Error&) {
+        return false;
+    }
+    const QString eol = QStringLiteral("\n\r");
+    const int count = table.fieldCount();
+    if (count != int(layout.size())) differences = QStringLiteral("  - количество полей") + eol;
+    for (int i = 0; i < int(layout.size()); ++i) {
+        const std::string name = i < count ? table.field(i).name : std::string();
+        if (name != layout[i].name) {
+            differences += QStringLiteral("  - названия полей") + eol;
+            break;
+        }
+    }
+    for (const auto& f : layout) {
+        const int i = table.fieldIndex(f.name);
+        const char type = i < 0 ? '\0' : table.field(i).type;
+        if (type != f.type) {
+            differences += QStringLiteral("  - тип полей") + eol;
+            break;
+        }
+    }
+    for (const auto& f : layout) {
+        const int i = table.fieldIndex(f.name);
+        const int width = i < 0 ? 0 : table.field(i).width;
+        if (width != f.width) {
+            differences += QStringLiteral("  - размер полей");
+            break;
+        }
+    }
+    table.close();
+    return differences.isEmpty();
+}
+
+std::string indexFileName(const std::string& tableFile) {
+    return std::filesystem::path(tableFile).replace_extension(".nsx").string();
+}
+
+TagOrders BuildIndexTags(dbf::Table& t) {
+    t.closeIndexes();
+    std::remove(indexFileName(t.path()).c_str());
+    TagOrders o;
+    o.fio = t.createTag("FIO", "UPPER(FULLNAME)");
+    o.tin = t.createTag("TIN", "TIN");
+    o.tabn = t.createTag("TABN", "UPPER(TABN)");
+    o.np = t.createTag("NP", "STR(NP,5,0)");
+    o.top = t.createTag("TOP", "TIN + STR(OZN_DOX,2,0) + STR(OZN_PILG,2,0)+STR(RIK,4,0)+"
+                               "STR(PERIOD,1,0)+STR(OZNAKA,1,0)");
+    return o;
+}
+
+StaffOrders BuildStaffTags(dbf::Table& t) {
+    StaffOrders o;
+    o.kod = t.createTag("KOD_F", "TIN");
+    o.tabn = t.createTag("TABN_F", "TABN");
+    o.fio = t.createTag("FIO_F", "UPPER(SURN)");
+    t.setOrder(o.kod);
+    return o;
+}
+
+} // namespace talver

@@ -1,0 +1,59 @@
+// Field layouts of every table the program makes or accepts, and the working copy's tags.
+#pragma once
+
+#include "dbf/table.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace talver {
+
+struct FieldSpec {
+    const char* name;
+    char type;
+    int width;
+    int decimals() const { return width == 12 ? 2 : 0; } // only the money fields have decimals
+};
+using TableLayout = std::vector<FieldSpec>;
+
+const TableLayout& WorkingLayout();
+const TableLayout& ReportLayout();
+const TableLayout& OldReportLayout();
+const TableLayout& StaffLayout();
+const TableLayout& IncomeKindLayout();
+const TableLayout& BenefitLayout();
+
+int recordLength(const TableLayout& layout);
+int headerLength(const TableLayout& layout);
+std::vector<dbf::FieldDef> fieldDefs(const TableLayout& layout);
+
+// Creates (replaces) the file; false when the engine refuses.
+bool CreateTableFromLayout(const QString& fileName, const TableLayout& layout);
+// Clears a read-only mark, opens the file and compares; a file that cannot be opened does not
+// match and lists nothing. The texts keep their "\n\r" order: other messages are built on it.
+bool CheckTableLayout(const QString& fileName, const TableLayout& layout, QString& differences);
+
+// Names of the layouts, for tools.
+struct NamedLayout {
+    const char* name;
+    const TableLayout& layout;
+};
+std::vector<NamedLayout> AllLayouts();
+
+struct TagOrders {
+    int fio = 0, tin = 0, tabn = 0, np = 0, top = 0;
+};
+// The working copy's five tags, made afresh in a new index file.
+TagOrders BuildIndexTags(dbf::Table& workingCopy);
+
+// Staff list tags; "KOD_F" is left current.
+struct StaffOrders {
+    int kod = 0, tabn = 0, fio = 0;
+};
+StaffOrders BuildStaffTags(dbf::Table& staff);
+
+std::string indexFileName(const std::string& tableFile);
+void makeWritable(const QString& fileName);
+
+} // namespace talver

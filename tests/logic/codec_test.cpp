@@ -1,0 +1,16 @@
+#include "storage/codec.h"
+
+#include <gtest/gtest.h>
+
+using namespace talver;
+
+TEST(Codec, Windows1251RoundTrip) {
+    const QString text = QStringLiteral("Іваненко Ґ.Є. їжак Ёё №5");
+    const std::string bytes = toDbf(text);
+    ASSERT_EQ(bytes.size(), size_t(text.size()));
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xB2); // І
+    EXPECT_EQ(fromDbf(bytes), text);
+    EXPECT_EQ(fromDbfTrimmed("  abc   "), QStringLiteral("abc"));
+    EXPECT_EQ(toDbf(QStringLiteral("日本")), "??");
+    EXPECT_EQ(static_cast<unsigned char>(toDbf(QStringLiteral("А"))[0]), 0xC0);
+}

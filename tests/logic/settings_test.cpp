@@ -1,0 +1,137 @@
+#include "app/folders.h"
+#include "app/settings.h"
+#include "reference/requisites.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace talver;
+
+namespace {
+
+void writeIni(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+} // namespace
+
+TEST(Requisites, DefaultsWithoutSettingsFile) {
+    QTemporaryDir dir;
+    Requisites r;
+    LoadRequisites(r, dir.filePath("talver.ini"), 3);
+    EXPECT_TRUE(r.Name.isEmpty());
+    EXPECT_TRUE(r.NameDir.isEmpty());
+    EXPECT_EQ(r.Zeroes, "8");
+    EXPECT_TRUE(r.Backup);
+    EXPECT_TRUE(r.TwoDigits);
+    EXPECT_FALSE(r.Sit);
+    EXPECT_FALSE(r.AutoUnselect);
+    EXPECT_EQ(r.Orientation, 0);
+    EXPECT_EQ(r.Index, 3);
+    EXPECT_EQ(ProgramTitle(r.Name), QStringLiteral("<без названия> - Тальвер"));
+}
+
+TEST(Requisites, ReadsStoredValuesAndWritesBooleansAsDigits) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("talver.ini");
+    writeIni(ini, "[Properties]\nName=ТОВ Ромашка-Тест\nrr=26\ncc=14\nZeroes=x\n"
+                  "[Turning]\nBackup=0\nSit=1\n[Printer]\nOrientation=2\nTwoDigits=0\n");
+    Requisites r;
+    LoadRequisites(r, ini);
+    EXPECT_EQ(r.Name, QStringLiteral("ТОВ Ромашка-Тест"));
+    EXPECT_EQ(r.rr, "26");
+    EXPECT_FALSE(r.Backup);
+    EXPECT_TRUE(r.Sit);
+    EXPECT_TRUE(r.landscape()); // 2 counts as landscape, like 1
+    EXPECT_FALSE(r.TwoDigits);
+    EXPECT_EQ(zeroesFromText(r.Zeroes), 8);
+    EXPECT_EQ(ProgramTitle(r.Name), QStringLiteral("ТОВ Ромашка-Тест - Тальвер"));
+
+    r.AutoUnselect = true;
+    SaveRequisites(r, ini);
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("AutoUnselect=1")) << text.constData();
+    EXPECT_TRUE(text.contains("Backup=0"));
+}
+
+TEST(CompanyCode, PaddingAndType) {
+    struct Case {
+        const char* stored;
+        const char* zeroes;
+        const char* kod;
+        int typ;
+    };
+    const Case cases[] = {
+        {"12345678", "9", "012345678", 0},
+        {"12345678", "8", "12345678", 0},
+        {"1234567890", "9", "1234567890", 1},
+        {"123456789", "8", "123456789", 0},
+        {"12345678", "abc", "12345678", 0},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("talver.ini");
+        writeCompanyCode(ini, QString::fromLatin1(c.stored));
+        writeValue(ini, "Properties", "Zeroes", QString::fromLatin1(c.zeroes));
+        Requisites r;
+        EstablishCompany(r, ini);
+        EXPECT_EQ(r.Kod, QString::fromLatin1(c.kod)) << c.stored << " " << c.zeroes;
+        EXPECT_EQ(r.Typ, c.typ);
+    }
+    EXPECT_TRUE(validateCompanyCode("12345678").isEmpty());
+    EXPECT_TRUE(validateCompanyCode("1234567890").isEmpty());
+    for (const char* bad : {"1234567", "12345678901", "12A45678", "", " 1234567"})
+        EXPECT_FALSE(validateCompanyCode(QString::fromLatin1(bad)).isEmpty()) << bad;
+}
+
+TEST(Folders, WorkFolderFallsBackToDataThenProgramFolder) {
+    QTemporaryDir dir;
+    const QString program = withSlash(dir.path());
+    EXPECT_EQ(ResolveWorkFolder(program, program + "gone/"), program + "DATA/");
+    EXPECT_TRUE(QDir(program + "DATA").exists());
+    QDir().mkpath(program + "reports");
+    EXPECT_EQ(ResolveWorkFolder(program, program + "reports"), program + "reports/");
+
+    // A program folder where DATA cannot be made (a file is in the way).
+    QTemporaryDir other;
+    const QString p2 = withSlash(other.path());
+    writeIni(p2 + "DATA", "x");
+    EXPECT_EQ(ResolveWorkFolder(p2, {}), p2);
+}
+
+TEST(Folders, ProgramFolderFollowsTalverHome) {
+    QTemporaryDir dir;
+    const QByteArray old = qgetenv("TALVER_HOME");
+    qputenv("TALVER_HOME", dir.path().toUtf8());
+    EXPECT_EQ(ProgramFolder(), withSlash(dir.path()));
+    EXPECT_EQ(SettingsFileName(), withSlash(dir.path()) + "talver.ini");
+    EXPECT_EQ(TempFolder(), withSlash(dir.path()) + "TEMP/");
+    EnsureTempFolder();
+    EXPECT_TRUE(QDir(TempFolder()).exists());
+    if (old.isEmpty())
+        qunsetenv("TALVER_HOME");
+    else
+        qputenv("TALVER_HOME", old);
+}
+
+TEST(FramePlacement, RoundTripAndDefaults) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("talver.ini");
+    FramePlacement p = readFramePlacement(ini);
+    EXPECT_EQ(p.top, FramePlacement::kCentred);
+    EXPECT_EQ(p.height, 458);
+    EXPECT_EQ(p.width, 652);
+    writeFramePlacement(ini, QRect(40, 30, 800, 600), true);
+    p = readFramePlacement(ini);
+    EXPECT_EQ(p.top, 30);
+    EXPECT_EQ(p.left, 40);
+    EXPECT_EQ(p.width, 800);
+    EXPECT_EQ(p.height, 600);
+    EXPECT_TRUE(p.maximized);
+}
