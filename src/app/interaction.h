@@ -24,7 +24,9 @@ struct FileDialogRequest {
 class Interaction {
 public:
     virtual ~Interaction() = default;
-    // `stayOnTop` is for the few boxes that must stay above every window.
+    // `stayOnTop` is for the few boxes that must stay above every window. An empty caption is a
+    // plain message box: the application title stands there. Texts keep the program's own line
+    // breaks ("\r", "\r\n", "\n\r"); the implementation shows them as line breaks.
     virtual MsgResult message(const QString& caption, const QString& text, MsgIcon icon,
                               MsgButtons buttons = MsgButtons::Ok, bool stayOnTop = false) = 0;
     // Empty result: the user cancelled.

@@ -1,0 +1,159 @@
+#include "reference/reftables.h"
+
+#include "app/errors.h"
+#include "app/interaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace talver {
+
+QString programFile(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    return dir.filePath(name);
+}
+
+namespace {
+
+struct TableKind {
+    const char* file;
+    const char* backup;
+    const TableLayout& (*layout)();
+    const char* createError;
+    const char* openHeader;
+};
+
+const TableKind kStaff{"spr.dbf", "Spr.bak", &StaffLayout, "Ошибка создания справочника.",
+                       "Ошибка открытия справочника:\n\r"};
+const TableKind kIncome{"ozn.dbf", "ozn.bak", &IncomeKindLayout,
+                        "Ошибка создания признаков дохода", "Ошибка открытия признаков дохода:\n\r"};
+const TableKind kBenefit{"lgt.dbf", "lgt.bak", &BenefitLayout, "Ошибка создания кодов льгот",
+                         "Ошибка открытия кодов льгот:\n\r"};
+
+void createEmpty(const QString& path, const TableKind& kind) {
+    if (!CreateTableFromLayout(path, kind.layout())) throw ETmpTable(QString::fromUtf8(kind.createError));
+}
+
+// Steps shared by the three tables: create when missing, check the structure, open.
+void openReference(dbf::Table& table, const QString& folder, const TableKind& kind, bool backup,
+                   Interaction& ui, bool askForImport) {
+    QString path = programFile(folder, QString::fromUtf8(kind.file));
+    if (!QFileInfo::exists(path)) {
+        bool imported = false;
+        if (askForImport) {
+            const MsgResult answer = ui.message(
+                QStringLiteral("Стравочник списочного состава не заполнен"),
+                QStringLiteral("Справочник списочного состава не заполнен. Можно создать пустой "
+                               "справочник,\rчтобы заполнить его вручную, или попробовать найти "
+                               "этот файл на диске, если\rВы заполняли его для Вальдерон.\r\r<ОК> "
+                               "- искать готовый справоник (рекомендуется)\r<Отмена> - создать "
+                               "пустой справочник"),
+                MsgIcon::Question, MsgButtons::OkCancel);
+            imported = answer == MsgResult::Ok && ImportStaffList(folder, ui);
+            path = programFile(folder, QString::fromUtf8(kind.file));
+        }
+        if (!imported) createEmpty(path, kind);
+    }
+    makeWritable(path);
+    QString differences;
+    if (!CheckTableLayout(path, kind.layout(), differences) && !differences.isEmpty()) {
+        ui.message(QString(), QString::fromUtf8(kind.openHeader) + differences, MsgIcon::None);
+        if (backup) {
+            const QString backupName = QString::fromUtf8(kind.backup);
+            // A taken backup name keeps the old table in use, unchanged.
+            if (!QFileInfo::exists(programFile(folder, backupName)) &&
+                QFile::rename(path, QDir(folder).filePath(backupName)))
+                createEmpty(path, kind);
+        }
+    }
+    table.open(path.toStdString());
+}
+
+} // namespace
+
+void ReferenceTables::OpenStaffList(bool backup, Interaction& ui) {
+    const QString index = programFile(folder_, QStringLiteral("spr.nsx"));
+    if (QFileInfo::exists(index)) QFile::remove(index);
+    openReference(tblSpr, folder_, kStaff, backup, ui, true);
+    tblSpr.setCentury(true);
+    tblSpr.closeIndexes();
+    sprOrders = BuildStaffTags(tblSpr);
+}
+
+void ReferenceTables::OpenIncomeKinds(bool backup, Interaction& ui) {
+    openReference(tblOzn, folder_, kIncome, backup, ui, false);
+}
+
+void ReferenceTables::OpenBenefitCodes(bool backup, Interaction& ui) {
+    openReference(tblLgt, folder_, kBenefit, backup, ui, false);
+}
+
+bool ReferenceTables::closeAll() {
+    tblSpr.close();
+    tblOzn.close();
+    tblLgt.close();
+    const QString index = programFile(folder_, QStringLiteral("spr.nsx"));
+    return !QFileInfo::exists(index) || QFile::remove(index);
+}
+
+QString FindOtherInstallation() {
+    for (const QString& base : {QDir::homePath(), QStringLiteral("/opt")}) {
+        const QDir dir(base);
+        const QStringList found =
+            dir.entryList({QStringLiteral("*8dr*")}, QDir::AllEntries | QDir::NoDotAndDotDot,
+                          QDir::Name);
+        if (!found.isEmpty()) return dir.filePath(found.first());
+    }
+    return {};
+}
+
+bool ImportStaffList(const QString& programFolder, Interaction& ui) {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Поиск справочника списочного состава");
+    request.filter = QStringLiteral("Справочник списочного состава (spr.dbf)|spr.dbf");
+    request.defaultSuffix = QStringLiteral("dbf");
+    request.mustExist = true;
+    const QString other = FindOtherInstallation();
+    if (!other.isEmpty()) {
+        request.folder = other + QLatin1Char('/');
+        request.proposedName = other + QStringLiteral("/spr.dbf");
+    }
+    const QString target = QDir(programFolder).filePath(QStringLiteral("spr.dbf"));
+    bool imported = false;
+    for (;;) {
+        const QString chosen = ui.openFile(request);
+        if (!chosen.isEmpty()) {
+            if (QFileInfo(chosen).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
+                QFile::remove(programFile(programFolder, QStringLiteral("spr.dbf")));
+                QFile::copy(chosen, target);
+            }
+            if (QFileInfo::exists(target)) {
+                imported = true;
+                break;
+            }
+            const MsgResult again = ui.message(
+                QStringLiteral("Нет доступа к файлу"),
+                QStringLiteral("Не удается импортировать файл '") + chosen + QStringLiteral("'. ") +
+                    QStringLiteral("\r\r") + QStringLiteral("Повторить попытку?"),
+                MsgIcon::Warning, MsgButtons::OkCancel);
+            if (again != MsgResult::Ok) break;
+        } else {
+            const MsgResult giveUp = ui.message(
+                QStringLiteral("Создание справочника"),
+                QStringLiteral("Отказаться от импорта и создать пустой справочник?"),
+                MsgIcon::Question, MsgButtons::YesNo);
+            if (giveUp == MsgResult::Yes) break;
+        }
+    }
+    if (imported)
+        ui.message(QStringLiteral("Файл импортирован"),
+                   QStringLiteral("Справочник списочного состава успешно импортирован."),
+                   MsgIcon::Information);
+    return imported;
+}
+
+} // namespace talver

@@ -1,0 +1,183 @@
+#include "storage/documents.h"
+
+#include "app/errors.h"
+#include "storage/codec.h"
+#include "storage/layouts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <algorithm>
+
+namespace talver {
+
+QString ShortCaption(const QString& text) {
+    QString head = text.left(text.indexOf(QLatin1Char('(')) < 0 ? text.size()
+                                                                 : text.indexOf(QLatin1Char('(')));
+    head.remove(QLatin1Char('&'));
+    return head.trimmed();
+}
+
+std::string PadRight(std::string text, size_t length) {
+    if (text.size() < length) text.append(length - text.size(), ' ');
+    return text;
+}
+
+namespace {
+
+bool existsIgnoringCase(const QStringList& entries, const QString& name) {
+    return std::any_of(entries.begin(), entries.end(), [&](const QString& e) {
+        return e.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+} // namespace
+
+QString NextNonameName(const QString& folder, const QStringList& openCaptions) {
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    auto taken = [&](int n) {
+        return existsIgnoringCase(entries, QStringLiteral("NONAME%1.dbf").arg(n));
+    };
+    int n = 1;
+    while (n < 100 && taken(n)) ++n;
+    if (n >= 100) return {};
+    int bound = 0;
+    for (const QString& caption : openCaptions) {
+        if (!caption.startsWith(QLatin1String("NONAME"))) continue;
+        bool ok = false;
+        int number = caption.mid(6, 2).toInt(&ok);
+        if (!ok) number = caption.mid(6, 1).toInt(&ok);
+        if (ok) bound = std::max(bound, number + 1);
+    }
+    n = std::max(n, bound);
+    // Never hand out the name of a file that exists: a conversion would overwrite it.
+    while (n < 100 && taken(n)) ++n;
+    if (n >= 100) return {};
+    return QStringLiteral("NONAME%1.DBF").arg(n);
+}
+
+QString MakeTempFileName(const QString& folder, const QString& prefix) {
+    QTemporaryFile file(QDir(folder).filePath(prefix + QStringLiteral("XXXXXX.tmp")));
+    file.setAutoRemove(false);
+    if (!file.open()) throw EFile(QStringLiteral("Ошибка создания временного файла ") + prefix);
+    const QString name = file.fileName();
+    file.close();
+    QFile::remove(name);
+    return name;
+}
+
+QString WithExtension(const QString& file, const QString& extension) {
+    const QFileInfo info(file);
+    const QString base = info.completeBaseName().isEmpty() ? info.fileName()
+                                                            : info.completeBaseName();
+    return info.dir().filePath(base + QLatin1Char('.') + extension);
+}
+
+QStringList CompanionFiles(const QString& workingCopy) {
+    QStringList files;
+    for (const char* ext : {"nsx", "unt", "uni", "ret", "rei"})
+        files << WithExtension(workingCopy, QString::fromLatin1(ext));
+    return files;
+}
+
+void DeleteCompanionFiles(const QString& workingCopy) {
+    for (const QString& f : CompanionFiles(workingCopy)) QFile::remove(f);
+}
+
+QStringList FindLeftOverCopies(const QString& tempFolder, const QStringList& openCopies) {
+    QStringList result;
+    const QDir dir(tempFolder);
+    for (const QString& name : dir.entryList({QStringLiteral("tbl*.tmp")}, QDir::Files, QDir::Name)) {
+        const QString path = dir.filePath(name);
+        const bool open = std::any_of(openCopies.begin(), openCopies.end(), [&](const QString& o) {
+            return QFileInfo(o).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
+        });
+        if (!open) result << path;
+    }
+    return result;
+}
+
+qint64 EstimateRecordCount(qint64 fileSize) { return (fileSize - 577) / 137; }
+
+QString RecoveryQuestion(qint64 count) {
+    return QStringLiteral("Обнаружена несохраненная таблица 1ДФ.\r\nПриблизительное число "
+                          "записей - ") +
+           QString::number(count) + QStringLiteral(".") + QStringLiteral("\r\n") +
+           QStringLiteral("Восстановить?");
+}
+
+void DeleteNewTemps(const QString& tempFolder) {
+    const QDir dir(tempFolder);
+    for (const QString& name : dir.entryList({QStringLiteral("new*.tmp")}, QDir::Files))
+        QFile::remove(dir.filePath(name));
+}
+
+bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int staffTinOrder,
+                const std::function<bool(std::uint32_t)>& step) {
+    struct Span {
+        int from, to, width;
+    };
+    std::vector<Span> spans;
+    for (const auto& f : ReportLayout())
+        spans.push_back({source.fieldOffset(f.name) - 1, working.fieldOffset(f.name) - 1, f.width});
+    const int tin = working.fieldOffset("TIN") - 1;
+    const int tabn = working.fieldOffset("TABN") - 1;
+    const int fullname = working.fieldOffset("FULLNAME") - 1;
+
+    const int staffOrder = staff.setOrder(staffTinOrder);
+    const bool softSeek = staff.softSeek();
+    staff.setSoftSeek(false);
+    bool stopped = false;
+    std::string record(size_t(working.recordSize()), ' ');
+    for (source.goTop(); !source.eof(); source.skip()) {
+        const std::string in = source.rawRecord();
+        std::fill(record.begin(), record.end(), ' ');
+        for (const Span& s : spans) record.replace(size_t(s.to), size_t(s.width), in, size_t(s.from), size_t(s.width));
+        const std::string key = record.substr(size_t(tin), 10);
+        const bool blank = key.find_first_not_of(' ') == std::string::npos;
+        if (!blank && staff.seek(key)) {
+            record.replace(size_t(tabn), 6, PadRight(staff.getString("TABN"), 6), 0, 6);
+            record.replace(size_t(fullname), 30, PadRight(staff.getString("SURN"), 30), 0, 30);
+        }
+        working.append();
+        working.setRawRecord(record);
+        if (step && step(source.recNo())) {
+            working.post();
+            stopped = true;
+            break;
+        }
+        working.post();
+    }
+    staff.setSoftSeek(softSeek);
+    staff.setOrder(staffOrder);
+    return !stopped;
+}
+
+void ConvertOldFile(const QString& oldPath, const QString& newPath, bool paid, bool accrued,
+                    const QString& kod, int typ) {
+    dbf::Table target, old;
+    target.open(newPath.toStdString());
+    target.zap();
+    makeWritable(oldPath);
+    old.open(oldPath.toStdString());
+    const std::string code = toDbf(kod);
+    for (old.goTop(); !old.eof(); old.skip()) {
+        target.append();
+        for (const char* name : {"NP", "PERIOD", "RIK", "TIN", "OZN_DOX", "OZN_PILG", "OZNAKA"})
+            target.setString(name, old.getString(name));
+        target.setString("KOD", code);
+        target.setInt("TYP", typ);
+        if (accrued) {
+            target.setString("S_NAR", old.getString("S_DOX"));
+            target.setString("S_TAXN", old.getString("S_TAX"));
+        }
+        if (paid) {
+            target.setString("S_DOX", old.getString("S_DOX"));
+            target.setString("S_TAXP", old.getString("S_TAX"));
+        }
+        target.post();
+    }
+}
+
+} // namespace talver

@@ -1,0 +1,47 @@
+// Bringing report windows into being and taking them away: the parts that need no window.
+#pragma once
+
+#include "dbf/table.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace talver {
+
+// The text before the first "(", without "&", trimmed: a window's name in menus and captions.
+QString ShortCaption(const QString& text);
+std::string PadRight(std::string text, size_t length);
+
+// "NONAME<n>.DBF" for the smallest free n below 100 (existence tested without regard to case),
+// raised past the numbers that open windows' captions use; empty when none is free.
+QString NextNonameName(const QString& folder, const QStringList& openCaptions);
+
+// A new unique file name in the folder beginning with the prefix; no file of that name exists on
+// return. Raises EFile "Ошибка создания временного файла " + prefix.
+QString MakeTempFileName(const QString& folder, const QString& prefix);
+
+// The working copy's companions: index and the four snapshot files.
+QStringList CompanionFiles(const QString& workingCopy);
+void DeleteCompanionFiles(const QString& workingCopy);
+QString WithExtension(const QString& file, const QString& extension); // extension without "."
+
+// Left-over working copies ("tbl*.tmp") not used by an open window.
+QStringList FindLeftOverCopies(const QString& tempFolder, const QStringList& openCopies);
+// (size - 577) / 137, truncated toward zero.
+qint64 EstimateRecordCount(qint64 fileSize);
+QString RecoveryQuestion(qint64 count);
+void DeleteNewTemps(const QString& tempFolder);
+
+// Copies every record of a report into the empty working copy: the report's fields byte for
+// byte, TABN and FULLNAME from the staff list by TIN. `step` gets the source record number and
+// returns true to stop; false is returned then.
+bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int staffTinOrder,
+                const std::function<bool(std::uint32_t)>& step);
+
+// Writes a report-layout file from an old-layout one. `paid`: the old sums go to S_DOX and
+// S_TAXP; `accrued`: to S_NAR and S_TAXN. KOD and TYP become the company's. Raises dbf::Error.
+void ConvertOldFile(const QString& oldPath, const QString& newPath, bool paid, bool accrued,
+                    const QString& kod, int typ);
+
+} // namespace talver
