@@ -60,7 +60,8 @@ public:
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
-    // Writes a new empty table (replacing any file of that name). Throws Error.
+    // Writes a new empty table (replacing any file of that name, and removing an index file left
+    // beside it). Throws Error: Field for bad definitions, InUse when the file is open, Io.
     static void create(const std::string& path, const std::vector<FieldDef>& fields);
 
     // Opens the file; loads the production index (path with ".nsx") when one exists.
@@ -71,7 +72,7 @@ public:
     const std::string& path() const;
     OpenMode mode() const;
 
-    // Settings (per table; kept across close/open).
+    // Settings (per table; kept across close/open). Century changes no stored "D" bytes.
     void setCentury(bool on); // dates as text carry four-digit years
     bool century() const;
     void setSoftSeek(bool on);
@@ -83,21 +84,25 @@ public:
     int fieldCount() const;
     const FieldInfo& field(int index) const; // 0-based
     int fieldIndex(std::string_view name) const; // case-insensitive, -1 when absent
-    int fieldOffset(std::string_view name) const; // 1-based, the deletion flag is byte 1
+    int fieldOffset(std::string_view name) const; // 1-based, the deletion flag is byte 1; or Field
     int recordSize() const;
     int headerSize() const;
     std::uint32_t recordCount() const; // physical count, not reduced by a filter
 
-    // Navigation in the current order, under the filter and the hide-deleted setting.
+    // Navigation in the current order, under the filter and the hide-deleted setting. A pending
+    // edit or insert is posted first. skip() back past the first visible record stays on it with
+    // bof() true; in a table without visible records eof() and bof() are both true.
     void goTop();
     void goBottom();
     void skip(long n = 1);
     bool eof() const;
     bool bof() const;
-    std::uint32_t recNo() const; // 0 while a new record is being inserted, or on an empty table
-    void go(std::uint32_t recno); // physical record number 1..recordCount(); ignores the filter
+    std::uint32_t recNo() const; // 0 while a new record is being inserted, or at eof
+    // Physical record number 1..recordCount(); ignores the filter; any other number gives eof.
+    void go(std::uint32_t recno);
 
-    // Raw bytes of the current record (recordSize() bytes, deletion flag first).
+    // Raw bytes of the current record (recordSize() bytes, deletion flag first). At eof the
+    // getters read a blank record; setters and edit() there throw State.
     std::string rawRecord() const;
     void setRawRecord(std::string_view bytes); // puts the record in edit; size must match
 
@@ -125,6 +130,9 @@ public:
     void setBlank(std::string_view name);
 
     // Index tags in the production index. Order numbers start at 1; 0 is the natural order.
+    // createTag adds the tag (or rebuilds a same-named one under its order number), rewrites the
+    // .nsx and returns the order number; the current order stays as it was. Tag names are
+    // 1..10 letters, digits or "_", kept upper-case (State otherwise). open() leaves order 0.
     int createTag(const std::string& tagName, const std::string& keyExpression);
     int setOrder(int order); // returns the previous order
     int order() const;
@@ -138,15 +146,22 @@ public:
 
     // Seek in the current order: positions on the first key that starts with `key`.
     // Not found: with soft seek on, on the next greater key (or eof), else at eof.
+    // Entries hidden by the filter or hide-deleted are passed over; order 0 throws State.
     bool seek(std::string_view key);
     bool found() const;
 
-    // Filter. An empty expression removes it. Returns the number of visible records.
+    // Filter. An empty expression removes it. Returns the number of visible records (passing the
+    // filter and, with hide-deleted on, not deleted). A bad condition throws Expression and keeps
+    // the previous filter. The current record stays when it is visible, else goTop().
     std::uint32_t setFilter(const std::string& condition);
     const std::string& filter() const;
     std::uint32_t visibleCount() const;
 
     // Bulk work (need exclusive mode where noted).
+    // appendFrom opens `path` shared (it may be open shared here too) and copies all its records,
+    // deleted ones with their flag, fields matched by name (C cut or padded, N re-formatted,
+    // D and L as they are; other pairs skipped). A number too wide throws Field, nothing written.
+    // pack renumbers the records and goes to the top.
     void appendFrom(const std::string& path); // fields matched by name; others skipped
     void zap();                               // exclusive
     void pack();                              // exclusive
@@ -156,7 +171,8 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Evaluates an expression against the current record: for tests and tools.
+// Evaluates an expression against the current record: for tests and tools. Strings come back as
+// their key bytes, numbers in plain shortest form ("2.5"), dates as YYYYMMDD, conditions "T"/"F".
 std::string evaluateKey(const Table& table, const std::string& expression);
 
 } // namespace dbf

@@ -1,0 +1,1537 @@
+// The DBF table engine. The whole table lives in memory; every change is written through to the
+// file before the call returns, so the file is always what a crash would leave behind.
+//
+// Index file (".nsx" beside the table, same name): a text file that names the tags, not their
+// keys. Keys are rebuilt from the expressions at open (one sort per tag), so a copy of the .dbf
+// with its .nsx is a complete copy and an index can never be stale. Layout, bytes as written:
+//
+//     TALVER NSX 1\n
+//     <tag name>\t<key expression>\n      one line per tag, in creation order (= order number)
+//
+// Tag names are 1..10 characters of letters, digits and "_" (kept upper-case); expressions hold
+// no tab or line break. Anything else in the file makes open() fail with BadFile.
+
+#include "table.h"
+
+#include "expr.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <numeric>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dbf {
+namespace {
+
+using Code = Error::Code;
+
+constexpr char kEofMarker = 0x1A;
+constexpr char kTerminator = 0x0D;
+constexpr unsigned char kCodePage1251 = 0xC9;
+constexpr const char* kNsxMagic = "TALVER NSX 1";
+
+[[noreturn]] void fail(Code code, const std::string& text) {
+    throw Error(code, text);
+}
+
+std::string sysError() {
+    return std::strerror(errno);
+}
+
+char upperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
+    return true;
+}
+
+bool validName(std::string_view name) {
+    if (name.empty() || name.size() > 10) return false;
+    for (char c : name) {
+        bool ok =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string upperName(std::string_view name) {
+    std::string s(name);
+    for (char& c : s) c = upperAscii(c);
+    return s;
+}
+
+bool isBlankByte(char c) {
+    return c == ' ' || c == '\0';
+}
+
+unsigned le16(const char* p) {
+    return unsigned(static_cast<unsigned char>(p[0])) |
+           (unsigned(static_cast<unsigned char>(p[1])) << 8);
+}
+std::uint32_t le32(const char* p) {
+    return std::uint32_t(le16(p)) | (std::uint32_t(le16(p + 2)) << 16);
+}
+void put16(char* p, unsigned v) {
+    p[0] = char(v & 0xFF);
+    p[1] = char((v >> 8) & 0xFF);
+}
+void put32(char* p, std::uint32_t v) {
+    put16(p, v & 0xFFFF);
+    put16(p + 2, v >> 16);
+}
+
+// Last-update date and record count, bytes 1..7 of the header.
+void stampHeader(char* header, std::uint32_t count) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    header[1] = char(tm.tm_year % 256); // years since 1900, as dBASE counts them
+    header[2] = char(tm.tm_mon + 1);
+    header[3] = char(tm.tm_mday);
+    put32(header + 4, count);
+}
+
+// ---- file access -------------------------------------------------------------------------
+
+class FileHandle {
+public:
+    FileHandle() = default;
+    explicit FileHandle(int fd) : fd_(fd) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    FileHandle(FileHandle&& o) noexcept : fd_(o.release()) {}
+    FileHandle& operator=(FileHandle&& o) noexcept {
+        if (this != &o) {
+            reset();
+            fd_ = o.release();
+        }
+        return *this;
+    }
+    ~FileHandle() { reset(); }
+    int get() const { return fd_; }
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void reset() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+void writeAt(int fd, const char* data, std::size_t size, off_t offset, const std::string& path) {
+    while (size > 0) {
+        ssize_t n = ::pwrite(fd, data, size, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            fail(Code::Io, "cannot write " + path + ": " + (n < 0 ? sysError() : "no space"));
+        data += n;
+        size -= std::size_t(n);
+        offset += n;
+    }
+}
+
+std::string readWhole(int fd, const std::string& path) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) fail(Code::Io, "cannot read " + path + ": " + sysError());
+    std::string bytes(std::size_t(st.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(Code::Io, "cannot read " + path + ": " + sysError());
+        if (n == 0) break; // shrank meanwhile
+        done += std::size_t(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+// Opens and locks: exclusive → LOCK_EX, shared → LOCK_SH, never waiting. A file that may not be
+// written is opened for reading; writes to it then fail with Io.
+FileHandle openLocked(const std::string& path, OpenMode mode, bool forWriting) {
+    int fd = -1;
+    if (forWriting) {
+        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } else {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) fail(Code::Io, "cannot open " + path + ": " + sysError());
+    FileHandle file(fd);
+    int op = (mode == OpenMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    while (::flock(fd, op) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK) fail(Code::InUse, "file in use: " + path);
+        fail(Code::Io, "cannot lock " + path + ": " + sysError());
+    }
+    return file;
+}
+
+std::string indexPath(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot <= start) return path + ".nsx";
+    return path.substr(0, dot) + ".nsx";
+}
+
+// ---- header --------------------------------------------------------------------------------
+
+struct Layout {
+    std::string header; // headerLength bytes as on disk
+    std::vector<FieldInfo> fields;
+    int headerLength = 0;
+    int recordLength = 0;
+    std::uint32_t count = 0;
+};
+
+bool knownVersion(unsigned char v) {
+    switch (v) {
+    case 0x03: // dBASE III
+    case 0x04: // dBASE IV
+    case 0x05: // dBASE V
+    case 0x30: // Visual FoxPro
+    case 0x31:
+    case 0x83: // dBASE III with memo file (memo fields themselves are refused)
+    case 0x8B:
+    case 0xF5: // FoxPro with memo file
+        return true;
+    default:
+        return false;
+    }
+}
+
+Layout parseLayout(const std::string& file, const std::string& path) {
+    auto bad = [&](const std::string& why) -> void { fail(Code::BadFile, path + ": " + why); };
+    if (file.size() < 32) bad("too short for a DBF header");
+    const char* b = file.data();
+    if (!knownVersion(static_cast<unsigned char>(b[0])))
+        bad("not a DBF file (unknown version byte)");
+    Layout lay;
+    lay.count = le32(b + 4);
+    lay.headerLength = int(le16(b + 8));
+    lay.recordLength = int(le16(b + 10));
+    if (lay.headerLength < 32 + 32 + 1) bad("header length too small for any field");
+    if (std::size_t(lay.headerLength) > file.size())
+        bad("header length beyond the end of the file");
+
+    int offset = 1;
+    std::size_t at = 32;
+    for (;;) {
+        if (at >= std::size_t(lay.headerLength))
+            bad("no end of the field descriptors in the header");
+        if (b[at] == kTerminator) break;
+        if (at + 32 > std::size_t(lay.headerLength))
+            bad("field descriptor beyond the header length");
+        const char* d = b + at;
+        std::size_t nameLen = 0;
+        while (nameLen < 11 && d[nameLen] != '\0') ++nameLen;
+        FieldInfo f;
+        f.name.assign(d, nameLen);
+        f.type = upperAscii(d[11]);
+        f.width = static_cast<unsigned char>(d[16]);
+        f.decimals = static_cast<unsigned char>(d[17]);
+        std::string which = "field " + std::to_string(lay.fields.size() + 1);
+        if (f.name.empty()) bad(which + " has no name");
+        switch (f.type) {
+        case 'C':
+            f.decimals = 0;
+            if (f.width < 1) bad(which + " has width 0");
+            break;
+        case 'N':
+        case 'F':
+            if (f.width < 1 || f.width > 32) bad(which + " has a bad numeric width");
+            if (f.decimals >= f.width) bad(which + " has more decimals than its width holds");
+            break;
+        case 'D':
+            f.decimals = 0;
+            if (f.width != 8) bad(which + " is a date of width other than 8");
+            break;
+        case 'L':
+            f.decimals = 0;
+            if (f.width != 1) bad(which + " is a logical of width other than 1");
+            break;
+        case 'M':
+            bad(which + " is a memo field; memo fields are not supported");
+            break;
+        default:
+            bad(which + " has an unknown type");
+        }
+        f.offset = offset;
+        offset += f.width;
+        lay.fields.push_back(std::move(f));
+        at += 32;
+    }
+    if (lay.fields.empty()) bad("no fields");
+    if (offset != lay.recordLength) bad("record length disagrees with the field widths");
+    std::uint64_t need = std::uint64_t(lay.headerLength) +
+                         std::uint64_t(lay.count) * std::uint64_t(lay.recordLength);
+    if (need > file.size())
+        bad("record count " + std::to_string(lay.count) + " is beyond what the file holds");
+    lay.header = file.substr(0, std::size_t(lay.headerLength));
+    return lay;
+}
+
+// ---- numbers and dates -----------------------------------------------------------------------
+
+// A decimal number as digits: value = d0.d1d2... × 10^exp; digits has no leading zeros
+// ("0" for zero).
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    int exp = 0;
+};
+
+// Field text or typed text: blanks around, optional sign, digits with at most one ".",
+// and (only when allowed) an exponent. Anything else is not a number.
+std::optional<Decimal> parseDecimal(std::string_view s, bool allowExponent) {
+    std::size_t i = 0, n = s.size();
+    while (i < n && isBlankByte(s[i])) ++i;
+    while (n > i && isBlankByte(s[n - 1])) --n;
+    if (i == n) return std::nullopt;
+    Decimal d;
+    if (s[i] == '+' || s[i] == '-') {
+        d.negative = s[i] == '-';
+        ++i;
+    }
+    std::string mant;
+    int intDigits = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        char c = s[i];
+        if (c >= '0' && c <= '9') {
+            mant += c;
+            if (!point) ++intDigits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (mant.empty()) return std::nullopt;
+    long e = 0;
+    if (allowExponent && i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool eneg = false;
+        if (i < n && (s[i] == '+' || s[i] == '-')) eneg = s[i++] == '-';
+        bool any = false;
+        for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i) {
+            if (e < 100000) e = e * 10 + (s[i] - '0');
+            any = true;
+        }
+        if (!any) return std::nullopt;
+        if (eneg) e = -e;
+    }
+    if (i != n) return std::nullopt;
+    std::size_t lead = mant.find_first_not_of('0');
+    if (lead == std::string::npos) {
+        d.digits = "0";
+        return d;
+    }
+    d.digits = mant.substr(lead);
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    d.exp = int(long(intDigits) - 1 - long(lead) + e);
+    return d;
+}
+
+// The decimal rounded to `decimals` places, halves away from zero; nullopt when absurdly long.
+std::optional<std::string> roundDecimal(const Decimal& d, int decimals) {
+    long keep = long(d.exp) + decimals + 1; // digits at or above the last unit
+    if (keep > 64) return std::nullopt;
+    std::string units;
+    if (keep < 0) {
+        units = "0";
+    } else if (keep == 0) {
+        units = d.digits[0] >= '5' ? "1" : "0";
+    } else if (std::size_t(keep) >= d.digits.size()) {
+        units = d.digits + std::string(std::size_t(keep) - d.digits.size(), '0');
+    } else {
+        units = d.digits.substr(0, std::size_t(keep));
+        if (d.digits[std::size_t(keep)] >= '5') {
+            std::size_t j = units.size();
+            while (j > 0 && units[j - 1] == '9') units[--j] = '0';
+            if (j == 0)
+                units.insert(units.begin(), '1');
+            else
+                ++units[j - 1];
+        }
+    }
+    bool zero = units.find_first_not_of('0') == std::string::npos;
+    if (units.size() < std::size_t(decimals) + 1)
+        units.insert(0, std::size_t(decimals) + 1 - units.size(), '0');
+    std::string out = (d.negative && !zero) ? "-" : "";
+    out.append(units, 0, units.size() - std::size_t(decimals));
+    if (decimals > 0) {
+        out += '.';
+        out.append(units, units.size() - std::size_t(decimals), std::string::npos);
+    }
+    return out;
+}
+
+// The shortest text that reads back as `value`: what the user typed, not its binary neighbour.
+Decimal decimalOf(double value) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    return *parseDecimal(std::string_view(buf, std::size_t(res.ptr - buf)), true);
+}
+
+double numberOf(std::string_view text) {
+    if (!parseDecimal(text, false)) return 0;
+    std::size_t i = 0, n = text.size();
+    while (i < n && isBlankByte(text[i])) ++i;
+    while (n > i && isBlankByte(text[n - 1])) --n;
+    if (text[i] == '+') ++i;
+    double v = 0;
+    std::from_chars(text.data() + i, text.data() + n, v, std::chars_format::fixed);
+    return v;
+}
+
+long long integerOf(std::string_view text) {
+    auto d = parseDecimal(text, false);
+    if (!d) return 0;
+    std::size_t i = 0;
+    while (isBlankByte(text[i])) ++i;
+    if (text[i] == '+' || text[i] == '-') ++i;
+    unsigned long long v = 0;
+    bool over = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        unsigned digit = unsigned(text[i] - '0');
+        if (v > (ULLONG_MAX - digit) / 10) over = true;
+        if (!over) v = v * 10 + digit;
+    }
+    if (d->negative) {
+        if (over || v > static_cast<unsigned long long>(LLONG_MAX) + 1) return LLONG_MIN;
+        return v == static_cast<unsigned long long>(LLONG_MAX) + 1 ? LLONG_MIN : -(long long)v;
+    }
+    if (over || v > static_cast<unsigned long long>(LLONG_MAX)) return LLONG_MAX;
+    return (long long)v;
+}
+
+bool leapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+bool validDate(const Date& dt) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (dt.year < 1 || dt.year > 9999 || dt.month < 1 || dt.month > 12 || dt.day < 1) return false;
+    int max = days[dt.month - 1] + (dt.month == 2 && leapYear(dt.year) ? 1 : 0);
+    return dt.day <= max;
+}
+
+// "YYYYMMDD"; blanks and anything that is no calendar date give the empty date.
+Date dateOf(std::string_view s) {
+    if (s.size() != 8) return {};
+    int v[8];
+    for (int i = 0; i < 8; ++i) {
+        if (s[std::size_t(i)] < '0' || s[std::size_t(i)] > '9') return {};
+        v[i] = s[std::size_t(i)] - '0';
+    }
+    Date dt{v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]};
+    return validDate(dt) ? dt : Date{};
+}
+
+std::string dateText(const Date& dt) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", dt.year, dt.month, dt.day);
+    return buf;
+}
+
+std::string rightAligned(const FieldInfo& f, const std::string& text) {
+    if (int(text.size()) > f.width)
+        fail(Code::Field, "value " + text + " does not fit field " + f.name + " (width " +
+                              std::to_string(f.width) + ")");
+    return std::string(std::size_t(f.width) - text.size(), ' ') + text;
+}
+
+bool numericType(char t) {
+    return t == 'N' || t == 'F';
+}
+
+// Stored text of a number in field f.
+std::string numberField(const FieldInfo& f, const Decimal& d) {
+    auto text = roundDecimal(d, f.decimals);
+    if (!text) fail(Code::Field, "value does not fit field " + f.name);
+    return rightAligned(f, *text);
+}
+
+// ---- tags ------------------------------------------------------------------------------------
+
+struct Tag {
+    std::string name;
+    std::string text;
+    expr::Expression expression;
+    std::vector<std::string> keys;    // by record number - 1
+    std::vector<std::uint32_t> order; // record numbers by key, ties by record number
+
+    bool less(std::uint32_t a, std::uint32_t b) const {
+        int c = keys[a - 1].compare(keys[b - 1]);
+        return c < 0 || (c == 0 && a < b);
+    }
+    std::size_t positionOf(std::uint32_t rec) const {
+        auto it = std::lower_bound(order.begin(), order.end(), rec,
+                                   [this](std::uint32_t x, std::uint32_t y) { return less(x, y); });
+        return std::size_t(it - order.begin());
+    }
+    void insert(std::uint32_t rec) { order.insert(order.begin() + long(positionOf(rec)), rec); }
+    void erase(std::uint32_t rec) {
+        std::size_t p = positionOf(rec);
+        if (p < order.size() && order[p] == rec) order.erase(order.begin() + long(p));
+    }
+};
+
+// Sorts record numbers by key, ties by record number. The entries carry the first 16 key bytes so
+// that most comparisons stay in cache instead of chasing every key string.
+void sortByKey(const Tag& t, std::vector<std::uint32_t>::iterator first,
+               std::vector<std::uint32_t>::iterator last) {
+    struct Entry {
+        std::uint64_t p0, p1;
+        const std::string* key;
+        std::uint32_t rec;
+    };
+    auto word = [](const std::string& s, std::size_t at) {
+        std::uint64_t v = 0;
+        for (std::size_t i = at; i < at + 8; ++i)
+            v = (v << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
+        return v;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(std::size_t(last - first));
+    for (auto it = first; it != last; ++it) {
+        const std::string& k = t.keys[*it - 1];
+        entries.push_back({word(k, 0), word(k, 8), &k, *it});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.p0 != b.p0) return a.p0 < b.p0;
+        if (a.p1 != b.p1) return a.p1 < b.p1;
+        int c = a.key->compare(*b.key);
+        return c < 0 || (c == 0 && a.rec < b.rec);
+    });
+    for (const auto& e : entries) *first++ = e.rec;
+}
+
+} // namespace
+
+// ---- the table -------------------------------------------------------------------------------
+
+struct Table::Impl {
+    // Settings survive close/open.
+    bool century = false;
+    bool softSeek = false;
+    bool hideDeleted = false;
+
+    bool isOpen = false;
+    std::string path;
+    OpenMode mode = OpenMode::Exclusive;
+    FileHandle file;
+    Layout lay;
+    std::string data;  // count × recordLength bytes
+    std::string blank; // the phantom record at eof
+    bool dateStamped = false;
+
+    std::vector<Tag> tags;
+    int order = 0;
+
+    bool hasFilter = false;
+    std::string filterText;
+    expr::Expression filterExpr;
+    std::vector<char> passes; // filter result by record number - 1
+    mutable std::optional<std::uint32_t> visibleCache;
+
+    std::size_t pos = 0; // position in the current order; == count means eof
+    bool bof = true;
+    bool found = false;
+    EditState state = EditState::Browse;
+    std::string buffer;
+    std::uint32_t editRec = 0;
+    std::size_t savedPos = 0;
+    bool savedBof = true;
+
+    // -- basics
+    void requireOpen() const {
+        if (!isOpen) fail(Code::State, "table is not open");
+    }
+    std::size_t count() const { return lay.count; }
+    std::size_t recLen() const { return std::size_t(lay.recordLength); }
+    const char* rec(std::uint32_t r) const { return data.data() + (r - 1) * recLen(); }
+    char* rec(std::uint32_t r) { return data.data() + (r - 1) * recLen(); }
+    off_t fileOffset(std::uint32_t r) const {
+        return off_t(lay.headerLength) + off_t(r - 1) * off_t(recLen());
+    }
+
+    const FieldInfo& fieldRef(std::string_view name) const {
+        requireOpen();
+        for (const auto& f : lay.fields)
+            if (sameName(f.name, name)) return f;
+        fail(Code::Field, "no field " + std::string(name) + " in " + path);
+    }
+
+    // -- order and visibility
+    std::uint32_t recAt(std::size_t p) const {
+        return order == 0 ? std::uint32_t(p + 1) : tags[std::size_t(order - 1)].order[p];
+    }
+    std::size_t positionOf(std::uint32_t r) const {
+        return order == 0 ? std::size_t(r - 1) : tags[std::size_t(order - 1)].positionOf(r);
+    }
+    bool allVisible() const { return !hasFilter && !hideDeleted; }
+    bool visible(std::uint32_t r) const {
+        if (hasFilter && !passes[r - 1]) return false;
+        return !(hideDeleted && *rec(r) == '*');
+    }
+    // First visible position at or after p (count() when none).
+    std::size_t nextVisible(std::size_t p) const {
+        if (allVisible()) return std::min(p, count());
+        while (p < count() && !visible(recAt(p))) ++p;
+        return p;
+    }
+    // Last visible position at or before p; -1 when none.
+    long long prevVisible(long long p) const {
+        if (p >= (long long)count()) p = (long long)count() - 1;
+        if (allVisible()) return p;
+        while (p >= 0 && !visible(recAt(std::size_t(p)))) --p;
+        return p;
+    }
+    bool atEof() const { return state != EditState::Insert && pos >= count(); }
+    std::uint32_t currentRecNo() const {
+        if (state == EditState::Insert || pos >= count()) return 0;
+        return recAt(pos);
+    }
+    const char* current() const {
+        if (state != EditState::Browse) return buffer.data();
+        if (pos >= count()) return blank.data();
+        return rec(recAt(pos));
+    }
+    std::uint32_t exprRecNo() const {
+        return state == EditState::Insert ? std::uint32_t(count() + 1) : currentRecNo();
+    }
+    // Back on record r after the order or the records changed; 0 means eof.
+    void reposition(std::uint32_t r) {
+        bof = count() == 0;
+        pos = (r >= 1 && r <= count()) ? positionOf(r) : count();
+    }
+
+    // -- editing
+    void ensureBrowse() {
+        if (state != EditState::Browse) post();
+    }
+    void edit() {
+        requireOpen();
+        if (state != EditState::Browse) return;
+        if (pos >= count()) fail(Code::State, "no current record");
+        editRec = recAt(pos);
+        buffer.assign(rec(editRec), recLen());
+        state = EditState::Edit;
+    }
+    char* fieldBytes(const FieldInfo& f) {
+        edit();
+        return buffer.data() + f.offset;
+    }
+    void putField(const FieldInfo& f, const std::string& bytes) {
+        std::memcpy(fieldBytes(f), bytes.data(), std::size_t(f.width));
+    }
+
+    void post() {
+        requireOpen();
+        if (state == EditState::Browse) return;
+        if (state == EditState::Insert)
+            appendRecord();
+        else
+            rewriteRecord();
+        state = EditState::Browse;
+    }
+
+    void rewriteRecord() {
+        std::uint32_t r = editRec;
+        if (!dateStamped) {
+            std::string h = lay.header;
+            stampHeader(h.data(), lay.count);
+            writeAt(file.get(), h.data() + 1, 3, 1, path);
+            lay.header = h;
+            dateStamped = true;
+        }
+        writeAt(file.get(), buffer.data(), recLen(), fileOffset(r), path);
+        for (auto& t : tags) {
+            std::string key = t.expression.sortKey(buffer.data(), r);
+            if (key == t.keys[r - 1]) continue;
+            t.erase(r);
+            t.keys[r - 1] = std::move(key);
+            t.insert(r);
+        }
+        std::memcpy(rec(r), buffer.data(), recLen());
+        if (hasFilter) passes[r - 1] = filterExpr.test(buffer.data(), r);
+        visibleCache.reset();
+        pos = positionOf(r);
+        bof = false;
+    }
+
+    void appendRecord() {
+        auto r = std::uint32_t(count() + 1);
+        std::string out = buffer;
+        out += kEofMarker;
+        writeAt(file.get(), out.data(), out.size(), fileOffset(r), path);
+        std::string h = lay.header;
+        stampHeader(h.data(), r);
+        writeAt(file.get(), h.data() + 1, 7, 1, path);
+        lay.header = h;
+        dateStamped = true;
+
+        data.append(buffer);
+        lay.count = r;
+        for (auto& t : tags) {
+            t.keys.push_back(t.expression.sortKey(buffer.data(), r));
+            t.insert(r);
+        }
+        if (hasFilter) passes.push_back(filterExpr.test(buffer.data(), r));
+        visibleCache.reset();
+        pos = positionOf(r);
+        bof = false;
+    }
+
+    void setFlag(char flag) {
+        requireOpen();
+        EditState before = state;
+        edit();
+        char old = buffer[0];
+        buffer[0] = flag;
+        try {
+            post();
+        } catch (...) {
+            if (before == EditState::Browse)
+                state = EditState::Browse;
+            else
+                buffer[0] = old;
+            throw;
+        }
+    }
+
+    // -- tags and filter
+    void buildTag(Tag& t) const {
+        t.keys.resize(count());
+        for (std::size_t i = 0; i < count(); ++i)
+            t.keys[i] = t.expression.sortKey(rec(std::uint32_t(i + 1)), std::uint32_t(i + 1));
+        t.order.resize(count());
+        std::iota(t.order.begin(), t.order.end(), 1u);
+        sortByKey(t, t.order.begin(), t.order.end());
+    }
+    void evaluateFilter() {
+        passes.assign(count(), 0);
+        if (hasFilter)
+            for (std::size_t i = 0; i < count(); ++i)
+                passes[i] = filterExpr.test(rec(std::uint32_t(i + 1)), std::uint32_t(i + 1));
+        visibleCache.reset();
+    }
+    void rebuildAll() {
+        for (auto& t : tags) buildTag(t);
+        evaluateFilter();
+    }
+
+    void writeIndexFile(const std::vector<const Tag*>& list, const std::string& extraName,
+                        const std::string& extraText) const {
+        std::string text = std::string(kNsxMagic) + "\n";
+        for (const Tag* t : list) text += t->name + "\t" + t->text + "\n";
+        if (!extraName.empty()) text += extraName + "\t" + extraText + "\n";
+        std::string ipath = indexPath(path);
+        int fd = ::open(ipath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) fail(Code::Io, "cannot write " + ipath + ": " + sysError());
+        FileHandle f(fd);
+        writeAt(fd, text.data(), text.size(), 0, ipath);
+        if (::close(f.release()) != 0) fail(Code::Io, "cannot write " + ipath + ": " + sysError());
+    }
+
+    void loadIndexFile() {
+        std::string ipath = indexPath(path);
+        int fd = ::open(ipath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT) return;
+            fail(Code::Io, "cannot open index " + ipath + ": " + sysError());
+        }
+        FileHandle f(fd);
+        std::string text = readWhole(fd, ipath);
+        auto bad = [&](const std::string& why) -> void {
+            fail(Code::BadFile, "damaged index file " + ipath + ": " + why);
+        };
+        std::string magic = std::string(kNsxMagic) + "\n";
+        if (text.compare(0, magic.size(), magic) != 0) bad("not an index of this program");
+        std::size_t at = magic.size();
+        std::vector<Tag> loaded;
+        while (at < text.size()) {
+            std::size_t end = text.find('\n', at);
+            if (end == std::string::npos) bad("last line is cut off");
+            std::string line = text.substr(at, end - at);
+            at = end + 1;
+            std::size_t tab = line.find('\t');
+            if (tab == std::string::npos) bad("a line without a tag name");
+            Tag t;
+            t.name = line.substr(0, tab);
+            t.text = line.substr(tab + 1);
+            if (!validName(t.name) || t.name != upperName(t.name)) bad("bad tag name");
+            if (t.text.find_first_of("\t\r") != std::string::npos) bad("bad key expression");
+            for (const auto& o : loaded)
+                if (o.name == t.name) bad("tag " + t.name + " twice");
+            try {
+                t.expression = expr::Expression::parse(t.text, lay.fields);
+            } catch (const Error& e) {
+                bad("tag " + t.name + ": " + e.what());
+            }
+            loaded.push_back(std::move(t));
+        }
+        for (auto& t : loaded) buildTag(t);
+        tags = std::move(loaded);
+    }
+
+    void closeNow() {
+        file.reset();
+        isOpen = false;
+        path.clear();
+        lay = Layout{};
+        data.clear();
+        data.shrink_to_fit();
+        blank.clear();
+        tags.clear();
+        order = 0;
+        hasFilter = false;
+        filterText.clear();
+        filterExpr = expr::Expression();
+        passes.clear();
+        visibleCache.reset();
+        pos = 0;
+        bof = true;
+        found = false;
+        state = EditState::Browse;
+        buffer.clear();
+        dateStamped = false;
+    }
+
+    // Whole file rewritten in place through the held descriptor: header, records, marker.
+    void rewriteFile(const std::string& records, std::uint32_t newCount) {
+        std::string h = lay.header;
+        stampHeader(h.data(), newCount);
+        std::string out;
+        out.reserve(h.size() + records.size() + 1);
+        out += h;
+        out += records;
+        out += kEofMarker;
+        writeAt(file.get(), out.data(), out.size(), 0, path);
+        if (::ftruncate(file.get(), off_t(out.size())) != 0)
+            fail(Code::Io, "cannot write " + path + ": " + sysError());
+        lay.header = h;
+        dateStamped = true;
+    }
+
+    void requireExclusive(const char* what) const {
+        requireOpen();
+        if (mode != OpenMode::Exclusive)
+            fail(Code::State, std::string(what) + " needs the table opened exclusively");
+    }
+};
+
+Table::Table() : d(std::make_unique<Impl>()) {}
+
+Table::~Table() {
+    try {
+        close();
+    } catch (...) {
+        d->closeNow(); // a pending edit that cannot be written is lost with the object
+    }
+}
+
+void Table::create(const std::string& path, const std::vector<FieldDef>& fields) {
+    if (fields.empty()) fail(Code::Field, "a table needs at least one field");
+    if (fields.size() > 255) fail(Code::Field, "too many fields");
+    std::vector<FieldDef> defs;
+    int recordLength = 1;
+    for (const auto& in : fields) {
+        FieldDef f = in;
+        f.name = upperName(in.name);
+        f.type = upperAscii(in.type);
+        std::string which = "field " + (in.name.empty() ? std::string("(no name)") : in.name);
+        if (!validName(f.name)) fail(Code::Field, which + ": bad name");
+        for (const auto& o : defs)
+            if (o.name == f.name) fail(Code::Field, which + ": name used twice");
+        switch (f.type) {
+        case 'C':
+            if (f.width < 1 || f.width > 254) fail(Code::Field, which + ": width must be 1..254");
+            f.decimals = 0;
+            break;
+        case 'N':
+            if (f.width < 1 || f.width > 20) fail(Code::Field, which + ": width must be 1..20");
+            if (f.decimals < 0 || f.decimals >= f.width)
+                fail(Code::Field, which + ": decimals must be less than the width");
+            break;
+        case 'D':
+            if (f.width != 8) fail(Code::Field, which + ": a date has width 8");
+            f.decimals = 0;
+            break;
+        case 'L':
+            if (f.width != 1) fail(Code::Field, which + ": a logical has width 1");
+            f.decimals = 0;
+            break;
+        default:
+            fail(Code::Field, which + ": type must be C, N, D or L");
+        }
+        recordLength += f.width;
+        defs.push_back(f);
+    }
+    int headerLength = 32 + 32 * int(defs.size()) + 1;
+    std::string out(std::size_t(headerLength), '\0');
+    out[0] = 0x03;
+    stampHeader(out.data(), 0);
+    put16(out.data() + 8, unsigned(headerLength));
+    put16(out.data() + 10, unsigned(recordLength));
+    out[29] = char(kCodePage1251);
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        char* desc = out.data() + 32 + 32 * i;
+        std::memcpy(desc, defs[i].name.data(), defs[i].name.size());
+        desc[11] = defs[i].type;
+        desc[16] = char(defs[i].width);
+        desc[17] = char(defs[i].decimals);
+    }
+    out[std::size_t(headerLength) - 1] = kTerminator;
+    out += kEofMarker;
+
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) fail(Code::Io, "cannot create " + path + ": " + sysError());
+    FileHandle file(fd);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) fail(Code::InUse, "file in use: " + path);
+        fail(Code::Io, "cannot lock " + path + ": " + sysError());
+    }
+    if (::ftruncate(fd, 0) != 0) fail(Code::Io, "cannot create " + path + ": " + sysError());
+    writeAt(fd, out.data(), out.size(), 0, path);
+    if (::close(file.release()) != 0) fail(Code::Io, "cannot create " + path + ": " + sysError());
+    // An index left from an older table of that name would not fit the new one.
+    ::unlink(indexPath(path).c_str());
+}
+
+void Table::open(const std::string& path, OpenMode mode) {
+    close();
+    FileHandle file = openLocked(path, mode, true);
+    std::string bytes = readWhole(file.get(), path);
+    Layout lay = parseLayout(bytes, path);
+
+    d->path = path;
+    d->mode = mode;
+    d->lay = std::move(lay);
+    d->data.assign(bytes, std::size_t(d->lay.headerLength),
+                   std::size_t(d->lay.count) * std::size_t(d->lay.recordLength));
+    bytes.clear();
+    bytes.shrink_to_fit();
+    d->blank.assign(d->recLen(), ' ');
+    d->file = std::move(file);
+    d->isOpen = true;
+    try {
+        d->loadIndexFile();
+    } catch (...) {
+        d->closeNow();
+        throw;
+    }
+    d->evaluateFilter();
+    goTop();
+}
+
+void Table::close() {
+    if (!d->isOpen) return;
+    d->ensureBrowse();
+    d->closeNow();
+}
+
+bool Table::isOpen() const {
+    return d->isOpen;
+}
+const std::string& Table::path() const {
+    return d->path;
+}
+OpenMode Table::mode() const {
+    return d->mode;
+}
+
+void Table::setCentury(bool on) {
+    d->century = on;
+}
+bool Table::century() const {
+    return d->century;
+}
+void Table::setSoftSeek(bool on) {
+    d->softSeek = on;
+}
+bool Table::softSeek() const {
+    return d->softSeek;
+}
+void Table::setHideDeleted(bool on) {
+    d->hideDeleted = on;
+    d->visibleCache.reset();
+}
+bool Table::hideDeleted() const {
+    return d->hideDeleted;
+}
+
+int Table::fieldCount() const {
+    return d->isOpen ? int(d->lay.fields.size()) : 0;
+}
+
+const FieldInfo& Table::field(int index) const {
+    d->requireOpen();
+    if (index < 0 || index >= int(d->lay.fields.size()))
+        fail(Code::Field, "no field number " + std::to_string(index));
+    return d->lay.fields[std::size_t(index)];
+}
+
+int Table::fieldIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < d->lay.fields.size(); ++i)
+        if (sameName(d->lay.fields[i].name, name)) return int(i);
+    return -1;
+}
+
+int Table::fieldOffset(std::string_view name) const {
+    return d->fieldRef(name).offset + 1;
+}
+int Table::recordSize() const {
+    return d->lay.recordLength;
+}
+int Table::headerSize() const {
+    return d->lay.headerLength;
+}
+std::uint32_t Table::recordCount() const {
+    return d->lay.count;
+}
+
+void Table::goTop() {
+    d->requireOpen();
+    d->ensureBrowse();
+    d->pos = d->nextVisible(0);
+    d->bof = d->pos >= d->count();
+}
+
+void Table::goBottom() {
+    d->requireOpen();
+    d->ensureBrowse();
+    long long p = d->prevVisible((long long)d->count() - 1);
+    d->bof = p < 0;
+    d->pos = p < 0 ? d->count() : std::size_t(p);
+}
+
+void Table::skip(long n) {
+    d->requireOpen();
+    d->ensureBrowse();
+    if (n > 0) {
+        d->bof = false;
+        auto steps = static_cast<unsigned long>(n);
+        if (d->allVisible()) {
+            std::size_t left = d->count() - std::min(d->pos, d->count());
+            d->pos = steps >= left ? d->count() : d->pos + steps;
+            return;
+        }
+        std::size_t p = d->pos;
+        for (unsigned long i = 0; i < steps && p < d->count(); ++i) p = d->nextVisible(p + 1);
+        d->pos = p;
+    } else if (n < 0) {
+        auto steps = static_cast<unsigned long>(-(n + 1)) + 1;
+        if (d->allVisible()) {
+            if (d->pos < steps) { // before the first record: stay on it, with bof set
+                d->pos = 0;
+                d->bof = true;
+            } else {
+                d->pos -= steps;
+                d->bof = false;
+            }
+            return;
+        }
+        auto p = (long long)d->pos;
+        for (unsigned long i = 0; i < steps; ++i) {
+            long long q = d->prevVisible(p - 1);
+            if (q < 0) {
+                d->pos = d->nextVisible(0);
+                d->bof = true;
+                return;
+            }
+            p = q;
+        }
+        d->pos = std::size_t(p);
+        d->bof = false;
+    }
+}
+
+bool Table::eof() const {
+    return !d->isOpen || d->atEof();
+}
+bool Table::bof() const {
+    return !d->isOpen || (d->state != EditState::Insert && d->bof);
+}
+std::uint32_t Table::recNo() const {
+    return d->isOpen ? d->currentRecNo() : 0;
+}
+
+void Table::go(std::uint32_t recno) {
+    d->requireOpen();
+    d->ensureBrowse();
+    d->reposition(recno);
+}
+
+std::string Table::rawRecord() const {
+    d->requireOpen();
+    return std::string(d->current(), d->recLen());
+}
+
+void Table::setRawRecord(std::string_view bytes) {
+    d->requireOpen();
+    if (bytes.size() != d->recLen())
+        fail(Code::Field, "raw record of " + std::to_string(bytes.size()) + " bytes, table has " +
+                              std::to_string(d->recLen()));
+    d->edit();
+    d->buffer.assign(bytes);
+}
+
+void Table::append() {
+    d->requireOpen();
+    d->ensureBrowse();
+    d->savedPos = d->pos;
+    d->savedBof = d->bof;
+    d->buffer.assign(d->recLen(), ' ');
+    d->state = EditState::Insert;
+}
+
+void Table::edit() {
+    d->edit();
+}
+void Table::post() {
+    d->post();
+}
+
+void Table::cancel() {
+    d->requireOpen();
+    if (d->state == EditState::Insert) {
+        d->pos = d->savedPos;
+        d->bof = d->savedBof;
+    }
+    d->state = EditState::Browse;
+    d->buffer.clear();
+}
+
+EditState Table::state() const {
+    return d->state;
+}
+void Table::deleteRecord() {
+    d->setFlag('*');
+}
+void Table::recall() {
+    d->setFlag(' ');
+}
+bool Table::isDeleted() const {
+    d->requireOpen();
+    return d->current()[0] == '*';
+}
+
+std::string Table::getString(std::string_view name) const {
+    const FieldInfo& f = d->fieldRef(name);
+    return std::string(d->current() + f.offset, std::size_t(f.width));
+}
+
+std::string Table::getTrimmed(std::string_view name) const {
+    std::string s = getString(name);
+    std::size_t b = 0, e = s.size();
+    while (b < e && isBlankByte(s[b])) ++b;
+    while (e > b && isBlankByte(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+long long Table::getInt(std::string_view name) const {
+    const FieldInfo& f = d->fieldRef(name);
+    std::string_view text(d->current() + f.offset, std::size_t(f.width));
+    if (f.type == 'D') fail(Code::Field, "field " + f.name + " is a date, not a number");
+    if (f.type == 'L')
+        return (text[0] == 'T' || text[0] == 't' || text[0] == 'Y' || text[0] == 'y');
+    return integerOf(text);
+}
+
+double Table::getDouble(std::string_view name) const {
+    const FieldInfo& f = d->fieldRef(name);
+    if (f.type == 'D') fail(Code::Field, "field " + f.name + " is a date, not a number");
+    if (f.type == 'L') return double(getInt(name));
+    return numberOf(std::string_view(d->current() + f.offset, std::size_t(f.width)));
+}
+
+Date Table::getDate(std::string_view name) const {
+    const FieldInfo& f = d->fieldRef(name);
+    if (f.type != 'D') fail(Code::Field, "field " + f.name + " is not a date");
+    return dateOf(std::string_view(d->current() + f.offset, 8));
+}
+
+bool Table::isBlank(std::string_view name) const {
+    const FieldInfo& f = d->fieldRef(name);
+    const char* p = d->current() + f.offset;
+    return std::all_of(p, p + f.width, isBlankByte);
+}
+
+void Table::setString(std::string_view name, std::string_view value) {
+    const FieldInfo& f = d->fieldRef(name);
+    std::string bytes;
+    bool empty = std::all_of(value.begin(), value.end(), isBlankByte);
+    if (f.type == 'C' || empty) {
+        bytes.assign(value.substr(0, std::size_t(f.width)));
+        bytes.resize(std::size_t(f.width), ' ');
+    } else if (numericType(f.type)) {
+        auto dec = parseDecimal(value, true);
+        if (!dec) fail(Code::Field, "not a number for field " + f.name + ": " + std::string(value));
+        bytes = numberField(f, *dec);
+    } else if (f.type == 'D') {
+        std::size_t b = 0, e = value.size();
+        while (b < e && isBlankByte(value[b])) ++b;
+        while (e > b && isBlankByte(value[e - 1])) --e;
+        std::string_view t = value.substr(b, e - b);
+        if (dateOf(t).isNull()) fail(Code::Field, "not a date YYYYMMDD for field " + f.name);
+        bytes.assign(t);
+    } else { // L
+        char c = upperAscii(value.front());
+        if (c == 'Y') c = 'T';
+        if (c == 'N') c = 'F';
+        if (c != 'T' && c != 'F' && c != '?') fail(Code::Field, "not a logical for " + f.name);
+        bytes.assign(1, c);
+    }
+    d->putField(f, bytes);
+}
+
+void Table::setInt(std::string_view name, long long value) {
+    const FieldInfo& f = d->fieldRef(name);
+    if (!numericType(f.type)) fail(Code::Field, "field " + f.name + " is not numeric");
+    std::string text = std::to_string(value);
+    if (f.decimals > 0) text += "." + std::string(std::size_t(f.decimals), '0');
+    d->putField(f, rightAligned(f, text));
+}
+
+void Table::setDouble(std::string_view name, double value) {
+    const FieldInfo& f = d->fieldRef(name);
+    if (!numericType(f.type)) fail(Code::Field, "field " + f.name + " is not numeric");
+    if (!std::isfinite(value)) fail(Code::Field, "not a finite number for field " + f.name);
+    d->putField(f, numberField(f, decimalOf(value)));
+}
+
+void Table::setDate(std::string_view name, Date value) {
+    const FieldInfo& f = d->fieldRef(name);
+    if (f.type != 'D') fail(Code::Field, "field " + f.name + " is not a date");
+    if (value.isNull()) {
+        d->putField(f, std::string(8, ' '));
+        return;
+    }
+    if (!validDate(value)) fail(Code::Field, "no such date for field " + f.name);
+    d->putField(f, dateText(value));
+}
+
+void Table::setBlank(std::string_view name) {
+    const FieldInfo& f = d->fieldRef(name);
+    d->putField(f, std::string(std::size_t(f.width), ' '));
+}
+
+int Table::createTag(const std::string& tagName, const std::string& keyExpression) {
+    d->requireOpen();
+    d->ensureBrowse();
+    std::string name = upperName(tagName);
+    if (!validName(name)) fail(Code::State, "bad tag name: " + tagName);
+    if (keyExpression.find_first_of("\t\r\n") != std::string::npos)
+        fail(Code::Expression, "a key expression holds no tab or line break");
+    Tag t;
+    t.name = name;
+    t.text = keyExpression;
+    t.expression = expr::Expression::parse(keyExpression, d->lay.fields);
+    d->buildTag(t);
+
+    int existing = tagOrder(name);
+    std::vector<const Tag*> list;
+    for (const auto& o : d->tags) list.push_back(existing && o.name == name ? &t : &o);
+    d->writeIndexFile(list, existing ? "" : name, keyExpression);
+
+    std::uint32_t r = d->currentRecNo();
+    bool wasEof = d->pos >= d->count();
+    int result = existing;
+    if (existing) {
+        d->tags[std::size_t(existing - 1)] = std::move(t);
+    } else {
+        d->tags.push_back(std::move(t));
+        result = int(d->tags.size());
+    }
+    if (!wasEof) d->reposition(r);
+    return result;
+}
+
+int Table::setOrder(int order) {
+    d->requireOpen();
+    if (order < 0 || order > int(d->tags.size()))
+        fail(Code::State, "no index order " + std::to_string(order));
+    d->ensureBrowse();
+    int previous = d->order;
+    std::uint32_t r = d->currentRecNo();
+    d->order = order;
+    d->reposition(r);
+    return previous;
+}
+
+int Table::order() const {
+    return d->order;
+}
+int Table::tagCount() const {
+    return int(d->tags.size());
+}
+
+int Table::tagOrder(std::string_view tagName) const {
+    for (std::size_t i = 0; i < d->tags.size(); ++i)
+        if (sameName(d->tags[i].name, tagName)) return int(i + 1);
+    return 0;
+}
+
+std::string Table::tagName(int order) const {
+    if (order == 0) return {};
+    if (order < 0 || order > int(d->tags.size()))
+        fail(Code::State, "no index order " + std::to_string(order));
+    return d->tags[std::size_t(order - 1)].name;
+}
+
+std::string Table::tagExpression(int order) const {
+    if (order == 0) return {};
+    if (order < 0 || order > int(d->tags.size()))
+        fail(Code::State, "no index order " + std::to_string(order));
+    return d->tags[std::size_t(order - 1)].text;
+}
+
+void Table::closeIndexes() {
+    d->requireOpen();
+    d->ensureBrowse();
+    std::uint32_t r = d->currentRecNo();
+    d->tags.clear();
+    d->order = 0;
+    d->reposition(r);
+}
+
+std::string Table::currentKey() const {
+    d->requireOpen();
+    if (d->order == 0 || d->atEof()) return {};
+    return d->tags[std::size_t(d->order - 1)].expression.sortKey(d->current(), d->exprRecNo());
+}
+
+bool Table::seek(std::string_view key) {
+    d->requireOpen();
+    d->ensureBrowse();
+    if (d->order == 0) fail(Code::State, "seek needs an index order");
+    const Tag& t = d->tags[std::size_t(d->order - 1)];
+    auto it = std::lower_bound(
+        t.order.begin(), t.order.end(), key,
+        [&t](std::uint32_t r, std::string_view k) { return std::string_view(t.keys[r - 1]) < k; });
+    std::size_t p = d->nextVisible(std::size_t(it - t.order.begin()));
+    d->found = p < d->count() && std::string_view(t.keys[t.order[p] - 1]).starts_with(key);
+    d->pos = (d->found || d->softSeek) ? p : d->count();
+    d->bof = false;
+    return d->found;
+}
+
+bool Table::found() const {
+    return d->found;
+}
+
+std::uint32_t Table::setFilter(const std::string& condition) {
+    d->requireOpen();
+    d->ensureBrowse();
+    std::uint32_t r = d->currentRecNo();
+    if (std::all_of(condition.begin(), condition.end(), isBlankByte)) {
+        d->hasFilter = false;
+        d->filterText.clear();
+        d->filterExpr = expr::Expression();
+    } else {
+        auto e = expr::Expression::parse(condition, d->lay.fields);
+        if (e.type() != expr::Type::Bool)
+            fail(Code::Expression, "filter is not a condition: " + condition);
+        d->filterExpr = std::move(e);
+        d->filterText = condition;
+        d->hasFilter = true;
+    }
+    d->evaluateFilter();
+    if (r && d->visible(r))
+        d->reposition(r);
+    else
+        goTop();
+    return visibleCount();
+}
+
+const std::string& Table::filter() const {
+    return d->filterText;
+}
+
+std::uint32_t Table::visibleCount() const {
+    if (!d->isOpen) return 0;
+    if (!d->visibleCache) {
+        std::uint32_t n = 0;
+        if (d->allVisible())
+            n = d->lay.count;
+        else
+            for (std::uint32_t r = 1; r <= d->lay.count; ++r) n += d->visible(r);
+        d->visibleCache = n;
+    }
+    return *d->visibleCache;
+}
+
+void Table::appendFrom(const std::string& path) {
+    d->requireOpen();
+    d->ensureBrowse();
+    Layout src;
+    std::string bytes;
+    {
+        FileHandle f = openLocked(path, OpenMode::Shared, false);
+        bytes = readWhole(f.get(), path);
+        src = parseLayout(bytes, path);
+    }
+
+    enum class How { Copy, Text, Number };
+    struct Move {
+        const FieldInfo* from;
+        const FieldInfo* to;
+        How how;
+    };
+    std::vector<Move> moves;
+    for (const auto& to : d->lay.fields) {
+        for (const auto& from : src.fields) {
+            if (!sameName(from.name, to.name)) continue;
+            bool bothNumeric = numericType(from.type) && numericType(to.type);
+            if (from.type != to.type && !bothNumeric) break; // no conversion between kinds
+            How how = How::Copy;
+            if (to.type == 'C' && from.width != to.width) how = How::Text;
+            if (bothNumeric && (from.width != to.width || from.decimals != to.decimals))
+                how = How::Number;
+            moves.push_back({&from, &to, how});
+            break;
+        }
+    }
+
+    if (src.count == 0) return;
+    const std::size_t len = d->recLen();
+    const std::size_t srcLen = std::size_t(src.recordLength);
+    std::string out(std::size_t(src.count) * len + 1, ' ');
+    for (std::size_t i = 0; i < src.count; ++i) {
+        const char* s = bytes.data() + std::size_t(src.headerLength) + i * srcLen;
+        char* t = out.data() + i * len;
+        t[0] = s[0] == '*' ? '*' : ' ';
+        for (const Move& m : moves) {
+            const char* from = s + m.from->offset;
+            char* to = t + m.to->offset;
+            std::size_t fw = std::size_t(m.from->width), tw = std::size_t(m.to->width);
+            switch (m.how) {
+            case How::Copy:
+                std::memcpy(to, from, tw);
+                break;
+            case How::Text:
+                std::memcpy(to, from, std::min(fw, tw));
+                break;
+            case How::Number:
+                if (auto dec = parseDecimal(std::string_view(from, fw), false)) {
+                    std::string text = numberField(*m.to, *dec);
+                    std::memcpy(to, text.data(), tw);
+                }
+                break;
+            }
+        }
+    }
+    bytes.clear();
+    bytes.shrink_to_fit();
+
+    auto oldCount = std::uint32_t(d->count());
+    auto newCount = std::uint32_t(oldCount + src.count);
+    out.back() = kEofMarker;
+    writeAt(d->file.get(), out.data(), out.size(), d->fileOffset(oldCount + 1), d->path);
+    std::string h = d->lay.header;
+    stampHeader(h.data(), newCount);
+    writeAt(d->file.get(), h.data() + 1, 7, 1, d->path);
+    d->lay.header = h;
+    d->dateStamped = true;
+
+    std::uint32_t r = d->currentRecNo();
+    out.pop_back();
+    d->data += out;
+    d->lay.count = newCount;
+    for (auto& t : d->tags) {
+        t.keys.resize(newCount);
+        for (std::uint32_t k = oldCount + 1; k <= newCount; ++k)
+            t.keys[k - 1] = t.expression.sortKey(d->rec(k), k);
+        auto less = [&t](std::uint32_t a, std::uint32_t b) { return t.less(a, b); };
+        std::size_t mid = t.order.size();
+        for (std::uint32_t k = oldCount + 1; k <= newCount; ++k) t.order.push_back(k);
+        sortByKey(t, t.order.begin() + long(mid), t.order.end());
+        std::inplace_merge(t.order.begin(), t.order.begin() + long(mid), t.order.end(), less);
+    }
+    if (d->hasFilter) {
+        d->passes.resize(newCount);
+        for (std::uint32_t k = oldCount + 1; k <= newCount; ++k)
+            d->passes[k - 1] = d->filterExpr.test(d->rec(k), k);
+    }
+    d->visibleCache.reset();
+    d->reposition(r);
+}
+
+void Table::zap() {
+    d->requireExclusive("zap");
+    d->ensureBrowse();
+    d->rewriteFile(std::string(), 0);
+    d->data.clear();
+    d->lay.count = 0;
+    d->rebuildAll();
+    d->pos = 0;
+    d->bof = true;
+}
+
+void Table::pack() {
+    d->requireExclusive("pack");
+    d->ensureBrowse();
+    std::string kept;
+    kept.reserve(d->data.size());
+    std::uint32_t n = 0;
+    for (std::uint32_t r = 1; r <= d->count(); ++r) {
+        if (*d->rec(r) == '*') continue;
+        kept.append(d->rec(r), d->recLen());
+        ++n;
+    }
+    d->rewriteFile(kept, n);
+    d->data = std::move(kept);
+    d->lay.count = n;
+    d->rebuildAll();
+    goTop();
+}
+
+std::string evaluateKey(const Table& table, const std::string& expression) {
+    std::vector<FieldInfo> fields;
+    for (int i = 0; i < table.fieldCount(); ++i) fields.push_back(table.field(i));
+    auto e = expr::Expression::parse(expression, fields);
+    std::string record = table.rawRecord();
+    std::uint32_t recno = table.recNo();
+    expr::Value v = e.eval(record.data(), recno);
+    switch (v.type) {
+    case expr::Type::String:
+        return e.sortKey(record.data(), recno);
+    case expr::Type::Number: {
+        char buf[400];
+        auto res = std::to_chars(buf, buf + sizeof buf, v.number, std::chars_format::fixed);
+        return std::string(buf, res.ptr);
+    }
+    case expr::Type::Date:
+        return v.date.isNull() ? std::string(8, ' ') : dateText(v.date);
+    case expr::Type::Bool:
+        return v.flag ? "T" : "F";
+    }
+    return {};
+}
+
+} // namespace dbf

@@ -1,0 +1,978 @@
+// The table engine against real files in a temporary folder.
+#include "dbf/table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using dbf::Date;
+using dbf::EditState;
+using dbf::Error;
+using dbf::FieldDef;
+using dbf::OpenMode;
+using dbf::Table;
+using Code = dbf::Error::Code;
+
+namespace {
+
+const std::vector<FieldDef> kWorkingLayout = {
+    {"NP", 'N', 5, 0},       {"PERIOD", 'N', 1, 0},    {"RIK", 'N', 4, 0},
+    {"KOD", 'C', 10, 0},     {"TYP", 'N', 1, 0},       {"TABN", 'C', 6, 0},
+    {"TIN", 'C', 10, 0},     {"FULLNAME", 'C', 30, 0}, {"S_NAR", 'N', 12, 2},
+    {"S_DOX", 'N', 12, 2},   {"S_TAXN", 'N', 12, 2},   {"S_TAXP", 'N', 12, 2},
+    {"OZN_DOX", 'N', 2, 0},  {"D_PRIYN", 'D', 8, 0},   {"D_ZVILN", 'D', 8, 0},
+    {"OZN_PILG", 'N', 2, 0}, {"OZNAKA", 'N', 1, 0},
+};
+
+const std::vector<FieldDef> kSmall = {
+    {"NAME", 'C', 5, 0}, {"AMT", 'N', 6, 2}, {"DT", 'D', 8, 0}, {"OK", 'L', 1, 0}};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+Code codeOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.code();
+    }
+    ADD_FAILURE() << "no dbf::Error thrown";
+    return Code::State;
+}
+
+class TableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("talver_table_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, ec);
+        fs::remove_all(dir, ec);
+    }
+    std::string file(const std::string& name) const { return (dir / name).string(); }
+
+    // A table of people: NAME, NUM and a date; `names` in record order.
+    std::string people(const std::string& name, const std::vector<std::string>& names) {
+        std::string p = file(name);
+        Table::create(p, {{"NAME", 'C', 10, 0}, {"NUM", 'N', 5, 0}, {"DT", 'D', 8, 0}});
+        Table t;
+        t.open(p);
+        int i = 0;
+        for (const auto& n : names) {
+            t.append();
+            t.setString("NAME", n);
+            t.setInt("NUM", ++i);
+            t.post();
+        }
+        return p;
+    }
+
+    static std::vector<std::string> walk(Table& t, const std::string& field = "NAME") {
+        std::vector<std::string> out;
+        for (t.goTop(); !t.eof(); t.skip()) out.push_back(t.getTrimmed(field));
+        return out;
+    }
+
+    fs::path dir;
+};
+
+// ---- file layout --------------------------------------------------------------------------
+
+TEST_F(TableTest, WritesDbaseThreeBytes) {
+    std::string p = file("small.dbf");
+    Table::create(p, kSmall);
+    std::string empty = readFile(p);
+    ASSERT_EQ(empty.size(), 32u + 4 * 32 + 1 + 1);
+    EXPECT_EQ(empty[0], 0x03);
+    EXPECT_GE(static_cast<unsigned char>(empty[2]), 1); // month
+    EXPECT_EQ(empty.substr(4, 4), std::string(4, '\0'));
+    EXPECT_EQ(static_cast<unsigned char>(empty[8]) + 256 * static_cast<unsigned char>(empty[9]),
+              161);
+    EXPECT_EQ(static_cast<unsigned char>(empty[10]), 21);
+    EXPECT_EQ(static_cast<unsigned char>(empty[29]), 0xC9);
+    std::string amt = empty.substr(64, 32);
+    EXPECT_EQ(amt.substr(0, 11), std::string("AMT\0\0\0\0\0\0\0\0", 11));
+    EXPECT_EQ(amt[11], 'N');
+    EXPECT_EQ(amt.substr(12, 4), std::string(4, '\0'));
+    EXPECT_EQ(amt[16], 6);
+    EXPECT_EQ(amt[17], 2);
+    EXPECT_EQ(amt.substr(18), std::string(14, '\0'));
+    EXPECT_EQ(empty[160], 0x0D);
+    EXPECT_EQ(empty[161], 0x1A);
+
+    Table t;
+    t.open(p);
+    t.append();
+    t.setString("NAME", "AB");
+    t.setDouble("AMT", -1.5);
+    t.setDate("DT", {2024, 1, 31});
+    t.setString("OK", "t");
+    t.post();
+    t.append();
+    t.post();
+    t.close();
+
+    std::string bytes = readFile(p);
+    ASSERT_EQ(bytes.size(), 161u + 2 * 21 + 1);
+    EXPECT_EQ(bytes[4], 2);
+    EXPECT_EQ(bytes.substr(161, 21), " AB    -1.5020240131T");
+    EXPECT_EQ(bytes.substr(182, 21), std::string(21, ' '));
+    EXPECT_EQ(bytes.back(), 0x1A);
+}
+
+TEST_F(TableTest, WorkingLayoutSizes) {
+    std::string p = file("work.tmp");
+    Table::create(p, kWorkingLayout);
+    Table t;
+    t.open(p);
+    EXPECT_EQ(t.headerSize(), 577);
+    EXPECT_EQ(t.recordSize(), 137);
+    EXPECT_EQ(t.fieldCount(), 17);
+    EXPECT_EQ(t.fieldOffset("NP"), 2);
+    EXPECT_EQ(t.fieldOffset("tin"), 2 + 5 + 1 + 4 + 10 + 1 + 6);
+    EXPECT_EQ(t.field(8).name, "S_NAR");
+    EXPECT_EQ(t.field(8).decimals, 2);
+    EXPECT_EQ(t.fieldIndex("oznaka"), 16);
+    EXPECT_EQ(t.fieldIndex("NOPE"), -1);
+    for (int i = 0; i < 3; ++i) {
+        t.append();
+        t.setInt("NP", i + 1);
+        t.post();
+    }
+    EXPECT_EQ(fs::file_size(p), 577u + 137 * 3 + 1);
+}
+
+TEST_F(TableTest, IndependentReaderSeesRecords) {
+    if (std::system("python3 -c 'import struct' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no python3";
+    std::string p = file("indep.dbf");
+    Table::create(p, kSmall);
+    {
+        Table t;
+        t.open(p);
+        t.append();
+        t.setString("NAME", "XY");
+        t.setDouble("AMT", 12.345);
+        t.setDate("DT", {1999, 12, 31});
+        t.post();
+        t.append();
+        t.setString("NAME", "Q");
+        t.post();
+        t.deleteRecord();
+    }
+    std::string script = file("read.py");
+    writeFile(script, R"(import struct, sys
+data = open(sys.argv[1], 'rb').read()
+ver, yy, mm, dd, n, hlen, rlen = struct.unpack('<BBBBIHH', data[:12])
+fields = []
+pos = 32
+while data[pos] != 0x0D:
+    d = data[pos:pos + 32]
+    fields.append((d[:11].split(b'\0')[0].decode(), chr(d[11]), d[16], d[17]))
+    pos += 32
+assert hlen == pos + 1 and rlen == 1 + sum(f[2] for f in fields)
+assert data[hlen + n * rlen] == 0x1A
+out = [','.join('%s:%s:%d:%d' % f for f in fields)]
+for i in range(n):
+    r = data[hlen + i * rlen:hlen + (i + 1) * rlen]
+    off, vals = 1, [chr(r[0])]
+    for f in fields:
+        vals.append(r[off:off + f[2]].decode('cp1251').strip())
+        off += f[2]
+    out.append('|'.join(vals))
+print(';'.join(out))
+)");
+    std::string cmd = "python3 " + script + " " + p + " > " + file("out.txt");
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(readFile(file("out.txt")),
+              "NAME:C:5:0,AMT:N:6:2,DT:D:8:0,OK:L:1:0; |XY|12.35|19991231|;*|Q|||\n");
+}
+
+// ---- values ---------------------------------------------------------------------------------
+
+struct NumberCase {
+    int width, decimals;
+    double value;
+    const char* stored; // nullptr: does not fit
+};
+
+TEST_F(TableTest, NumbersRoundHalfAwayFromZero) {
+    const NumberCase cases[] = {
+        {12, 2, 0.125, "        0.13"},
+        {12, 2, 2.675, "        2.68"},
+        {12, 2, -0.125, "       -0.13"},
+        {12, 2, -2.675, "       -2.68"},
+        {12, 2, 1.005, "        1.01"},
+        {12, 2, 0.004, "        0.00"},
+        {12, 2, -0.004, "        0.00"},
+        {12, 2, 0.005, "        0.01"},
+        {12, 2, 999.995, "     1000.00"},
+        {12, 2, 123456789.99, "123456789.99"},
+        {12, 2, 1234567890.5, nullptr},
+        {5, 0, 99999, "99999"},
+        {5, 0, 99999.5, nullptr},
+        {5, 0, -9999, "-9999"},
+        {5, 0, 2.5, "    3"},
+        {5, 0, -2.5, "   -3"},
+        {1, 0, 7, "7"},
+        {1, 0, -1, nullptr},
+        {6, 3, 1e-7, " 0.000"},
+        {20, 0, 1e19, "10000000000000000000"},
+        {20, 0, 1e20, nullptr},
+        {8, 4, 0.00005, "  0.0001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "." + std::to_string(c.decimals) + " " +
+                     std::to_string(c.value));
+        std::string p = file("n.dbf");
+        Table::create(p, {{"V", 'N', c.width, c.decimals}});
+        Table t;
+        t.open(p);
+        t.append();
+        if (!c.stored) {
+            EXPECT_EQ(codeOf([&] { t.setDouble("V", c.value); }), Code::Field);
+            EXPECT_TRUE(t.isBlank("V")); // a refused value leaves the field as it was
+            continue;
+        }
+        t.setDouble("V", c.value);
+        t.post();
+        EXPECT_EQ(t.getString("V"), c.stored);
+        EXPECT_DOUBLE_EQ(t.getDouble("V"), std::stod(c.stored));
+    }
+}
+
+TEST_F(TableTest, NumberTextsRead) {
+    struct Case {
+        std::string text;
+        double value;
+        long long whole;
+    } cases[] = {
+        {"        ", 0, 0},    {"   12.50", 12.5, 12}, {"  -12.75", -12.75, -12},
+        {"     -.5", -0.5, 0}, {"12a     ", 0, 0},     {"   1 2  ", 0, 0},
+        {"   +7.00", 7, 7},    {"    ****", 0, 0},     {"  1,50  ", 0, 0},
+        {"     -  ", 0, 0},    {"     007", 7, 7},     {std::string(8, '\0'), 0, 0},
+    };
+    std::string p = file("t.dbf");
+    Table::create(p, {{"V", 'N', 8, 2}, {"C", 'C', 8, 0}});
+    Table t;
+    t.open(p);
+    t.append();
+    t.post();
+    for (const auto& c : cases) {
+        std::string raw = t.rawRecord();
+        const std::string& text = c.text;
+        raw.replace(1, 8, text);
+        raw.replace(9, 8, text);
+        t.setRawRecord(raw);
+        t.post();
+        SCOPED_TRACE(text);
+        EXPECT_DOUBLE_EQ(t.getDouble("V"), c.value);
+        EXPECT_EQ(t.getInt("V"), c.whole);
+        EXPECT_DOUBLE_EQ(t.getDouble("C"), c.value); // text fields read the same way
+    }
+}
+
+TEST_F(TableTest, TypedSetters) {
+    std::string p = file("t.dbf");
+    Table::create(p, {{"NAME", 'C', 4, 0}, {"N", 'N', 7, 2}, {"D", 'D', 8, 0}, {"L", 'L', 1, 0}});
+    Table t;
+    t.open(p);
+    t.append();
+    t.setString("name", "\xC0\xC1\xC2\xC3\xC4"); // Windows-1251 bytes stay as they are, cut
+    EXPECT_EQ(t.getString("NAME"), "\xC0\xC1\xC2\xC3");
+    t.setString("NAME", " a");
+    EXPECT_EQ(t.getString("NAME"), " a  ");
+    EXPECT_EQ(t.getTrimmed("NAME"), "a");
+    t.setInt("N", -42);
+    EXPECT_EQ(t.getString("N"), " -42.00");
+    t.setString("N", " 3.145 ");
+    EXPECT_EQ(t.getString("N"), "   3.15");
+    t.setString("N", "");
+    EXPECT_TRUE(t.isBlank("N"));
+    EXPECT_EQ(t.getInt("N"), 0);
+    EXPECT_EQ(codeOf([&] { t.setString("N", "abc"); }), Code::Field);
+    EXPECT_EQ(codeOf([&] { t.setInt("N", 1234567); }), Code::Field);
+    EXPECT_EQ(codeOf([&] { t.setInt("NAME", 1); }), Code::Field);
+    EXPECT_EQ(codeOf([&] { t.setDouble("N", 0.0 / 0.0); }), Code::Field);
+    EXPECT_EQ(codeOf([&] { t.getString("NOPE"); }), Code::Field);
+    EXPECT_EQ(codeOf([&] { t.setString("NOPE", "x"); }), Code::Field);
+
+    t.setDate("D", {2024, 2, 29});
+    EXPECT_EQ(t.getString("D"), "20240229");
+    EXPECT_EQ(t.getDate("D"), (Date{2024, 2, 29}));
+    EXPECT_EQ(codeOf([&] { t.setDate("D", {2023, 2, 29}); }), Code::Field);
+    EXPECT_EQ(codeOf([&] { t.setDate("D", {2023, 13, 1}); }), Code::Field);
+    t.setString("D", "19991231");
+    EXPECT_EQ(t.getDate("D"), (Date{1999, 12, 31}));
+    EXPECT_EQ(codeOf([&] { t.setString("D", "31.12.99"); }), Code::Field);
+    t.setDate("D", {});
+    EXPECT_EQ(t.getString("D"), "        ");
+    EXPECT_TRUE(t.getDate("D").isNull());
+    EXPECT_EQ(codeOf([&] { t.getDate("N"); }), Code::Field);
+
+    t.setString("L", "y");
+    EXPECT_EQ(t.getString("L"), "T");
+    EXPECT_EQ(t.getInt("L"), 1);
+    t.setBlank("NAME");
+    EXPECT_TRUE(t.isBlank("NAME"));
+    t.post();
+
+    std::string raw = t.rawRecord();
+    raw.replace(t.fieldOffset("D") - 1, 8, "20231332");
+    t.setRawRecord(raw);
+    EXPECT_TRUE(t.getDate("D").isNull()); // garbage reads as no date
+    EXPECT_EQ(codeOf([&] { t.setRawRecord("short"); }), Code::Field);
+}
+
+TEST_F(TableTest, CreateValidatesFields) {
+    const std::vector<std::vector<FieldDef>> bad = {
+        {},
+        {{"", 'C', 1, 0}},
+        {{"TOOLONGNAME", 'C', 1, 0}},
+        {{"BAD-NAME", 'C', 1, 0}},
+        {{"A", 'C', 0, 0}},
+        {{"A", 'C', 255, 0}},
+        {{"A", 'N', 21, 0}},
+        {{"A", 'N', 5, 5}},
+        {{"A", 'D', 10, 0}},
+        {{"A", 'L', 2, 0}},
+        {{"A", 'M', 10, 0}},
+        {{"A", 'C', 1, 0}, {"a", 'C', 1, 0}},
+    };
+    for (const auto& fields : bad) {
+        EXPECT_EQ(codeOf([&] { Table::create(file("bad.dbf"), fields); }), Code::Field);
+        EXPECT_FALSE(fs::exists(file("bad.dbf")));
+    }
+    EXPECT_EQ(codeOf([&] { Table::create(file("nodir/x.dbf"), kSmall); }), Code::Io);
+}
+
+// ---- editing and durability --------------------------------------------------------------
+
+TEST_F(TableTest, PostIsOnDiskBeforeReturning) {
+    std::string p = file("work.tmp");
+    Table::create(p, kWorkingLayout);
+    Table t;
+    t.open(p);
+    t.append();
+    t.setString("TIN", "1234567890");
+    t.post();
+    std::string bytes = readFile(p);
+    ASSERT_EQ(bytes.size(), 577u + 137 + 1);
+    EXPECT_EQ(bytes[4], 1);
+    EXPECT_EQ(bytes.substr(577 + t.fieldOffset("TIN") - 1, 10), "1234567890");
+
+    t.setDouble("S_NAR", 100.5); // set* starts the edit
+    EXPECT_EQ(t.state(), EditState::Edit);
+    EXPECT_EQ(readFile(p).find("100.50"), std::string::npos);
+    t.goTop(); // navigation posts
+    EXPECT_EQ(t.state(), EditState::Browse);
+    EXPECT_NE(readFile(p).find("      100.50"), std::string::npos);
+
+    t.deleteRecord();
+    EXPECT_EQ(readFile(p)[577], '*');
+    t.recall();
+    EXPECT_EQ(readFile(p)[577], ' ');
+}
+
+TEST_F(TableTest, EditStates) {
+    std::string p = people("p.dbf", {"ANNA", "BORIS"});
+    Table t;
+    t.open(p);
+    t.go(2);
+    t.append();
+    EXPECT_EQ(t.state(), EditState::Insert);
+    EXPECT_EQ(t.recNo(), 0u);
+    EXPECT_FALSE(t.eof());
+    t.setString("NAME", "VERA");
+    t.cancel();
+    EXPECT_EQ(t.state(), EditState::Browse);
+    EXPECT_EQ(t.recNo(), 2u);
+    EXPECT_EQ(t.recordCount(), 2u);
+
+    t.setString("NAME", "BORYA");
+    EXPECT_EQ(t.getTrimmed("NAME"), "BORYA");
+    t.cancel();
+    EXPECT_EQ(t.getTrimmed("NAME"), "BORIS");
+
+    t.append();
+    t.setString("NAME", "VERA");
+    t.skip(-1); // posts the new record, then moves from it
+    EXPECT_EQ(t.recordCount(), 3u);
+    EXPECT_EQ(t.recNo(), 2u);
+    t.goBottom();
+    EXPECT_EQ(t.getTrimmed("NAME"), "VERA");
+
+    t.skip();
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.recNo(), 0u);
+    EXPECT_EQ(t.getTrimmed("NAME"), ""); // the blank record past the end
+    EXPECT_EQ(codeOf([&] { t.edit(); }), Code::State);
+    EXPECT_EQ(codeOf([&] { t.deleteRecord(); }), Code::State);
+    t.skip(-1);
+    EXPECT_EQ(t.recNo(), 3u);
+    t.skip(-10);
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.recNo(), 1u);
+
+    t.go(99);
+    EXPECT_TRUE(t.eof());
+    t.close();
+    EXPECT_EQ(codeOf([&] { t.goTop(); }), Code::State);
+}
+
+TEST_F(TableTest, EmptyTable) {
+    std::string p = file("e.dbf");
+    Table::create(p, kSmall);
+    Table t;
+    t.open(p);
+    EXPECT_TRUE(t.eof());
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.recNo(), 0u);
+    t.skip(-1);
+    t.skip(1);
+    t.goBottom();
+    EXPECT_TRUE(t.eof() && t.bof());
+    EXPECT_EQ(t.visibleCount(), 0u);
+}
+
+TEST_F(TableTest, CloseAndDestructorPostPendingEdit) {
+    std::string p = people("p.dbf", {"ANNA"});
+    {
+        Table t;
+        t.open(p);
+        t.setString("NAME", "ALLA");
+        t.close();
+        t.open(p);
+        EXPECT_EQ(t.getTrimmed("NAME"), "ALLA");
+        t.append();
+        t.setString("NAME", "ZOYA");
+    }
+    Table t;
+    t.open(p);
+    t.goBottom();
+    EXPECT_EQ(t.getTrimmed("NAME"), "ZOYA");
+}
+
+TEST_F(TableTest, FailedWriteKeepsTheEdit) {
+    std::string p = people("p.dbf", {"ANNA"});
+    auto size = fs::file_size(p);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The file may not grow: an append fails like a full disk.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{rlim_t(size), rlim_t(size)};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        int rc = 0;
+        try {
+            Table t;
+            t.open(p);
+            t.append();
+            t.setString("NAME", "BORIS");
+            try {
+                t.post();
+                rc = 2;
+            } catch (const Error& e) {
+                if (e.code() != Code::Io) rc = 3;
+            }
+            if (t.state() != EditState::Insert || t.getTrimmed("NAME") != "BORIS") rc = 4;
+            if (t.recordCount() != 1) rc = 5;
+            t.cancel();
+            t.go(1);
+            t.setString("NAME", "ALLA"); // rewriting in place still works
+            t.post();
+        } catch (...) {
+            rc = 6;
+        }
+        ::_exit(rc);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    Table t;
+    t.open(p);
+    EXPECT_EQ(t.recordCount(), 1u);
+    EXPECT_EQ(t.getTrimmed("NAME"), "ALLA");
+}
+
+// ---- locks --------------------------------------------------------------------------------
+
+TEST_F(TableTest, SecondOpenerIsRefused) {
+    std::string p = people("p.dbf", {"ANNA"});
+    Table a;
+    a.open(p);
+    Table b;
+    EXPECT_EQ(codeOf([&] { b.open(p); }), Code::InUse);
+    EXPECT_EQ(codeOf([&] { b.open(p, OpenMode::Shared); }), Code::InUse);
+    EXPECT_EQ(codeOf([&] { Table::create(p, kSmall); }), Code::InUse);
+    EXPECT_FALSE(b.isOpen());
+    try {
+        b.open(p);
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find(p), std::string::npos);
+    }
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int rc = 1;
+        try {
+            Table c;
+            c.open(p, OpenMode::Shared);
+        } catch (const Error& e) {
+            rc = e.code() == Code::InUse ? 0 : 2;
+        }
+        ::_exit(rc);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    a.close();
+    b.open(p);
+    EXPECT_TRUE(b.isOpen());
+}
+
+TEST_F(TableTest, SharedOpenersCoexist) {
+    std::string p = people("p.dbf", {"ANNA"});
+    Table a, b, c;
+    a.open(p, OpenMode::Shared);
+    b.open(p, OpenMode::Shared);
+    EXPECT_EQ(b.recordCount(), 1u);
+    EXPECT_EQ(codeOf([&] { c.open(p); }), Code::InUse);
+    EXPECT_EQ(codeOf([&] { a.zap(); }), Code::State);
+    EXPECT_EQ(codeOf([&] { a.pack(); }), Code::State);
+}
+
+// ---- tags and seek ----------------------------------------------------------------------
+
+TEST_F(TableTest, TagsOrderNavigationAndSeek) {
+    std::string p = people("p.dbf", {"VERA", "anna", "BORIS", "ANTON", "BORIS"});
+    Table t;
+    t.open(p);
+    EXPECT_EQ(t.createTag("name", "UPPER(NAME)"), 1);
+    EXPECT_EQ(t.createTag("NUM", "STR(NUM,5,0)"), 2);
+    EXPECT_EQ(t.order(), 0);
+    EXPECT_EQ(t.tagCount(), 2);
+    EXPECT_EQ(t.tagName(1), "NAME");
+    EXPECT_EQ(t.tagExpression(2), "STR(NUM,5,0)");
+    EXPECT_EQ(t.tagOrder("num"), 2);
+    EXPECT_EQ(t.tagOrder("NONE"), 0);
+
+    t.go(3);
+    EXPECT_EQ(t.setOrder(1), 0);
+    EXPECT_EQ(t.recNo(), 3u); // the order changes, the record stays
+    EXPECT_EQ(walk(t), (std::vector<std::string>{"anna", "ANTON", "BORIS", "BORIS", "VERA"}));
+    std::vector<std::uint32_t> recs;
+    for (t.goTop(); !t.eof(); t.skip()) recs.push_back(t.recNo());
+    EXPECT_EQ(recs, (std::vector<std::uint32_t>{2, 4, 3, 5, 1})); // ties by record number
+    t.goBottom();
+    EXPECT_EQ(t.currentKey(), "VERA      ");
+
+    EXPECT_TRUE(t.seek("BOR"));
+    EXPECT_TRUE(t.found());
+    EXPECT_EQ(t.recNo(), 3u);
+    EXPECT_TRUE(t.seek("ANTON     "));
+    EXPECT_EQ(t.recNo(), 4u);
+    EXPECT_FALSE(t.seek("ANTON  X"));
+    EXPECT_TRUE(t.eof());
+    EXPECT_FALSE(t.found());
+    t.setSoftSeek(true);
+    EXPECT_FALSE(t.seek("BA"));
+    EXPECT_EQ(t.recNo(), 3u); // the next greater key
+    EXPECT_FALSE(t.seek("ZZZ"));
+    EXPECT_TRUE(t.eof());
+    t.setSoftSeek(false);
+
+    // A post moves the record in every tag.
+    t.go(1);
+    t.setString("NAME", "ALLA");
+    t.setInt("NUM", 0);
+    t.post();
+    EXPECT_EQ(walk(t), (std::vector<std::string>{"ALLA", "anna", "ANTON", "BORIS", "BORIS"}));
+    EXPECT_EQ(t.setOrder(2), 1);
+    EXPECT_EQ(walk(t), (std::vector<std::string>{"ALLA", "anna", "BORIS", "ANTON", "BORIS"}));
+    EXPECT_TRUE(t.seek("    4"));
+    EXPECT_EQ(t.getTrimmed("NAME"), "ANTON");
+
+    t.append();
+    t.setString("NAME", "AAA");
+    t.setInt("NUM", 3);
+    t.post();
+    EXPECT_EQ(t.recNo(), 6u);
+    t.setOrder(1);
+    t.goTop();
+    EXPECT_EQ(t.recNo(), 6u);
+
+    EXPECT_EQ(codeOf([&] { t.setOrder(3); }), Code::State);
+    EXPECT_EQ(codeOf([&] { t.setOrder(-1); }), Code::State);
+    EXPECT_EQ(t.order(), 1);
+    EXPECT_EQ(codeOf([&] { t.createTag("BAD", "NOSUCHFIELD"); }), Code::Expression);
+    EXPECT_EQ(t.tagCount(), 2);
+
+    t.closeIndexes();
+    EXPECT_EQ(t.order(), 0);
+    EXPECT_EQ(t.tagCount(), 0);
+    EXPECT_EQ(t.currentKey(), "");
+    EXPECT_EQ(codeOf([&] { t.seek("A"); }), Code::State);
+    EXPECT_TRUE(fs::exists(file("p.nsx")));
+}
+
+TEST_F(TableTest, IndexFileTravelsWithTheTable) {
+    std::string p = people("p.dbf", {"B", "A", "C"});
+    {
+        Table t;
+        t.open(p);
+        t.createTag("NAME", "NAME");
+        t.createTag("NUM", "STR(NUM,5,0)");
+        EXPECT_EQ(t.createTag("name", "UPPER(NAME)+'x'"), 1); // replaced in place
+    }
+    fs::copy_file(p, file("copy.dbf"));
+    fs::copy_file(file("p.nsx"), file("copy.nsx"));
+    Table t;
+    t.open(file("copy.dbf"));
+    EXPECT_EQ(t.tagCount(), 2);
+    EXPECT_EQ(t.tagExpression(1), "UPPER(NAME)+'x'");
+    t.setOrder(1);
+    EXPECT_EQ(walk(t), (std::vector<std::string>{"A", "B", "C"}));
+    t.close();
+
+    const std::string damaged[] = {
+        "garbage",
+        "TALVER NSX 1\nNAME UPPER(NAME)\n",
+        "TALVER NSX 1\nNAME\tNAME",
+        "TALVER NSX 1\nNAME\tNOFIELD\n",
+        "TALVER NSX 1\nNAME\tNAME\nNAME\tNAME\n",
+        "TALVER NSX 1\nbad name\tNAME\n",
+    };
+    for (const auto& text : damaged) {
+        writeFile(file("copy.nsx"), text);
+        try {
+            t.open(file("copy.dbf"));
+            ADD_FAILURE() << "opened with " << text;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), Code::BadFile);
+            EXPECT_NE(std::string(e.what()).find("copy.nsx"), std::string::npos);
+        }
+        EXPECT_FALSE(t.isOpen());
+    }
+    fs::remove(file("copy.nsx"));
+    Table other; // the failed opens released the lock
+    other.open(file("copy.dbf"));
+}
+
+TEST_F(TableTest, CreateDropsStaleIndex) {
+    std::string p = people("p.dbf", {"A"});
+    {
+        Table t;
+        t.open(p);
+        t.createTag("NUM", "STR(NUM,5,0)");
+    }
+    Table::create(p, {{"OTHER", 'C', 3, 0}});
+    EXPECT_FALSE(fs::exists(file("p.nsx")));
+    Table t;
+    t.open(p);
+    EXPECT_EQ(t.tagCount(), 0);
+}
+
+// ---- filter ----------------------------------------------------------------------------------
+
+TEST_F(TableTest, FilterAndHiddenDeleted) {
+    std::string p = people("p.dbf", {"ANNA", "BORIS", "ALLA", "VERA", "ANTON"});
+    Table t;
+    t.open(p);
+    EXPECT_EQ(t.setFilter("NAME >= \"B\""), 2u);
+    EXPECT_EQ(t.filter(), "NAME >= \"B\"");
+    EXPECT_EQ(walk(t), (std::vector<std::string>{"BORIS", "VERA"}));
+    t.goBottom();
+    EXPECT_EQ(t.recNo(), 4u);
+    t.skip(-5);
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.recNo(), 2u);
+
+    EXPECT_EQ(codeOf([&] { t.setFilter("NAME >= "); }), Code::Expression);
+    EXPECT_EQ(codeOf([&] { t.setFilter("NUM"); }), Code::Expression);
+    EXPECT_EQ(t.filter(), "NAME >= \"B\""); // the old filter stays
+    EXPECT_EQ(t.visibleCount(), 2u);
+
+    t.go(1); // go ignores the filter
+    EXPECT_EQ(t.getTrimmed("NAME"), "ANNA");
+    t.setString("NAME", "ZINA");
+    t.post();
+    EXPECT_EQ(t.visibleCount(), 3u);
+    t.skip();
+    EXPECT_EQ(t.recNo(), 2u);
+
+    t.createTag("NAME", "NAME");
+    t.setOrder(1);
+    EXPECT_EQ(walk(t), (std::vector<std::string>{"BORIS", "VERA", "ZINA"}));
+    EXPECT_FALSE(t.seek("A")); // the first entry after the key that passes the filter
+    t.setSoftSeek(true);
+    t.seek("A");
+    EXPECT_EQ(t.getTrimmed("NAME"), "BORIS");
+    t.setSoftSeek(false);
+
+    t.go(4);
+    t.deleteRecord();
+    t.setHideDeleted(true);
+    EXPECT_EQ(t.visibleCount(), 2u);
+    EXPECT_EQ(walk(t), (std::vector<std::string>{"BORIS", "ZINA"}));
+    EXPECT_EQ(t.setFilter(""), 4u);
+    EXPECT_EQ(t.filter(), "");
+    EXPECT_EQ(t.setFilter("DELETED()"), 0u);
+    EXPECT_TRUE(t.eof() && t.bof());
+    t.setHideDeleted(false);
+    EXPECT_EQ(t.visibleCount(), 1u);
+    t.goTop();
+    EXPECT_EQ(t.recNo(), 4u);
+}
+
+TEST_F(TableTest, EvaluateKey) {
+    std::string p = people("p.dbf", {"anna"});
+    Table t;
+    t.open(p);
+    EXPECT_EQ(dbf::evaluateKey(t, "UPPER(NAME)"), "ANNA      ");
+    EXPECT_EQ(dbf::evaluateKey(t, "NUM + 1.5"), "2.5");
+    EXPECT_EQ(dbf::evaluateKey(t, "EMPTY(DT)"), "T");
+    EXPECT_EQ(codeOf([&] { dbf::evaluateKey(t, "NOPE"); }), Code::Expression);
+}
+
+// ---- bulk work ---------------------------------------------------------------------------------
+
+TEST_F(TableTest, AppendFromMatchesFieldsByName) {
+    std::string src = file("src.dbf");
+    Table::create(src, {{"EXTRA", 'C', 3, 0},
+                        {"name", 'C', 12, 0},
+                        {"AMT", 'N', 10, 3},
+                        {"DT", 'D', 8, 0},
+                        {"NUM", 'C', 5, 0}});
+    {
+        Table s;
+        s.open(src);
+        s.append();
+        s.setString("EXTRA", "XYZ");
+        s.setString("NAME", "ABCDEFGHIJKL");
+        s.setDouble("AMT", 1.235);
+        s.setDate("DT", {2020, 5, 6});
+        s.setString("NUM", "12");
+        s.post();
+        s.append();
+        s.setString("NAME", "GONE");
+        s.post();
+        s.deleteRecord();
+    }
+    std::string dst = file("dst.dbf");
+    Table::create(dst, {{"NAME", 'C', 5, 0},
+                        {"AMT", 'N', 8, 2},
+                        {"DT", 'D', 8, 0},
+                        {"NUM", 'N', 3, 0},
+                        {"OWN", 'C', 2, 0}});
+    Table t;
+    t.open(dst);
+    t.createTag("NAME", "NAME");
+    t.setFilter(".NOT. DELETED()");
+    t.append();
+    t.setString("NAME", "ZZ");
+    t.post();
+
+    Table s; // the source may be held open shared by this same process
+    s.open(src, OpenMode::Shared);
+    t.appendFrom(src);
+    EXPECT_EQ(t.recordCount(), 3u);
+    EXPECT_EQ(t.recNo(), 1u);
+    EXPECT_EQ(t.visibleCount(), 2u);
+    t.go(2);
+    EXPECT_EQ(t.getString("NAME"), "ABCDE");
+    EXPECT_EQ(t.getString("AMT"), "    1.24");
+    EXPECT_EQ(t.getDate("DT"), (Date{2020, 5, 6}));
+    EXPECT_TRUE(t.isBlank("NUM")); // C into N is not converted
+    EXPECT_TRUE(t.isBlank("OWN"));
+    EXPECT_FALSE(t.isDeleted());
+    t.go(3);
+    EXPECT_TRUE(t.isDeleted()); // deletion flags come along
+    EXPECT_EQ(t.getTrimmed("NAME"), "GONE");
+    t.setOrder(1);
+    t.setFilter("");
+    EXPECT_EQ(walk(t), (std::vector<std::string>{"ABCDE", "GONE", "ZZ"}));
+    EXPECT_EQ(fs::file_size(dst), std::uintmax_t(t.headerSize() + 3 * t.recordSize() + 1));
+
+    EXPECT_EQ(codeOf([&] { t.appendFrom(dst); }), Code::InUse); // our own exclusive file
+    EXPECT_EQ(codeOf([&] { t.appendFrom(file("none.dbf")); }), Code::Io);
+    writeFile(file("junk.dbf"), "junk");
+    EXPECT_EQ(codeOf([&] { t.appendFrom(file("junk.dbf")); }), Code::BadFile);
+    EXPECT_EQ(t.recordCount(), 3u);
+}
+
+TEST_F(TableTest, AppendFromRefusesNumbersTooWide) {
+    std::string src = file("src.dbf");
+    Table::create(src, {{"NUM", 'N', 8, 0}});
+    {
+        Table s;
+        s.open(src);
+        s.append();
+        s.setInt("NUM", 123456);
+        s.post();
+    }
+    std::string dst = people("dst.dbf", {"A"});
+    Table t;
+    t.open(dst);
+    EXPECT_EQ(codeOf([&] { t.appendFrom(src); }), Code::Field);
+    EXPECT_EQ(t.recordCount(), 1u);
+    EXPECT_EQ(fs::file_size(dst), std::uintmax_t(t.headerSize() + t.recordSize() + 1));
+}
+
+TEST_F(TableTest, ZapAndPack) {
+    std::string p = people("p.dbf", {"A", "B", "C", "D", "E"});
+    Table t;
+    t.open(p);
+    t.createTag("NAME", "NAME");
+    t.setOrder(1);
+    for (std::uint32_t r : {1u, 3u, 4u}) {
+        t.go(r);
+        t.deleteRecord();
+    }
+    t.pack();
+    EXPECT_EQ(t.recordCount(), 2u);
+    EXPECT_EQ(walk(t), (std::vector<std::string>{"B", "E"}));
+    t.go(2);
+    EXPECT_EQ(t.getTrimmed("NAME"), "E");
+    EXPECT_EQ(fs::file_size(p), std::uintmax_t(t.headerSize() + 2 * t.recordSize() + 1));
+    EXPECT_TRUE(t.seek("E"));
+
+    t.zap();
+    EXPECT_EQ(t.recordCount(), 0u);
+    EXPECT_TRUE(t.eof() && t.bof());
+    EXPECT_EQ(fs::file_size(p), std::uintmax_t(t.headerSize() + 1));
+    t.append();
+    t.setString("NAME", "F");
+    t.post();
+    EXPECT_EQ(walk(t), (std::vector<std::string>{"F"}));
+    t.close();
+    t.open(p);
+    EXPECT_EQ(t.recordCount(), 1u);
+}
+
+// ---- malformed files ------------------------------------------------------------------------
+
+std::string goodFile() {
+    // One C field of width 3, two records, EOF marker.
+    std::string h(32, '\0');
+    h[0] = 0x03;
+    h[4] = 2;
+    h[8] = 65;
+    h[10] = 4;
+    std::string d(32, '\0');
+    d.replace(0, 4, "NAME");
+    d[11] = 'C';
+    d[16] = 3;
+    return h + d + "\x0D" + " abc*def" + "\x1A";
+}
+
+TEST_F(TableTest, MalformedFilesAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    } cases[] = {
+        {"empty", [](std::string& s) { s.clear(); }},
+        {"31 bytes", [](std::string& s) { s.resize(31); }},
+        {"version", [](std::string& s) { s[0] = 'P'; }},
+        {"no terminator", [](std::string& s) { s[64] = ' '; }},
+        {"header length small", [](std::string& s) { s[8] = 33; }},
+        {"header length beyond file", [](std::string& s) { s[9] = 1; }},
+        {"zero fields", [](std::string& s) { s[32] = 0x0D; }},
+        {"width 0", [](std::string& s) { s[48] = 0; }},
+        {"widths disagree", [](std::string& s) { s[10] = 5; }},
+        {"unknown type", [](std::string& s) { s[43] = 'X'; }},
+        {"memo", [](std::string& s) { s[43] = 'M'; }},
+        {"no name", [](std::string& s) { s[32] = '\0'; }},
+        {"count beyond file", [](std::string& s) { s[4] = 3; }},
+        {"count huge", [](std::string& s) { s[7] = char(0xFF); }},
+        {"truncated records", [](std::string& s) { s.resize(70); }},
+        {"date width", [](std::string& s) { s[43] = 'D'; }},
+        {"numeric decimals",
+         [](std::string& s) {
+             s[43] = 'N';
+             s[49] = 3;
+         }},
+        {"header cut in a descriptor",
+         [](std::string& s) {
+             s[8] = 40;
+             s.resize(40);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = goodFile();
+        c.damage(bytes);
+        writeFile(file("bad.dbf"), bytes);
+        Table t;
+        EXPECT_EQ(codeOf([&] { t.open(file("bad.dbf")); }), Code::BadFile);
+        EXPECT_FALSE(t.isOpen());
+    }
+}
+
+TEST_F(TableTest, LenientWithHarmlessDifferences) {
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> change;
+        std::uint32_t count;
+    } cases[] = {
+        {"as written", [](std::string&) {}, 2},
+        {"no EOF marker", [](std::string& s) { s.pop_back(); }, 2},
+        {"count smaller than the file", [](std::string& s) { s[4] = 1; }, 1},
+        {"trailing bytes", [](std::string& s) { s += "xyz"; }, 2},
+        {"dBASE IV header with an extra byte",
+         [](std::string& s) {
+             s[0] = 0x04;
+             s[8] = 66;
+             s.insert(65, 1, '\0');
+         },
+         2},
+        {"lower-case type", [](std::string& s) { s[43] = 'c'; }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = goodFile();
+        c.change(bytes);
+        writeFile(file("ok.dbf"), bytes);
+        Table t;
+        t.open(file("ok.dbf"));
+        EXPECT_EQ(t.recordCount(), c.count);
+        EXPECT_EQ(t.getString("NAME"), "abc");
+        t.skip();
+        if (c.count == 2) {
+            EXPECT_TRUE(t.isDeleted());
+            EXPECT_EQ(t.getString("NAME"), "def");
+        }
+        EXPECT_EQ(t.getDouble("NAME"), 0);
+    }
+}
+
+} // namespace
