@@ -1,5 +1,6 @@
 #include "storage/saving.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 

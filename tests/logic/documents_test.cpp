@@ -211,6 +211,8 @@ TEST(Documents, ConvertOldFileForEachChoiceOfTheBoxes) {
         EXPECT_DOUBLE_EQ(t.getDouble("S_TAXN"), c.taxn);
         EXPECT_DOUBLE_EQ(t.getDouble("S_TAXP"), c.taxp);
         EXPECT_TRUE(t.getDate("D_PRIYN").isNull()); // dates are not carried over
-        if (!c.paid && !c.accrued) EXPECT_TRUE(t.isBlank("S_NAR"));
+        if (!c.paid && !c.accrued) {
+            EXPECT_TRUE(t.isBlank("S_NAR"));
+        }
     }
 }

@@ -1,0 +1,20 @@
+// A document window's view conditions and the xBase conditions built from them.
+#pragma once
+
+#include <QString>
+
+namespace talver {
+
+struct TChildFilter {
+    QString DoxSN, DoxPN, TaxSN, TaxPN, DoxSP, DoxPP, TaxSP, TaxPP, Ozn, Lgt, Dl;
+    bool Empty = true;
+};
+
+// The eight amounts empty and the three codes (the lists' texts cut to their code) empty.
+bool conditionsAllEmpty(const TChildFilter& filter);
+// The condition of the filter view, "" when nothing is set.
+QString BuildFilterText(const TChildFilter& filter);
+// The one-person view of a TIN: "EMPTY(TIN)" for an empty one.
+QString OnePersonFilterText(const QString& tin);
+
+} // namespace talver

@@ -1,0 +1,1206 @@
+#include "document/childwr.h"
+
+#include "app/interaction.h"
+#include "app/progress.h"
+#include "document/fieldentry.h"
+#include "document/frameservices.h"
+#include "reference/reftables.h"
+#include "reference/requisites.h"
+#include "storage/codec.h"
+#include "storage/documents.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QTextCharFormat>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace talver;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Тальвер 1.0b");
+const char* const kAmountFields[4] = {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP"};
+
+// Releases the view guard however a handler ends.
+struct GuardScope {
+    explicit GuardScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~GuardScope() { flag_ = false; }
+    bool& flag_;
+};
+
+Qt::KeyboardModifiers plainModifiers(const QKeyEvent* e) {
+    return e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+}
+
+bool isGray(const QKeyEvent* e, int key) {
+    return e->key() == key && (e->modifiers() & Qt::KeypadModifier);
+}
+
+int textWidth(const QWidget* w, const QString& text) {
+    return w->fontMetrics().horizontalAdvance(text) + 24;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TDataGrid
+
+TDataGrid::TDataGrid(TfmMDIChild* owner) : QTableView(owner), owner_(owner) {}
+
+int TDataGrid::rowHeight() const {
+    return qRound(fontMetrics().height() * 1.2);
+}
+
+bool TDataGrid::event(QEvent* e) {
+    // The popup's shortcuts win while the grid has the focus.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QKeySequence seq(k->keyCombination().toCombined() & ~Qt::KeypadModifier);
+        for (QAction* a : owner_->popupShortcutActions())
+            if (a->isEnabled() && a->shortcut() == seq) {
+                e->accept();
+                return true;
+            }
+    }
+    return QTableView::event(e);
+}
+
+void TDataGrid::keyPressEvent(QKeyEvent* e) {
+    if (owner_->gridKey(e)) return;
+    QTableView::keyPressEvent(e);
+}
+
+void TDataGrid::mousePressEvent(QMouseEvent* e) {
+    owner_->grdDataMouseDown(e);
+    if (e->button() == Qt::RightButton) return;
+    QTableView::mousePressEvent(e);
+    if (e->button() != Qt::LeftButton) return;
+    const QModelIndex at = indexAt(e->position().toPoint());
+    if (!at.isValid()) return;
+    const std::uint32_t record = owner_->model()->recordOfRow(at.row());
+    if (record == 0) return;
+    const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::ControlModifier) {
+        owner_->setRecordMarked(record, !owner_->isRecordMarked(record));
+        owner_->anchor_ = record;
+    } else if (mods == Qt::ShiftModifier) {
+        owner_->setRecordMarked(record, !owner_->isRecordMarked(record));
+        const std::uint32_t anchor = owner_->anchor_;
+        const int from = owner_->model()->rowOfRecord(anchor);
+        if (from >= 0)
+            for (int r = std::min(from, at.row()); r <= std::max(from, at.row()); ++r) {
+                const std::uint32_t rec = owner_->model()->recordOfRow(r);
+                if (rec != record && rec != 0 && !owner_->isRecordMarked(rec))
+                    owner_->setRecordMarked(rec, true);
+            }
+    } else if (mods == Qt::NoModifier && owner_->frame().requisites().AutoUnselect) {
+        if (!owner_->isRecordMarked(record)) {
+            for (std::uint32_t r : QList<std::uint32_t>(owner_->markedList()))
+                owner_->setRecordMarked(r, false);
+            owner_->setRecordMarked(record, true);
+        }
+        owner_->anchor_ = record;
+    }
+}
+
+void TDataGrid::mouseReleaseEvent(QMouseEvent* e) {
+    QTableView::mouseReleaseEvent(e);
+    owner_->grdDataMouseUp(e);
+}
+
+void TDataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.isValid() && current.row() != previous.row())
+        owner_->gridCurrentChanged(current.row());
+}
+
+void TDataGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    if (owner_->btnTop)
+        owner_->btnTop->setGeometry(frameWidth(), frameWidth(),
+                                    std::max(12, verticalHeader()->width()),
+                                    std::max(12, horizontalHeader()->height()));
+}
+
+// ---------------------------------------------------------------- editors
+
+void TCustomEdit::keyPressEvent(QKeyEvent* e) {
+    if (e->text().size() == 1 && typedCharacter(e->text()[0]) != e->text()[0]) {
+        QKeyEvent comma(e->type(), Qt::Key_Comma, e->modifiers(),
+                        QString(typedCharacter(e->text()[0])));
+        QLineEdit::keyPressEvent(&comma);
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TDropList::showPopup() {
+    if (beforeDropDown) beforeDropDown();
+    QComboBox::showPopup();
+}
+
+TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent) {
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setCalendarPopup(true);
+    setMinimumDate(emptyDate());
+    setSpecialValueText(QStringLiteral(" "));
+    QCalendarWidget* calendar = calendarWidget();
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setGridVisible(false);
+    calendar->setDateTextFormat(QDate::currentDate(), QTextCharFormat());
+}
+
+void TDatePicker::setValue(const QDate& date) {
+    setDate(date.isValid() ? date : emptyDate());
+}
+
+QDate TDatePicker::value() const {
+    return date() == emptyDate() ? QDate() : date();
+}
+
+QValidator::State TDatePicker::validate(QString& input, int& pos) const {
+    const QValidator::State s = QDateEdit::validate(input, pos);
+    if (s == QValidator::Invalid && parseDateText(input).isValid()) return QValidator::Intermediate;
+    return s;
+}
+
+void TDatePicker::fixup(QString& input) const {
+    const QDate d = parseDateText(input);
+    if (d.isValid()) {
+        input = d.toString(QStringLiteral("dd.MM.yyyy"));
+        return;
+    }
+    QDateEdit::fixup(input);
+}
+
+QDateTime TDatePicker::dateTimeFromText(const QString& text) const {
+    const QDate d = parseDateText(text);
+    if (d.isValid()) return QDateTime(d, QTime(0, 0));
+    return QDateEdit::dateTimeFromText(text);
+}
+
+TCellDelegate::TCellDelegate(TfmMDIChild* owner) : QStyledItemDelegate(owner), owner_(owner) {}
+
+QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                     const QModelIndex& index) const {
+    const QString field = index.data(ReportModel::FieldNameRole).toString();
+    QWidget* editor = nullptr;
+    switch (editorKindOf(field)) {
+    case EditorKind::Text: {
+        auto* e = new TCustomEdit(parent);
+        e->setObjectName(QStringLiteral("edtCustom"));
+        e->setMaxLength(editorMaxLength(field));
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, isReadOnlyField(field)
+                                       ? owner_->grdData->palette().color(QPalette::Button)
+                                       : owner_->grdData->palette().color(QPalette::Base));
+        e->setPalette(p);
+        e->setReadOnly(isReadOnlyField(field));
+        owner_->edtCustom = e;
+        editor = e;
+        break;
+    }
+    case EditorKind::Quarter: {
+        auto* c = new TDropList(parent);
+        c->setObjectName(QStringLiteral("cbPeriod"));
+        c->setEditable(true);
+        c->addItems(quarterItems());
+        c->lineEdit()->setMaxLength(2);
+        c->setMaxVisibleItems(8);
+        owner_->cbPeriod = c;
+        editor = c;
+        break;
+    }
+    case EditorKind::IncomeKind:
+    case EditorKind::Benefit: {
+        const bool income = editorKindOf(field) == EditorKind::IncomeKind;
+        auto* c = new TDropList(parent);
+        c->setObjectName(income ? QStringLiteral("cbDOX") : QStringLiteral("cbLgt"));
+        c->setEditable(true);
+        c->lineEdit()->setMaxLength(2);
+        c->setMaxVisibleItems(20);
+        c->view()->setMinimumWidth(income ? 455 : 470);
+        if (income) c->setCompleter(nullptr);
+        TfmMDIChild* owner = owner_;
+        c->beforeDropDown = [c, owner, income] {
+            ReferenceTables& refs = owner->frame().referenceTables();
+            const QString keep = c->currentText();
+            const QSignalBlocker block(c);
+            c->clear();
+            const QStringList items = income ? codedListItems(refs.tblOzn, "OZN_DOX", "NAME_SHOT")
+                                             : codedListItems(refs.tblLgt, "KOD_P", "NAME_P");
+            int width = c->view()->minimumWidth();
+            for (const QString& item : items) {
+                c->addItem(item);
+                width = std::max(width, textWidth(c->view(), item));
+            }
+            c->view()->setMinimumWidth(width); // never shrinks
+            c->setEditText(keep);
+        };
+        QObject::connect(c, &QComboBox::currentTextChanged, c, [c](const QString& text) {
+            const QString code = codeOfListText(text);
+            if (code != text) c->setEditText(code);
+        });
+        (income ? owner_->cbDOX : owner_->cbLgt) = c;
+        editor = c;
+        break;
+    }
+    case EditorKind::DeletionSign: {
+        auto* c = new TDropList(parent);
+        c->setObjectName(QStringLiteral("cbOZNAKA"));
+        c->setEditable(true);
+        c->addItems(deletionSignItems());
+        c->lineEdit()->setMaxLength(1);
+        c->setMaxVisibleItems(8);
+        c->beforeDropDown = [c] {
+            c->view()->setMinimumWidth(c->fontMetrics().horizontalAdvance(c->itemText(1)) + 10);
+        };
+        QObject::connect(c, &QComboBox::currentTextChanged, c, [c](const QString& text) {
+            const QString code = codeOfListText(text);
+            if (code != text) c->setEditText(code);
+        });
+        owner_->cbOZNAKA = c;
+        editor = c;
+        break;
+    }
+    case EditorKind::Date: {
+        auto* d = new TDatePicker(parent);
+        d->setObjectName(QStringLiteral("dtpDate"));
+        owner_->dtpDate = d;
+        editor = d;
+        break;
+    }
+    }
+    owner_->editorCreated(editor);
+    return editor;
+}
+
+void TCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const QVariant value = index.data(Qt::EditRole);
+    if (auto* d = qobject_cast<TDatePicker*>(editor)) {
+        d->setValue(value.toDate());
+    } else if (auto* c = qobject_cast<QComboBox*>(editor)) {
+        const QSignalBlocker block(c);
+        c->setEditText(value.toString());
+    } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        e->setText(value.toString());
+    }
+}
+
+void TCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                 const QModelIndex& index) const {
+    const QVariant before = index.data(Qt::EditRole);
+    QVariant value;
+    if (auto* d = qobject_cast<TDatePicker*>(editor))
+        value = d->value();
+    else if (auto* c = qobject_cast<QComboBox*>(editor))
+        value = c->currentText().trimmed();
+    else if (auto* e = qobject_cast<QLineEdit*>(editor))
+        value = e->text();
+    if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->isReadOnly()) return;
+    // An untouched cell does not start an edit.
+    if (value.typeId() == QMetaType::QDate ? value.toDate() == before.toDate()
+                                           : value.toString() == before.toString())
+        return;
+    model->setData(index, value, Qt::EditRole);
+}
+
+void TCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const {
+    QStyleOptionViewItem opt(option);
+    const auto record = index.data(ReportModel::RecordNumberRole).toUInt();
+    if (record != 0 && owner_->isRecordMarked(record)) {
+        painter->fillRect(opt.rect, QColor(0, 0, 128));
+        opt.palette.setColor(QPalette::Text, Qt::white);
+        opt.palette.setColor(QPalette::HighlightedText, Qt::white);
+        opt.palette.setColor(QPalette::Highlight, QColor(0, 0, 160));
+    }
+    QStyledItemDelegate::paint(painter, opt, index);
+}
+
+// ---------------------------------------------------------------- TfmMDIChild
+
+TfmMDIChild::TfmMDIChild(FrameServices& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+    resize(594, 300);
+    model_ = new ReportModel(tblData, this);
+    model_->setRequisites(&frame_.requisites());
+    model_->setReferenceTables(&frame_.referenceTables());
+    model_->setEvents(this);
+    createControls();
+    createPopup();
+    for (int i = 0; i < 17; ++i) {
+        const QString name = QLatin1String(WorkingLayout()[std::size_t(i)].name);
+        SortMarkers[std::size_t(i)] = name == u"NP" ? 2
+                                      : (name == u"TIN" || name == u"TABN" || name == u"FULLNAME")
+                                          ? 1
+                                          : 0;
+    }
+    connect(model_, &ReportModel::valueRefused, this, &TfmMDIChild::showRefusal);
+    connect(model_, &ReportModel::postRefused, this, [this](const QString& message) {
+        frame_.ui().message(kCaption, message, MsgIcon::Error);
+    });
+    connect(model_, &ReportModel::dataStateChanged, this, &TfmMDIChild::dsDataDataChange);
+    connect(model_, &QAbstractItemModel::modelReset, this, &TfmMDIChild::syncGridToCursor);
+    pnlGrid->hide();
+    pnlBtn->hide();
+}
+
+TfmMDIChild::~TfmMDIChild() {
+    model_->setEvents(nullptr);
+    try {
+        if (tblData.isOpen()) tblData.close();
+        if (tblSource.isOpen()) tblSource.close();
+    } catch (const dbf::Error&) {
+        // The window goes anyway; the working copy is recovered at the next start.
+    }
+}
+
+void TfmMDIChild::createControls() {
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+
+    pnlGrid = new QWidget(this);
+    pnlGrid->setObjectName(QStringLiteral("pnlGrid"));
+    auto* gridLayout = new QVBoxLayout(pnlGrid);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    grdData = new TDataGrid(this);
+    grdData->setObjectName(QStringLiteral("grdData"));
+    grdData->setParent(pnlGrid);
+    grdData->setModel(model_);
+    grdData->setItemDelegate(new TCellDelegate(this));
+    grdData->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdData->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grdData->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    grdData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grdData->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    grdData->setShowGrid(true);
+    grdData->setWordWrap(false);
+    grdData->setCornerButtonEnabled(false);
+    grdData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdData->verticalHeader()->setDefaultSectionSize(grdData->rowHeight());
+    grdData->verticalHeader()->setMinimumWidth(14);
+    grdData->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grdData->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grdData->horizontalHeader()->setSectionsClickable(true);
+    grdData->horizontalHeader()->setSectionsMovable(true);
+    grdData->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grdData->horizontalHeader()->setHighlightSections(false);
+    connect(grdData->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TfmMDIChild::grdDataTitleButtonClick);
+    gridLayout->addWidget(grdData);
+    btnTop = new QToolButton(grdData);
+    btnTop->setObjectName(QStringLiteral("btnTop"));
+    btnTop->setAutoRaise(true);
+    btnTop->setToolTip(QStringLiteral("Настройка столбцов"));
+    connect(btnTop, &QToolButton::clicked, this,
+            [this] { frame_.runMenuCommand(QStringLiteral("mnViewGridCol")); });
+    main->addWidget(pnlGrid, 1);
+
+    pnlBtn = new QWidget(this);
+    pnlBtn->setObjectName(QStringLiteral("pnlBtn"));
+    pnlBtn->setFixedHeight(37);
+    auto* bottom = new QHBoxLayout(pnlBtn);
+    bottom->setContentsMargins(2, 2, 2, 2);
+    bottom->setSpacing(2);
+
+    auto* group1 = new QWidget(pnlBtn);
+    group1->setFixedWidth(226);
+    auto* g1 = new QHBoxLayout(group1);
+    g1->setContentsMargins(0, 0, 0, 0);
+    g1->setSpacing(2);
+    cbMan = new QCheckBox(QStringLiteral("ОФЛ"), group1);
+    cbMan->setObjectName(QStringLiteral("cbMan"));
+    cbMan->setToolTip(QStringLiteral("Одно физическое лицо"));
+    sbFilter = new QToolButton(group1);
+    sbFilter->setObjectName(QStringLiteral("sbFilter"));
+    sbFilter->setText(QStringLiteral("      Фильтр"));
+    sbFilter->setToolTip(QStringLiteral("Условия фильтра"));
+    sbFilter->setAutoRaise(true);
+    cbFilter = new QCheckBox(sbFilter);
+    cbFilter->setObjectName(QStringLiteral("cbFilter"));
+    cbFilter->setToolTip(QStringLiteral("Включить/Выключить фильтр"));
+    cbFilter->move(3, 3);
+    cbSort = new QComboBox(group1);
+    cbSort->setObjectName(QStringLiteral("cbSort"));
+    cbSort->setToolTip(QStringLiteral("Виды сортировок"));
+    // The "c" of "cортировки" is the Latin letter.
+    cbSort->addItems({QStringLiteral("Без cортировки"), QStringLiteral("По номеру"),
+                      QStringLiteral("По иден. коду"), QStringLiteral("По таб. номеру"),
+                      QStringLiteral("По фамилии")});
+    cbSort->setCurrentIndex(0);
+    g1->addWidget(cbMan);
+    g1->addWidget(sbFilter);
+    g1->addWidget(cbSort, 1);
+    bottom->addWidget(group1);
+
+    auto splitter = [this] {
+        auto* line = new QFrame(pnlBtn);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        return line;
+    };
+    bottom->addWidget(splitter());
+    auto* group2 = new QWidget(pnlBtn);
+    group2->setFixedWidth(78);
+    auto* g2 = new QHBoxLayout(group2);
+    g2->setContentsMargins(0, 0, 0, 0);
+    g2->addWidget(new QLabel(QStringLiteral("Отм."), group2));
+    stSel = new QLabel(QStringLiteral("0"), group2);
+    stSel->setObjectName(QStringLiteral("stSel"));
+    g2->addWidget(stSel, 1);
+    bottom->addWidget(group2);
+
+    bottom->addWidget(splitter());
+    auto* group3 = new QWidget(pnlBtn);
+    auto* g3 = new QGridLayout(group3);
+    g3->setContentsMargins(0, 0, 0, 0);
+    g3->setVerticalSpacing(0);
+    g3->addWidget(new QLabel(QStringLiteral("Доход (Н / В)"), group3), 0, 0);
+    g3->addWidget(new QLabel(QStringLiteral("Налог (Н / П)"), group3), 1, 0);
+    stIncome = new QLabel(QStringLiteral("0 / 0"), group3);
+    stIncome->setObjectName(QStringLiteral("stIncome"));
+    stIncome->setAlignment(Qt::AlignCenter);
+    stTax = new QLabel(QStringLiteral("0 / 0"), group3);
+    stTax->setObjectName(QStringLiteral("stTax"));
+    stTax->setAlignment(Qt::AlignCenter);
+    g3->addWidget(stIncome, 0, 1);
+    g3->addWidget(stTax, 1, 1);
+    g3->setColumnStretch(1, 1);
+    bottom->addWidget(group3, 1);
+
+    stRecs = new QLabel(QStringLiteral("0"), pnlBtn);
+    stRecs->setObjectName(QStringLiteral("stRecs"));
+    stRecs->setFixedWidth(67);
+    stRecs->setAlignment(Qt::AlignCenter);
+    stRecs->setWordWrap(true);
+    bottom->addWidget(stRecs);
+    main->addWidget(pnlBtn);
+
+    connect(cbMan, &QCheckBox::toggled, this, [this] { cbManClick(); });
+    connect(cbFilter, &QCheckBox::toggled, this, [this] { cbFilterClick(); });
+    connect(sbFilter, &QToolButton::clicked, this, [this] { sbFilterClick(); });
+    connect(cbSort, &QComboBox::currentIndexChanged, this, [this] { SetSortOrder(); });
+
+    for (QWidget* w : {static_cast<QWidget*>(grdData), static_cast<QWidget*>(cbMan),
+                       static_cast<QWidget*>(cbFilter), static_cast<QWidget*>(sbFilter),
+                       static_cast<QWidget*>(cbSort)})
+        w->installEventFilter(this);
+}
+
+void TfmMDIChild::createPopup() {
+    pmGrd = new QMenu(this);
+    pmGrd->setObjectName(QStringLiteral("pmGrd"));
+    miMark = pmGrd->addMenu(QStringLiteral("Отметка записей..."));
+    miMarkAll = miMark->addAction(QStringLiteral("Отметить все  (Серый плюс)"), this,
+                                  [this] { MarkAll(false); });
+    miUnmarkAll = miMark->addAction(QStringLiteral("Снять все отметки  (Серый минус)"), this,
+                                    [this] { UnmarkAll(); });
+    miMarkAllButTotals = miMark->addAction(QStringLiteral("Отметить все кроме итоговых"), this,
+                                           [this] { MarkAll(true); });
+    miMarkAllButTotals->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    miMark->addSeparator();
+    // The "C" at the start is the Latin letter.
+    const char* const tests[4] = {"C неверным иден. кодом", "C неверным видом дохода",
+                                  "C неверным видом льготы", "C неверным признаком удаления"};
+    for (int k = 0; k < 4; ++k) {
+        miMarkTest[k] =
+            miMark->addAction(QString::fromUtf8(tests[k]), this, [this, k] { MarkByTest(k); });
+        miMarkTest[k]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + k)));
+    }
+    miDelete = pmGrd->addAction(QStringLiteral("Удалить записи"), this,
+                                [this] { frame_.runMenuCommand(QStringLiteral("mnEditDel")); });
+    miDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    pmGrd->addSeparator();
+    miColumns = pmGrd->addAction(QStringLiteral("Настройка столбцов..."), this, [this] {
+        frame_.runMenuCommand(QStringLiteral("mnViewGridCol"));
+    });
+    miStandard = pmGrd->addAction(QStringLiteral("Стандартная установка"), this,
+                                  [this] { frame_.runMenuCommand(QStringLiteral("mnStandart")); });
+    miSaveColumns = pmGrd->addAction(QStringLiteral("Запомнить настройку"), this, [this] {
+        frame_.runMenuCommand(QStringLiteral("mnSaveTuning"));
+    });
+    miRefresh =
+        pmGrd->addAction(QStringLiteral("Обновить фамилии"), this, [this] { RefreshSurnames(); });
+    miRefresh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    pmGrd->addSeparator();
+    miCopyTo = pmGrd->addMenu(QStringLiteral("Копировать отмеченные в..."));
+    miCopyToBuffer = miCopyTo->addAction(QStringLiteral("Буфер обмена"), this,
+                                         [this] { miCopyToBufferClick(); });
+    miCopyDivider = miCopyTo->addSeparator();
+    miCopyDivider->setVisible(false);
+    miCopyTo->menuAction()->setEnabled(false);
+    miMoveTo = pmGrd->addMenu(QStringLiteral("Переместить отмеченные в..."));
+    miMoveToBuffer = miMoveTo->addAction(QStringLiteral("Буфер обмена"), this,
+                                         [this] { miMoveToBufferClick(); });
+    miMoveDivider = miMoveTo->addSeparator();
+    miMoveDivider->setVisible(false);
+    miMoveTo->menuAction()->setEnabled(false);
+    miExport = pmGrd->addAction(QStringLiteral("Экспорт в список"), this,
+                                [this] { frame_.runMenuCommand(QStringLiteral("mnExport")); });
+    miExport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    miExport->setEnabled(false);
+    connect(pmGrd, &QMenu::aboutToShow, this, &TfmMDIChild::pmGrdPopup);
+}
+
+QList<QAction*> TfmMDIChild::popupShortcutActions() const {
+    QList<QAction*> list{miMarkAllButTotals, miDelete, miRefresh, miExport};
+    for (QAction* a : miMarkTest) list << a;
+    // A disabled submenu disables its items.
+    if (!miMark->menuAction()->isEnabled()) {
+        list.removeAll(miMarkAllButTotals);
+        for (QAction* a : miMarkTest) list.removeAll(a);
+    }
+    return list;
+}
+
+void TfmMDIChild::attachTable(const TagOrders& orders) {
+    OrderFio = orders.fio;
+    OrderTin = orders.tin;
+    OrderTabn = orders.tabn;
+    OrderNp = orders.np;
+    OrderTop = orders.top;
+    tblData.setCentury(true);
+    LoadColumnLayout();
+    ApplyColumnLayout();
+    RefreshColumnLists();
+    {
+        const QSignalBlocker block(cbSort);
+        cbSort->setCurrentIndex(0);
+    }
+    tblData.setOrder(0);
+    tblData.goTop();
+    model_->reload();
+    pnlGrid->show();
+    pnlBtn->show();
+    syncGridToCursor();
+}
+
+void TfmMDIChild::detachTable() {
+    postPendingEdit();
+    if (tblData.isOpen()) tblData.close();
+    if (tblSource.isOpen()) tblSource.close();
+    model_->reload();
+    pnlGrid->hide();
+    pnlBtn->hide();
+}
+
+bool TfmMDIChild::hasRecord() const {
+    return tblData.isOpen() && tblData.recordCount() > 0;
+}
+
+QString TfmMDIChild::workingCopy() const {
+    return tblData.isOpen() ? QString::fromStdString(tblData.path()) : QString();
+}
+
+void TfmMDIChild::suspendDisplay() {
+    grdData->setUpdatesEnabled(false);
+    model_->freeze();
+}
+
+void TfmMDIChild::resumeDisplay() {
+    model_->thaw();
+    if (!model_->frozen()) grdData->setUpdatesEnabled(true);
+}
+
+void TfmMDIChild::focusGrid() {
+    grdData->setFocus();
+    grdData->viewport()->update();
+}
+
+// ---------------------------------------------------------------- columns
+
+void TfmMDIChild::LoadColumnLayout() {
+    layout_ = StandardColumnLayout();
+}
+
+void TfmMDIChild::ApplyColumnLayout() {
+    model_->setColumns(shownColumns(layout_));
+    const int charWidth = grdData->fontMetrics().averageCharWidth();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        grdData->setColumnWidth(c, model_->columns()[c].Width * charWidth + 8);
+}
+
+void TfmMDIChild::RefreshColumnLists() {}
+
+int TfmMDIChild::fieldPosition(const QString& fieldName) const {
+    return workingFieldPosition(fieldName);
+}
+
+// ---------------------------------------------------------------- cursor and counters
+
+void TfmMDIChild::syncGridToCursor() {
+    if (!tblData.isOpen() || model_->frozen()) return;
+    syncing_ = true;
+    int row = tblData.state() == dbf::EditState::Insert ? model_->newRow()
+                                                        : model_->rowOfRecord(tblData.recNo());
+    if (row < 0 && model_->rowCount() > 0) {
+        row = 0;
+        model_->moveToRow(0);
+    }
+    const int column = std::max(0, grdData->currentIndex().column());
+    if (row >= 0) {
+        grdData->setCurrentIndex(model_->index(row, column));
+        grdData->scrollTo(model_->index(row, column));
+    }
+    syncing_ = false;
+    dsDataDataChange();
+}
+
+void TfmMDIChild::gridCurrentChanged(int row) {
+    if (syncing_) return;
+    model_->moveToRow(row, true);
+    dsDataDataChange();
+}
+
+bool TfmMDIChild::postPendingEdit() {
+    if (!tblData.isOpen() || tblData.state() == dbf::EditState::Browse) return true;
+    if (grdData->isPersistentEditorOpen(grdData->currentIndex()))
+        grdData->closePersistentEditor(grdData->currentIndex());
+    return model_->postPending();
+}
+
+void TfmMDIChild::appendRow() {
+    if (!tblData.isOpen()) return;
+    model_->beginNewRow();
+    syncGridToCursor();
+}
+
+void TfmMDIChild::dsDataDataChange() {
+    if (!tblData.isOpen()) return;
+    const bool fresh = tblData.state() == dbf::EditState::Insert || tblData.recNo() == 0;
+    const QString position = fresh ? QStringLiteral("новая") : QString::number(tblData.recNo());
+    stRecs->setText(position + QStringLiteral(" / ") + QString::number(tblData.recordCount()));
+    const bool empty = tblData.recordCount() == 0;
+    cbSort->setEnabled(!empty);
+    cbMan->setEnabled(!empty);
+    sbFilter->setEnabled(!empty);
+    cbFilter->setEnabled(!empty && !conditionsAllEmpty(Filter) && !Filter.Empty);
+}
+
+void TfmMDIChild::UpdateCounters(int markedCount) {
+    stSel->setText(QString::number(markedCount));
+    if (markedCount == 0) MarkedTotals.fill(0);
+    stIncome->setText(
+        counterLabelText(counterAmountText(MarkedTotals[0]), counterAmountText(MarkedTotals[1])));
+    stTax->setText(
+        counterLabelText(counterAmountText(MarkedTotals[2]), counterAmountText(MarkedTotals[3])));
+    frame_.UpdateMenuItems();
+    miDelete->setEnabled(frame_.menuItemEnabled(QStringLiteral("mnEditDel")));
+    miCopyTo->menuAction()->setEnabled(markedCount > 0);
+    miMoveTo->menuAction()->setEnabled(markedCount > 0);
+    miExport->setEnabled(frame_.menuItemEnabled(QStringLiteral("mnExport")));
+    miMark->menuAction()->setEnabled(frame_.menuItemEnabled(QStringLiteral("mnViewSelect")));
+}
+
+void TfmMDIChild::pmGrdPopup() {
+    const bool others = miCopyTo->actions().size() > 2;
+    miCopyDivider->setVisible(others);
+    miMoveDivider->setVisible(others);
+}
+
+// ---------------------------------------------------------------- marks
+
+bool TfmMDIChild::isRecordMarked(std::uint32_t record) const {
+    return markedSet_.contains(record);
+}
+
+bool TfmMDIChild::IsCurrentMarked() const {
+    if (!tblData.isOpen() || tblData.state() == dbf::EditState::Insert) return false;
+    const std::uint32_t r = tblData.recNo();
+    return r != 0 && markedSet_.contains(r);
+}
+
+void TfmMDIChild::addAmounts(int sign) {
+    for (int i = 0; i < 4; ++i)
+        MarkedTotals[std::size_t(i)] +=
+            sign * static_cast<long double>(tblData.getDouble(kAmountFields[i]));
+}
+
+bool TfmMDIChild::isSpecialCurrent() const {
+    return QString::fromStdString(tblData.getTrimmed("NP")).startsWith(QStringLiteral("9999"));
+}
+
+void TfmMDIChild::grdDataMultiSelectRecord(MarkKind kind, bool selecting, bool& accept) {
+    MarkedCount = int(marked_.size());
+    switch (kind) {
+    case MarkKind::Bulk:
+        if (ExcludeSpecialRecords && isSpecialCurrent()) {
+            accept = false;
+            return;
+        }
+        ++MarkedCount;
+        addAmounts(1);
+        return;
+    case MarkKind::Single:
+        if (selecting) {
+            ++MarkedCount;
+            addAmounts(1);
+        } else {
+            --MarkedCount;
+            addAmounts(-1);
+        }
+        if (MarkedCount == 0) MarkedTotals.fill(0);
+        UpdateCounters(MarkedCount);
+        return;
+    case MarkKind::Closing:
+        if (MarkedCount == 0) MarkedTotals.fill(0);
+        UpdateCounters(MarkedCount);
+        return;
+    }
+}
+
+void TfmMDIChild::setRecordMarked(std::uint32_t record, bool marked) {
+    if (!tblData.isOpen() || record == 0 || isRecordMarked(record) == marked) return;
+    if (!postPendingEdit()) return;
+    const std::uint32_t saved = tblData.recNo();
+    tblData.go(record);
+    bool accept = true;
+    grdDataMultiSelectRecord(MarkKind::Single, marked, accept);
+    if (accept) {
+        if (marked) {
+            marked_.append(record);
+            markedSet_.insert(record);
+        } else {
+            marked_.removeOne(record);
+            markedSet_.remove(record);
+        }
+    }
+    tblData.go(saved);
+    grdData->viewport()->update();
+}
+
+void TfmMDIChild::MarkAll(bool excludeSpecial) {
+    if (!tblData.isOpen() || !postPendingEdit()) return;
+    MarkedTotals.fill(0);
+    ExcludeSpecialRecords = excludeSpecial;
+    marked_.clear();
+    markedSet_.clear();
+    const std::uint32_t saved = tblData.recNo();
+    for (std::uint32_t r : model_->rows()) {
+        tblData.go(r);
+        bool accept = true;
+        grdDataMultiSelectRecord(MarkKind::Bulk, true, accept);
+        if (accept) {
+            marked_.append(r);
+            markedSet_.insert(r);
+        }
+    }
+    bool accept = true;
+    grdDataMultiSelectRecord(MarkKind::Closing, false, accept);
+    tblData.go(saved);
+    ExcludeSpecialRecords = false;
+    grdData->viewport()->update();
+}
+
+void TfmMDIChild::UnmarkAll() {
+    marked_.clear();
+    markedSet_.clear();
+    bool accept = true;
+    grdDataMultiSelectRecord(MarkKind::Closing, false, accept);
+    grdData->viewport()->update();
+}
+
+void TfmMDIChild::MarkByTest(int kind) {
+    Q_UNUSED(kind);
+}
+
+void TfmMDIChild::RecomputeMarkedTotals() {
+    MarkedTotals.fill(0);
+    if (tblData.isOpen() && postPendingEdit()) {
+        const std::uint32_t saved = tblData.recNo();
+        for (std::uint32_t r : marked_) {
+            if (r > tblData.recordCount()) continue;
+            tblData.go(r);
+            addAmounts(1);
+        }
+        tblData.go(saved);
+    }
+    UpdateCounters(int(marked_.size()));
+}
+
+void TfmMDIChild::keyboardMarkStep(bool up) {
+    if (!tblData.isOpen() || tblData.state() == dbf::EditState::Insert) return;
+    if (ShiftDirection == 2) ShiftUnmark = IsCurrentMarked();
+    const int direction = up ? 0 : 1;
+    if (ShiftDirection == direction || ShiftDirection == 2) {
+        setRecordMarked(tblData.recNo(), !ShiftUnmark);
+        ShiftDirection = direction;
+    } else {
+        ShiftDirection = 2;
+    }
+}
+
+// ---------------------------------------------------------------- table events
+
+void TfmMDIChild::tblDataBeforeEdit() {
+    if (IsCurrentMarked()) addAmounts(-1);
+}
+
+void TfmMDIChild::tblDataBeforePost() {}
+
+void TfmMDIChild::tblDataAfterPost() {
+    if (IsCurrentMarked()) addAmounts(1);
+    UpdateCounters(int(marked_.size()));
+    Saved = false;
+}
+
+void TfmMDIChild::tblDataAfterCancel() {
+    if (IsCurrentMarked()) addAmounts(1);
+}
+
+void TfmMDIChild::tblDataAfterDelete() {
+    Saved = false;
+}
+
+void TfmMDIChild::FillEmptyFields() {
+    talver::FillEmptyFields(tblData, frame_.requisites());
+}
+
+void TfmMDIChild::LookupStaff() {
+    talver::LookupStaff(tblData, frame_.referenceTables());
+}
+
+void TfmMDIChild::RefreshSurnames() {
+    if (!tblData.isOpen() || !postPendingEdit()) return;
+    const std::uint32_t saved = tblData.recNo();
+    const std::vector<std::uint32_t> rows = model_->rows();
+    suspendDisplay();
+    try {
+        ProgressScope scope(frame_.progress(), tblData.recordCount());
+        for (std::uint32_t r : rows) {
+            tblData.go(r);
+            tblDataBeforeEdit();
+            tblData.edit();
+            LookupStaff();
+            const bool stop = frame_.progress().ProgressStep(r);
+            if (!model_->postPending()) break;
+            if (stop) break;
+        }
+    } catch (const dbf::Error& e) {
+        frame_.ui().message(kCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
+    }
+    if (tblData.state() != dbf::EditState::Browse) model_->postPending();
+    tblData.go(saved);
+    resumeDisplay();
+    syncGridToCursor();
+}
+
+// ---------------------------------------------------------------- sort and views
+
+QString TfmMDIChild::plainCaption() const {
+    return ShortCaption(windowTitle());
+}
+
+void TfmMDIChild::SetSortOrder() {
+    if (!tblData.isOpen()) return;
+    int order = 0;
+    QString column;
+    switch (cbSort->currentIndex()) {
+    case 1:
+        order = OrderNp;
+        column = QStringLiteral("NP");
+        break;
+    case 2:
+        order = OrderTop;
+        column = QStringLiteral("TIN");
+        break;
+    case 3:
+        order = OrderTabn;
+        column = QStringLiteral("TABN");
+        break;
+    case 4:
+        order = OrderFio;
+        column = QStringLiteral("FULLNAME");
+        break;
+    default:
+        break;
+    }
+    for (int i = 0; i < 17; ++i) {
+        const QString name = QLatin1String(WorkingLayout()[std::size_t(i)].name);
+        if (!column.isEmpty() && name.compare(column.trimmed(), Qt::CaseInsensitive) == 0)
+            SortMarkers[std::size_t(i)] = 2;
+        else if (SortMarkers[std::size_t(i)] == 2)
+            SortMarkers[std::size_t(i)] = 1;
+    }
+    if (!postPendingEdit()) return;
+    try {
+        tblData.setOrder(order);
+    } catch (const dbf::Error& e) {
+        frame_.ui().message(kCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
+    }
+    model_->reload();
+    grdData->setFocus();
+}
+
+void TfmMDIChild::grdDataTitleButtonClick(int column) {
+    const QString field = model_->fieldOfColumn(column);
+    int item = 0;
+    if (field == u"NP")
+        item = 1;
+    else if (field == u"TIN")
+        item = 2;
+    else if (field == u"TABN")
+        item = 3;
+    else if (field == u"FULLNAME")
+        item = 4;
+    if (!cbSort->isEnabled()) return;
+    if (cbSort->currentIndex() == item)
+        SetSortOrder();
+    else
+        cbSort->setCurrentIndex(item);
+}
+
+void TfmMDIChild::ClearFilter() {
+    if (!tblData.isOpen() || !postPendingEdit()) return;
+    const std::uint32_t saved = tblData.recNo();
+    tblData.setFilter(std::string());
+    setWindowTitle(plainCaption());
+    FilterOn = false;
+    tblData.go(saved);
+    model_->reload();
+}
+
+void TfmMDIChild::ApplyFilter() {
+    if (!tblData.isOpen() || FilterText.isEmpty() ||
+        (!cbMan->isChecked() && !cbFilter->isChecked()))
+        return;
+    if (!postPendingEdit()) return;
+    std::uint32_t shown = 0;
+    bool failed = false;
+    try {
+        shown = tblData.setFilter(toDbf(FilterText));
+    } catch (const dbf::Error& e) {
+        failed = true;
+        frame_.ui().message(kCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
+    }
+    if (!failed && shown > 0) {
+        if (windowTitle() == plainCaption()) {
+            FilterOn = true;
+            setWindowTitle(windowTitle() + QStringLiteral(" (фильтр)"));
+        }
+    } else {
+        if (!failed)
+            frame_.ui().message(QString(),
+                                QStringLiteral("Записи, удовлетворяющие условию фильтра, "
+                                               "отсутствуют."),
+                                MsgIcon::Information);
+        {
+            const bool outer = ViewGuard;
+            ViewGuard = true;
+            cbMan->setChecked(false);
+            cbFilter->setChecked(false);
+            ViewGuard = outer;
+        }
+        ClearFilter();
+    }
+    model_->reload();
+}
+
+void TfmMDIChild::ShowOnePerson() {
+    if (!tblData.isOpen() || !postPendingEdit()) return;
+    FilterText = OnePersonFilterText(fromDbfTrimmed(tblData.getString("TIN")));
+    ApplyFilter();
+}
+
+void TfmMDIChild::BuildFilter() {
+    if (conditionsAllEmpty(Filter) || Filter.Empty) {
+        cbFilter->setEnabled(false);
+        cbFilter->setChecked(false);
+        return;
+    }
+    FilterText = BuildFilterText(Filter);
+    ApplyFilter();
+}
+
+void TfmMDIChild::cbManClick() {
+    if (ViewGuard) return;
+    GuardScope guard(ViewGuard);
+    if (cbMan->isChecked()) {
+        ShowOnePerson();
+        cbFilter->setChecked(false);
+    } else {
+        ClearFilter();
+    }
+    grdData->setFocus();
+}
+
+void TfmMDIChild::cbFilterClick() {
+    if (ViewGuard) return;
+    GuardScope guard(ViewGuard);
+    if (cbFilter->isChecked()) {
+        BuildFilter();
+        cbMan->setChecked(false);
+    } else {
+        ClearFilter();
+    }
+    grdData->setFocus();
+}
+
+// The filter dialog comes with its own unit; its OK re-checks cbFilter to apply the conditions.
+void TfmMDIChild::sbFilterClick() {}
+
+// ---------------------------------------------------------------- keyboard and mouse
+
+bool TfmMDIChild::FormKeyDown(QKeyEvent* e, bool inGrid) {
+    const auto mods = plainModifiers(e);
+    const int key = e->key();
+    auto command = [this](const char* name) {
+        const QString item = QString::fromLatin1(name);
+        if (frame_.menuItemEnabled(item)) frame_.runMenuCommand(item);
+        return true;
+    };
+    if (key == Qt::Key_Delete && mods == Qt::NoModifier) return command("mnEditDel");
+    if (key == Qt::Key_Insert && mods == Qt::ShiftModifier) return command("mnEditPaste");
+    if (key == Qt::Key_Insert && mods == Qt::ControlModifier) return command("mnEditCopy");
+    if (key == Qt::Key_Delete && mods == Qt::ControlModifier) return command("mnEditCut");
+    if (key == Qt::Key_Backspace && mods == Qt::AltModifier) {
+        if (frame_.menuItemEnabled(QStringLiteral("mnEditUndo")))
+            frame_.runMenuCommand(QStringLiteral("mnEditUndo"));
+        else if (frame_.menuItemEnabled(QStringLiteral("mnEditRedo")))
+            frame_.runMenuCommand(QStringLiteral("mnEditRedo"));
+        return true;
+    }
+    ExcludeSpecialRecords = false;
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && mods == Qt::ShiftModifier && inGrid) {
+        keyboardMarkStep(key == Qt::Key_Up);
+        return false;
+    }
+    if (key == Qt::Key_A && mods == Qt::ControlModifier) {
+        ExcludeSpecialRecords = true;
+        return false;
+    }
+    if (isGray(e, Qt::Key_Plus)) {
+        if (std::size_t(marked_.size()) == model_->rows().size()) return true;
+        MarkedTotals.fill(0);
+        return false;
+    }
+    if (isGray(e, Qt::Key_Minus)) return marked_.isEmpty();
+    return false;
+}
+
+void TfmMDIChild::FormKeyUp(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Shift) ShiftDirection = 2;
+}
+
+bool TfmMDIChild::gridKey(QKeyEvent* e) {
+    const auto mods = plainModifiers(e);
+    if (isGray(e, Qt::Key_Plus)) {
+        MarkAll(false);
+        return true;
+    }
+    if (isGray(e, Qt::Key_Minus)) {
+        UnmarkAll();
+        return true;
+    }
+    if (e->key() == Qt::Key_A && mods == Qt::ControlModifier) {
+        MarkAll(ExcludeSpecialRecords);
+        return true;
+    }
+    if (!tblData.isOpen()) return false;
+    if (e->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        model_->cancelPending();
+        syncGridToCursor();
+        return true;
+    }
+    if (e->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
+        appendRow();
+        return true;
+    }
+    const int row = grdData->currentIndex().row();
+    if (e->key() == Qt::Key_Down && mods == Qt::NoModifier && model_->newRow() < 0 &&
+        row == model_->rowCount() - 1) {
+        appendRow();
+        return true;
+    }
+    if (model_->rowCount() == 0 && !e->text().isEmpty() && e->text()[0].isPrint()) {
+        appendRow(); // typing into an empty grid starts the first record
+        return false;
+    }
+    return false;
+}
+
+void TfmMDIChild::grdDataMouseDown(QMouseEvent* e) {
+    ExcludeSpecialRecords = false;
+    if (e->buttons() & Qt::RightButton) {
+        pmGrdPopup();
+        pmGrd->popup(e->globalPosition().toPoint());
+    }
+}
+
+void TfmMDIChild::grdDataMouseUp(QMouseEvent* e) {
+    const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::NoModifier && e->buttons() == Qt::NoButton && frame_.requisites().AutoUnselect)
+        UnmarkAll();
+}
+
+void TfmMDIChild::editorCreated(QWidget* editor) {
+    if (!editor) return;
+    editor->installEventFilter(this);
+    if (auto* c = qobject_cast<QComboBox*>(editor); c && c->lineEdit())
+        c->lineEdit()->installEventFilter(this);
+    connect(editor, &QObject::destroyed, this, [this] {
+        if (!InCellEdit) return;
+        InCellEdit = false;
+        frame_.UpdateMenuItems();
+    });
+}
+
+void TfmMDIChild::showRefusal(const QString& fieldName, const QString& text) {
+    const bool date = editorKindOf(fieldName) == EditorKind::Date;
+    frame_.ui().message(kCaption,
+                        QStringLiteral("'%1' - %2")
+                            .arg(text, date ? QStringLiteral("недопустимая дата")
+                                            : QStringLiteral("недопустимое числовое значение")),
+                        MsgIcon::Error);
+}
+
+bool TfmMDIChild::eventFilter(QObject* watched, QEvent* event) {
+    const bool isEditor = watched != grdData && watched != cbMan && watched != cbFilter &&
+                          watched != sbFilter && watched != cbSort;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (watched == grdData) {
+            const QKeySequence seq(k->keyCombination().toCombined() & ~Qt::KeypadModifier);
+            for (QAction* a : popupShortcutActions())
+                if (a->isEnabled() && a->shortcut() == seq) {
+                    a->trigger();
+                    return true;
+                }
+        }
+        if (FormKeyDown(k, watched == grdData)) return true;
+        break;
+    }
+    case QEvent::KeyRelease:
+        FormKeyUp(static_cast<QKeyEvent*>(event));
+        if (isEditor) frame_.UpdateMenuItems();
+        break;
+    case QEvent::FocusIn:
+        if (isEditor) InCellEdit = true;
+        break;
+    case QEvent::FocusOut:
+        if (isEditor && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            InCellEdit = false;
+            frame_.UpdateMenuItems();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (isEditor) frame_.UpdateMenuItems();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

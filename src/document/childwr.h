@@ -1,0 +1,263 @@
+// The document window: the grid over one report's working copy, its bottom panel with the view
+// controls and live counters, and the per-document state the rest of the program reads.
+#pragma once
+
+#include "app/documentwindow.h"
+#include "dbf/table.h"
+#include "document/childfilter.h"
+#include "document/columnlayout.h"
+#include "document/reportmodel.h"
+#include "storage/layouts.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSet>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QToolButton;
+class TfmMDIChild;
+
+namespace talver {
+class FrameServices;
+}
+
+// The report grid: marks painted from the window's list, keys and mouse reported to the window.
+class TDataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TDataGrid(TfmMDIChild* owner);
+    int rowHeight() const;
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void updateGeometries() override; // keeps btnTop over the corner
+
+private:
+    TfmMDIChild* owner_;
+};
+
+// The text editor: "." and "," typed become the decimal comma.
+class TCustomEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// A list whose items are rebuilt each time it drops down.
+class TDropList : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforeDropDown;
+    void showPopup() override;
+};
+
+// The date picker: empty dates allowed, two-digit years in the hundred years from 1990.
+class TDatePicker : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit TDatePicker(QWidget* parent = nullptr);
+    static QDate emptyDate() { return QDate(1000, 1, 1); }
+    void setValue(const QDate& date); // invalid: empty
+    QDate value() const;              // invalid when empty
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+    QDateTime dateTimeFromText(const QString& text) const override;
+};
+
+// Places the field's in-cell editor over the current cell.
+class TCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit TCellDelegate(TfmMDIChild* owner);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    TfmMDIChild* owner_;
+};
+
+// Put into a QMdiSubWindow by the frame (the widget is the sub-window's widget). The creator:
+// constructs it, sets the caption (setWindowTitle), Saved, IsNewDocument and DocumentFileName,
+// opens tblData, then calls attachTable(BuildIndexTags(tblData)), which shows the panels. On
+// closing it calls detachTable() before deleting the working copy's files.
+class TfmMDIChild : public QWidget, public talver::DocumentWindow, public talver::TableEvents {
+    Q_OBJECT
+public:
+    enum class MarkKind { Single, Bulk, Closing };
+
+    explicit TfmMDIChild(talver::FrameServices& frame, QWidget* parent = nullptr);
+    ~TfmMDIChild() override;
+
+    // After tblData is open and its tags are built: default columns, natural order, first
+    // record, panels shown.
+    void attachTable(const talver::TagOrders& orders);
+    // Posts a pending edit and closes both tables; the panels are hidden again.
+    void detachTable();
+
+    // Tables and per-document state (other parts of the program read and write these).
+    dbf::Table tblData;
+    dbf::Table tblSource;
+    bool Saved = true;
+    bool IsNewDocument = false;
+    QString DocumentFileName;
+    int OrderFio = 0, OrderTabn = 0, OrderTin = 0, OrderNp = 0, OrderTop = 0;
+    int MarkedCount = 0;
+    std::array<long double, 4> MarkedTotals{}; // S_NAR, S_DOX, S_TAXN, S_TAXP
+    bool InCellEdit = false;
+    bool ExcludeSpecialRecords = false;
+    int ShiftDirection = 2; // 0 upward, 1 downward, 2 none
+    bool ShiftUnmark = false;
+    bool ViewGuard = false;
+    bool FilterOn = false;
+    QString FilterText;
+    talver::TChildFilter Filter;
+    // Sort-column markers per field of tblData: 2 sorted by, 1 sortable, 0 the rest.
+    std::array<int, 17> SortMarkers{};
+
+    // Operations.
+    void UpdateCounters(int markedCount);
+    bool IsCurrentMarked() const;
+    void ClearFilter();
+    void ApplyFilter();
+    void ShowOnePerson();
+    void BuildFilter();
+    void SetSortOrder();
+    void MarkAll(bool excludeSpecial);
+    void UnmarkAll();
+    void MarkByTest(int kind); // the tests come with the check rules
+    void RecomputeMarkedTotals();
+    void RefreshSurnames();
+    void FillEmptyFields();
+    void LookupStaff();
+    void LoadColumnLayout();
+    void ApplyColumnLayout();
+    void RefreshColumnLists();
+    // The one marking notification; every change of marks passes through it.
+    void grdDataMultiSelectRecord(MarkKind kind, bool selecting, bool& accept);
+    // Marks or unmarks one record (a single notification), the cursor left where it was.
+    void setRecordMarked(std::uint32_t record, bool marked);
+    bool isRecordMarked(std::uint32_t record) const;
+    const QList<std::uint32_t>& markedList() const { return marked_; }
+    // Posts the row being edited through the entry rules; false when the engine refused.
+    bool postPendingEdit();
+    // Starts a new record at the end (insert state).
+    void appendRow();
+
+    // Table events raised by the model.
+    void tblDataBeforeEdit() override;
+    void tblDataBeforePost() override;
+    void tblDataAfterPost() override;
+    void tblDataAfterCancel() override;
+    void tblDataAfterDelete();
+    // Data change of the data source: position label and view-control enabling.
+    void dsDataDataChange();
+
+    // DocumentWindow
+    bool saved() const override { return Saved; }
+    bool hasRecord() const override;
+    int markedCount() const override { return MarkedCount; }
+    QString workingCopy() const override;
+    void suspendDisplay() override;
+    void resumeDisplay() override;
+    void focusGrid() override;
+
+    talver::FrameServices& frame() const { return frame_; }
+    talver::ReportModel* model() const { return model_; }
+
+    // Controls.
+    QWidget* pnlGrid = nullptr;
+    TDataGrid* grdData = nullptr;
+    QToolButton* btnTop = nullptr;
+    QWidget* pnlBtn = nullptr;
+    QCheckBox* cbMan = nullptr;
+    QToolButton* sbFilter = nullptr;
+    QCheckBox* cbFilter = nullptr;
+    QComboBox* cbSort = nullptr;
+    QLabel* stSel = nullptr;
+    QLabel* stIncome = nullptr;
+    QLabel* stTax = nullptr;
+    QLabel* stRecs = nullptr;
+    // In-cell editors, while one is placed over a cell.
+    QPointer<TCustomEdit> edtCustom;
+    QPointer<TDropList> cbPeriod, cbDOX, cbLgt, cbOZNAKA;
+    QPointer<TDatePicker> dtpDate;
+    // Popup menu of the grid.
+    QMenu* pmGrd = nullptr;
+    QMenu* miMark = nullptr;
+    QAction *miMarkAll = nullptr, *miUnmarkAll = nullptr, *miMarkAllButTotals = nullptr;
+    QAction* miMarkTest[4] = {};
+    QAction* miDelete = nullptr;
+    QAction *miColumns = nullptr, *miStandard = nullptr, *miSaveColumns = nullptr;
+    QAction* miRefresh = nullptr;
+    QMenu *miCopyTo = nullptr, *miMoveTo = nullptr;
+    QAction *miCopyToBuffer = nullptr, *miMoveToBuffer = nullptr;
+    QAction *miCopyDivider = nullptr, *miMoveDivider = nullptr;
+    QAction* miExport = nullptr;
+    QList<QAction*> popupShortcutActions() const;
+
+    // Handlers.
+    void cbManClick();
+    void cbFilterClick();
+    void sbFilterClick();
+    void grdDataTitleButtonClick(int column);
+    void pmGrdPopup();
+    void miCopyToBufferClick() {}
+    void miMoveToBufferClick() {}
+
+    // Called by the grid and the editors.
+    // `inGrid`: the key goes to the grid itself (not an editor or a panel control).
+    bool FormKeyDown(QKeyEvent* e, bool inGrid = true);
+    void FormKeyUp(QKeyEvent* e);
+    void grdDataMouseDown(QMouseEvent* e);
+    void grdDataMouseUp(QMouseEvent* e);
+    void gridCurrentChanged(int row);
+    bool gridKey(QKeyEvent* e); // keys the grid itself handles for the window
+    void editorCreated(QWidget* editor);
+    void showRefusal(const QString& fieldName, const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class TDataGrid;
+    void createControls();
+    void createPopup();
+    void syncGridToCursor();
+    void addAmounts(int sign);
+    bool isSpecialCurrent() const;
+    void keyboardMarkStep(bool up);
+    QString plainCaption() const;
+    int fieldPosition(const QString& fieldName) const;
+
+    talver::FrameServices& frame_;
+    talver::ReportModel* model_ = nullptr;
+    QList<std::uint32_t> marked_; // in marking order
+    QSet<std::uint32_t> markedSet_;
+    std::uint32_t anchor_ = 0;
+    talver::ColumnLayout layout_;
+    bool syncing_ = false;
+};

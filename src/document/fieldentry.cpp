@@ -1,0 +1,189 @@
+#include "document/fieldentry.h"
+
+#include "app/formats.h"
+#include "reference/reftables.h"
+#include "reference/requisites.h"
+#include "storage/codec.h"
+#include "storage/layouts.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace talver {
+
+void FillEmptyFields(dbf::Table& data, const Requisites& requisites) {
+    for (int i = 0; i < data.fieldCount(); ++i) {
+        const dbf::FieldInfo& f = data.field(i);
+        if (!data.isBlank(f.name)) continue;
+        if (f.name == "KOD")
+            data.setString(f.name, toDbf(requisites.Kod));
+        else if (f.name == "TYP")
+            data.setInt(f.name, requisites.Typ);
+        else if (f.type == 'N' || f.type == 'F')
+            data.setInt(f.name, 0);
+    }
+}
+
+void LookupStaff(dbf::Table& data, dbf::Table& staff, int staffTinOrder) {
+    const std::string tin = data.getTrimmed("TIN");
+    std::string surname, tabn;
+    if (tin.size() > 9 && staff.isOpen() && staffTinOrder > 0) {
+        const std::uint32_t savedRecord = staff.recNo();
+        const int savedOrder = staff.setOrder(staffTinOrder);
+        const bool savedSoft = staff.softSeek();
+        staff.setSoftSeek(false);
+        try {
+            if (staff.seek(tin)) {
+                surname = staff.getString("SURN");
+                tabn = staff.getString("TABN");
+            }
+        } catch (...) {
+            staff.setSoftSeek(savedSoft);
+            staff.setOrder(savedOrder);
+            staff.go(savedRecord);
+            throw;
+        }
+        staff.setSoftSeek(savedSoft);
+        staff.setOrder(savedOrder);
+        staff.go(savedRecord);
+    }
+    data.setString("FULLNAME", surname);
+    data.setString("TABN", tabn);
+}
+
+void LookupStaff(dbf::Table& data, ReferenceTables& references) {
+    LookupStaff(data, references.tblSpr, references.sprOrders.kod);
+}
+
+EditorKind editorKindOf(const QString& fieldName) {
+    const QString f = fieldName.toUpper();
+    if (f == u"PERIOD") return EditorKind::Quarter;
+    if (f == u"OZN_DOX") return EditorKind::IncomeKind;
+    if (f == u"OZN_PILG") return EditorKind::Benefit;
+    if (f == u"OZNAKA") return EditorKind::DeletionSign;
+    if (f == u"D_PRIYN" || f == u"D_ZVILN") return EditorKind::Date;
+    return EditorKind::Text;
+}
+
+bool isReadOnlyField(const QString& fieldName) {
+    const QString f = fieldName.toUpper();
+    return f == u"KOD" || f == u"TYP" || f == u"TABN" || f == u"FULLNAME";
+}
+
+bool isMoneyField(const QString& fieldName) {
+    const QString f = fieldName.toUpper();
+    return f == u"S_NAR" || f == u"S_DOX" || f == u"S_TAXN" || f == u"S_TAXP";
+}
+
+int editorMaxLength(int fieldPosition) {
+    static constexpr int kLengths[17] = {5, 1, 4, 10, 1, 6, 10, 30, 15, 15, 15, 15, 2, 8, 8, 2, 1};
+    if (fieldPosition < 0 || fieldPosition >= 17) return 0;
+    return kLengths[fieldPosition];
+}
+
+int workingFieldPosition(const QString& fieldName) {
+    const TableLayout& layout = WorkingLayout();
+    for (int i = 0; i < int(layout.size()); ++i)
+        if (fieldName.compare(QLatin1String(layout[i].name), Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int editorMaxLength(const QString& fieldName) {
+    return editorMaxLength(workingFieldPosition(fieldName));
+}
+
+QChar typedCharacter(QChar typed) {
+    if (typed == u'.' || typed == u',') return QChar(kDecimalSeparator);
+    return typed;
+}
+
+double parseNumberText(const QString& text, bool* ok, bool* blank) {
+    QString t = text.trimmed();
+    if (blank) *blank = t.isEmpty();
+    if (t.isEmpty()) {
+        if (ok) *ok = true;
+        return 0;
+    }
+    // Blanks (also the no-break kind) only between digit groups.
+    static const QRegularExpression pattern(
+        QStringLiteral("^[+-]?(\\d{1,3}([ \\x{00A0}]\\d{3})+|\\d+)?([.,]\\d*)?$"));
+    const bool shaped = pattern.match(t).hasMatch() && t.contains(QRegularExpression("\\d"));
+    if (!shaped) {
+        if (ok) *ok = false;
+        return 0;
+    }
+    t.remove(u' ');
+    t.remove(QChar(0x00A0));
+    t.replace(u',', u'.');
+    bool converted = false;
+    const double value = t.toDouble(&converted);
+    if (ok) *ok = converted && std::isfinite(value);
+    return converted && std::isfinite(value) ? value : 0;
+}
+
+QString codeOfListText(const QString& text) {
+    return text.left(2).trimmed();
+}
+
+QStringList codedListItems(dbf::Table& table, const char* codeField, const char* nameField) {
+    QStringList items;
+    if (!table.isOpen()) return items;
+    const std::uint32_t saved = table.recNo();
+    const int savedOrder = table.setOrder(0);
+    for (std::uint32_t r = 1; r <= table.recordCount(); ++r) {
+        table.go(r);
+        if (table.isDeleted() && table.hideDeleted()) continue;
+        items << QString::number(table.getInt(codeField)) + QStringLiteral(" - ") +
+                     fromDbfTrimmed(table.getString(nameField));
+    }
+    table.setOrder(savedOrder);
+    table.go(saved);
+    return items;
+}
+
+QStringList quarterItems() {
+    return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+}
+
+QStringList deletionSignItems() {
+    return {QStringLiteral("0 - ввод записи"), QStringLiteral("1 - удаление записи")};
+}
+
+int expandTwoDigitYear(int year) {
+    if (year < 0 || year > 99) return year;
+    return year >= 90 ? 1900 + year : 2000 + year;
+}
+
+QDate parseDateText(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})\\s*$"));
+    const auto m = pattern.match(text);
+    if (!m.hasMatch()) return {};
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2) year = expandTwoDigitYear(year);
+    return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
+}
+
+QString counterAmountText(long double value) {
+    if (!std::isfinite(value)) return QStringLiteral("E");
+    long double rounded = value;
+    const long double magnitude = std::fabs(value);
+    if (magnitude >= 1.0L) {
+        const int integerDigits = int(std::floor(std::log10(magnitude))) + 1;
+        const int decimals = std::min(2, 10 - integerDigits);
+        if (decimals >= 0) {
+            const long double scale = std::pow(10.0L, decimals);
+            rounded = std::round(value * scale) / scale;
+        }
+    }
+    if (std::fabs(rounded) >= 1e10L)
+        return QString::number(double(value), 'E', 9).replace(u'.', u',');
+    return formatMoney(double(rounded));
+}
+
+QString counterLabelText(const QString& left, const QString& right) {
+    const QString text = left + QStringLiteral(" / ") + right;
+    return text.contains(u'E', Qt::CaseInsensitive) ? QStringLiteral("E") : text;
+}
+
+} // namespace talver

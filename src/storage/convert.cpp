@@ -1,0 +1,62 @@
+#include "storage/convert.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace talver {
+
+TfmConvertQuestion::TfmConvertQuestion(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("fmConvertQuestion"));
+    setWindowTitle(QStringLiteral("Преобразование файла"));
+    // No window buttons: the dialog is answered with its own buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    auto* text = new QLabel(QStringLiteral(
+        "Запрашиваемый файл был сохранен в старом формате, поэтому при открытии будет "
+        "автоматически преобразован в новый."));
+    text->setWordWrap(true);
+    auto* label = new QLabel(QStringLiteral("Поместить старые суммы дохода и налога в:"));
+    cbP = new QCheckBox(QStringLiteral("Выплаченные суммы"));
+    cbP->setObjectName(QStringLiteral("cbP"));
+    cbN = new QCheckBox(QStringLiteral("Начисленные суммы"));
+    cbN->setObjectName(QStringLiteral("cbN"));
+    btnOk = new QPushButton(QStringLiteral("&OK"));
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("О&тмена"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text);
+    layout->addWidget(label);
+    layout->addWidget(cbP);
+    layout->addWidget(cbN);
+    layout->addLayout(buttons);
+    setFixedWidth(420);
+    reset();
+}
+
+void TfmConvertQuestion::reset() {
+    cbP->setChecked(true);
+    cbN->setChecked(false);
+    btnOk->setFocus();
+}
+
+bool DialogConvertChoice::ask(bool& paid, bool& accrued) {
+    dialog_.reset();
+    if (dialog_.exec() != QDialog::Accepted) return false;
+    paid = dialog_.cbP->isChecked();
+    accrued = dialog_.cbN->isChecked();
+    return true;
+}
+
+} // namespace talver

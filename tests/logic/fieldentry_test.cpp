@@ -1,0 +1,249 @@
+#include "document/fieldentry.h"
+
+#include "reference/reftables.h"
+#include "reference/requisites.h"
+#include "storage/codec.h"
+#include "storage/layouts.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace talver;
+
+namespace {
+
+class FieldEntry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("tbl1.tmp").toStdString();
+        ASSERT_TRUE(CreateTableFromLayout(QString::fromStdString(path), WorkingLayout()));
+        data.open(path);
+        requisites.Kod = QStringLiteral("30012345");
+        requisites.Typ = 1;
+    }
+
+    // A staff list in StaffLayout with its three tags; "KOD_F" left current.
+    void makeStaff(std::initializer_list<std::tuple<const char*, const char*, QString>> people) {
+        const QString file = dir.filePath("spr.dbf");
+        ASSERT_TRUE(CreateTableFromLayout(file, StaffLayout()));
+        staff.open(file.toStdString());
+        for (const auto& [tin, tabn, surname] : people) {
+            staff.append();
+            staff.setString("TIN", tin);
+            staff.setString("TABN", tabn);
+            staff.setString("SURN", toDbf(surname));
+            staff.post();
+        }
+        orders = BuildStaffTags(staff);
+    }
+
+    QTemporaryDir dir;
+    std::string path;
+    dbf::Table data, staff;
+    StaffOrders orders;
+    Requisites requisites;
+};
+
+TEST_F(FieldEntry, NewRecordWithTinAndIncomeGetsCompanyAndZeros) {
+    data.append();
+    data.setString("TIN", "1111111118");
+    data.setDouble("S_NAR", 100.5);
+    FillEmptyFields(data, requisites);
+    data.post();
+    data.close();
+    data.open(path);
+    data.goTop();
+    EXPECT_EQ(data.getTrimmed("KOD"), "30012345");
+    EXPECT_EQ(data.getInt("TYP"), 1);
+    for (const char* f :
+         {"NP", "PERIOD", "RIK", "S_DOX", "S_TAXN", "S_TAXP", "OZN_DOX", "OZN_PILG", "OZNAKA"}) {
+        EXPECT_FALSE(data.isBlank(f)) << f;
+        EXPECT_EQ(data.getDouble(f), 0.0) << f;
+    }
+    for (const char* f : {"D_PRIYN", "D_ZVILN", "TABN", "FULLNAME"})
+        EXPECT_TRUE(data.isBlank(f)) << f;
+    EXPECT_EQ(data.getTrimmed("TIN"), "1111111118");
+    EXPECT_DOUBLE_EQ(data.getDouble("S_NAR"), 100.5);
+}
+
+TEST_F(FieldEntry, PresentValuesAndTypedZerosStay) {
+    data.append();
+    data.setString("KOD", "99999999");
+    data.setInt("TYP", 0);
+    data.setInt("OZN_DOX", 0);
+    data.setInt("PERIOD", 3);
+    FillEmptyFields(data, requisites);
+    EXPECT_EQ(data.getTrimmed("KOD"), "99999999");
+    EXPECT_EQ(data.getInt("TYP"), 0);
+    EXPECT_EQ(data.getInt("PERIOD"), 3);
+    EXPECT_FALSE(data.isBlank("OZN_DOX"));
+}
+
+TEST(ParseNumberText, AcceptsTheUsersNumberForms) {
+    const std::pair<const char*, double> accepted[] = {
+        {"1,5", 1.5}, {"1.5", 1.5},        {"1 234,50", 1234.5}, {"-3", -3.0},
+        {" 7 ", 7.0}, {"0", 0.0},          {",5", 0.5},          {"12 345 678,9", 12345678.9},
+        {"1.", 1.0},  {"1\u00A0234", 1234}};
+    for (const auto& [text, value] : accepted) {
+        bool ok = false;
+        EXPECT_DOUBLE_EQ(parseNumberText(QString::fromUtf8(text), &ok), value) << text;
+        EXPECT_TRUE(ok) << text;
+    }
+}
+
+TEST(ParseNumberText, RefusesOtherText) {
+    for (const char* text :
+         {"abc", "1,2,3", "1..2", "12a", "1 23", "--1", ".", "1e5", "1 2345", "+", "1-"}) {
+        bool ok = true;
+        EXPECT_EQ(parseNumberText(QString::fromUtf8(text), &ok), 0.0) << text;
+        EXPECT_FALSE(ok) << text;
+    }
+}
+
+TEST(ParseNumberText, BlankIsNoValue) {
+    bool ok = false, blank = false;
+    EXPECT_EQ(parseNumberText(QStringLiteral("   "), &ok, &blank), 0.0);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(blank);
+}
+
+TEST(EditorRules, MaximumLengthsByPositionAndName) {
+    const int expected[17] = {5, 1, 4, 10, 1, 6, 10, 30, 15, 15, 15, 15, 2, 8, 8, 2, 1};
+    for (int i = 0; i < 17; ++i) {
+        EXPECT_EQ(editorMaxLength(i), expected[i]) << i;
+        EXPECT_EQ(editorMaxLength(QLatin1String(WorkingLayout()[std::size_t(i)].name)),
+                  expected[i]);
+    }
+    EXPECT_EQ(editorMaxLength(-1), 0);
+    EXPECT_EQ(editorMaxLength(17), 0);
+    EXPECT_EQ(editorMaxLength(QStringLiteral("S_TAX")), 0);
+}
+
+TEST(EditorRules, EditorsAndReadOnlyFields) {
+    EXPECT_EQ(editorKindOf("PERIOD"), EditorKind::Quarter);
+    EXPECT_EQ(editorKindOf("OZN_DOX"), EditorKind::IncomeKind);
+    EXPECT_EQ(editorKindOf("OZN_PILG"), EditorKind::Benefit);
+    EXPECT_EQ(editorKindOf("OZNAKA"), EditorKind::DeletionSign);
+    EXPECT_EQ(editorKindOf("D_ZVILN"), EditorKind::Date);
+    EXPECT_EQ(editorKindOf("S_NAR"), EditorKind::Text);
+    int readOnly = 0;
+    for (const auto& f : WorkingLayout()) readOnly += isReadOnlyField(QLatin1String(f.name));
+    EXPECT_EQ(readOnly, 4);
+    EXPECT_TRUE(isReadOnlyField("TABN"));
+    EXPECT_FALSE(isReadOnlyField("TIN"));
+}
+
+TEST(EditorRules, DecimalSeparatorAndListCodes) {
+    EXPECT_EQ(typedCharacter(u'.'), QChar(u','));
+    EXPECT_EQ(typedCharacter(u','), QChar(u','));
+    EXPECT_EQ(typedCharacter(u'5'), QChar(u'5'));
+    EXPECT_EQ(codeOfListText(QStringLiteral("0 - ввод записи")), QStringLiteral("0"));
+    EXPECT_EQ(codeOfListText(QStringLiteral("12 - Дивіденди")), QStringLiteral("12"));
+    EXPECT_EQ(codeOfListText(QStringLiteral("7")), QStringLiteral("7"));
+    EXPECT_EQ(codeOfListText(QString()), QString());
+}
+
+TEST(EditorRules, TwoDigitYearsFromNineteenNinety) {
+    EXPECT_EQ(expandTwoDigitYear(90), 1990);
+    EXPECT_EQ(expandTwoDigitYear(99), 1999);
+    EXPECT_EQ(expandTwoDigitYear(0), 2000);
+    EXPECT_EQ(expandTwoDigitYear(89), 2089);
+    EXPECT_EQ(parseDateText("05.03.95"), QDate(1995, 3, 5));
+    EXPECT_EQ(parseDateText("5.3.89"), QDate(2089, 3, 5));
+    EXPECT_EQ(parseDateText("05.03.1989"), QDate(1989, 3, 5));
+    EXPECT_FALSE(parseDateText("31.02.2000").isValid());
+    EXPECT_FALSE(parseDateText("05.03.195").isValid());
+    EXPECT_FALSE(parseDateText("дата").isValid());
+}
+
+TEST_F(FieldEntry, LookupStaffFillsFromTheStaffList) {
+    makeStaff({{"2222222222", "17", QStringLiteral("Петренко П.П.")},
+               {"3333333333", "4", QStringLiteral("Сидоренко С.С.")}});
+    // The staff list is elsewhere: another order, another record, soft seek on.
+    staff.setOrder(orders.fio);
+    staff.goTop();
+    const std::uint32_t before = staff.recNo();
+    staff.setSoftSeek(true);
+
+    data.append();
+    data.setString("TIN", "3333333333");
+    LookupStaff(data, staff, orders.kod);
+    EXPECT_EQ(fromDbfTrimmed(data.getString("FULLNAME")), QStringLiteral("Сидоренко С.С."));
+    EXPECT_EQ(data.getTrimmed("TABN"), "4");
+    EXPECT_EQ(staff.order(), orders.fio);
+    EXPECT_EQ(staff.recNo(), before);
+    EXPECT_TRUE(staff.softSeek());
+
+    // Soft seek must not land on the next TIN.
+    data.setString("TIN", "2222222223");
+    LookupStaff(data, staff, orders.kod);
+    EXPECT_TRUE(data.isBlank("FULLNAME"));
+    EXPECT_TRUE(data.isBlank("TABN"));
+}
+
+TEST_F(FieldEntry, ShortTinEmptiesSurnameAndNumber) {
+    makeStaff({{"222222222", "17", QStringLiteral("Петренко П.П.")}});
+    data.append();
+    data.setString("FULLNAME", toDbf(QStringLiteral("Старе І.І.")));
+    data.setString("TABN", "99");
+    data.setString("TIN", "222222222");
+    LookupStaff(data, staff, orders.kod);
+    EXPECT_TRUE(data.isBlank("FULLNAME"));
+    EXPECT_TRUE(data.isBlank("TABN"));
+}
+
+TEST_F(FieldEntry, LookupThroughTheReferenceTables) {
+    ReferenceTables refs(dir.path());
+    const QString file = dir.filePath("spr.dbf");
+    ASSERT_TRUE(CreateTableFromLayout(file, StaffLayout()));
+    refs.tblSpr.open(file.toStdString());
+    refs.tblSpr.append();
+    refs.tblSpr.setString("TIN", "4444444444");
+    refs.tblSpr.setString("TABN", "8");
+    refs.tblSpr.setString("SURN", toDbf(QStringLiteral("Коваль К.К.")));
+    refs.tblSpr.post();
+    refs.sprOrders = BuildStaffTags(refs.tblSpr);
+    data.append();
+    data.setString("TIN", "4444444444");
+    LookupStaff(data, refs);
+    EXPECT_EQ(fromDbfTrimmed(data.getString("FULLNAME")), QStringLiteral("Коваль К.К."));
+    EXPECT_EQ(data.getTrimmed("TABN"), "8");
+}
+
+TEST_F(FieldEntry, CodedListItemsInRecordOrder) {
+    const QString file = dir.filePath("ozn.dbf");
+    ASSERT_TRUE(CreateTableFromLayout(file, IncomeKindLayout()));
+    dbf::Table ozn;
+    ozn.open(file.toStdString());
+    const std::pair<int, QString> kinds[] = {{12, QStringLiteral("  Дивіденди  ")},
+                                             {1, QStringLiteral("Заробітна плата")}};
+    for (const auto& [code, name] : kinds) {
+        ozn.append();
+        ozn.setInt("OZN_DOX", code);
+        ozn.setString("NAME_SHOT", toDbf(name));
+        ozn.post();
+    }
+    ozn.go(2);
+    EXPECT_EQ(
+        codedListItems(ozn, "OZN_DOX", "NAME_SHOT"),
+        QStringList({QStringLiteral("12 - Дивіденди"), QStringLiteral("1 - Заробітна плата")}));
+    EXPECT_EQ(ozn.recNo(), 2u);
+    EXPECT_EQ(deletionSignItems().value(1), QStringLiteral("1 - удаление записи"));
+}
+
+TEST(CounterText, MoneyWithTenSignificantDigits) {
+    EXPECT_EQ(counterAmountText(1234.5L), QStringLiteral("1 234,50 "));
+    EXPECT_EQ(counterAmountText(0.0L), QStringLiteral("0,00 "));
+    EXPECT_EQ(counterAmountText(-0.5L), QStringLiteral("-0,50 "));
+    EXPECT_EQ(counterAmountText(1234567890.4L), QStringLiteral("1 234 567 890,00 "));
+    EXPECT_EQ(counterAmountText(123456789.55L), QStringLiteral("123 456 789,60 "));
+    for (long double big : {12345678901.0L, 9999999999.99L, -12345678901.0L})
+        EXPECT_TRUE(counterAmountText(big).contains(u'E')) << double(big);
+    EXPECT_EQ(counterLabelText(counterAmountText(12345678901.0L), counterAmountText(1.0L)),
+              QStringLiteral("E"));
+    EXPECT_EQ(counterLabelText(counterAmountText(0), counterAmountText(0)),
+              QStringLiteral("0,00  / 0,00 "));
+}
+
+} // namespace
