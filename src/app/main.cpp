@@ -1,0 +1,71 @@
+// Program entry: the administrator's company-code command, or the program itself.
+#include "app/folders.h"
+#include "app/mainr.h"
+#include "app/qtinteraction.h"
+#include "app/settings.h"
+#include "app/singleinstance.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QProxyStyle>
+
+#include <cstdio>
+
+namespace {
+
+void print(FILE* stream, const QString& text) {
+    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stream);
+}
+
+int setCompanyCode(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 3) {
+        print(stderr, QStringLiteral("Использование: talver --set-company-code КОД"));
+        return 2;
+    }
+    const QString code = args[2];
+    if (const QString reason = talver::validateCompanyCode(code); !reason.isEmpty()) {
+        print(stderr, reason);
+        return 2;
+    }
+    const QString file = talver::SettingsFileName();
+    talver::writeCompanyCode(file, code);
+    if (talver::readCompanyCode(file) != code) {
+        print(stderr, QStringLiteral("Не удалось записать код предприятия в %1.").arg(file));
+        return 2;
+    }
+    print(stdout, QStringLiteral("Код предприятия %1 записан в %2.").arg(code, file));
+    return 0;
+}
+
+// The hint appears after the mouse has rested 250 ms on a control.
+class HintPauseStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_ToolTip_WakeUpDelay) return 250;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && qstrcmp(argv[1], "--set-company-code") == 0) return setCompanyCode(argc, argv);
+
+    QApplication app(argc, argv);
+    SingleInstance instance;
+    if (!instance.IsFirstInstance()) return 0;
+
+    QApplication::setApplicationName(QStringLiteral("talver"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Тальвер"));
+    QApplication::setStyle(new HintPauseStyle);
+
+    QtInteraction interaction;
+    TfmMain frame(&interaction);
+    instance.setWindow(&frame);
+    frame.show();
+    frame.OpenCommandLineFiles(QCoreApplication::arguments().mid(1));
+    return app.exec();
+}

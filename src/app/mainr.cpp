@@ -1,0 +1,861 @@
+#include "app/mainr.h"
+
+#include "app/folders.h"
+#include "app/menustate.h"
+#include "app/qtinteraction.h"
+#include "app/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <qdrawutil.h>
+
+using namespace talver;
+
+namespace {
+
+const QString kDocumentCaption = QStringLiteral("Тальвер 1.0b");
+const QString kStopHint = QStringLiteral("ESC - прервать процесс");
+
+using Handler = void (TfmMain::*)();
+
+// One line of the menu table; an item without a name is a separator.
+struct ItemDef {
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    const char* hint;
+    Handler handler;
+};
+
+struct MenuDef {
+    const char* name;
+    const char* caption;
+    std::initializer_list<ItemDef> items;
+};
+
+constexpr ItemDef kSeparator{nullptr, nullptr, nullptr, nullptr, nullptr};
+
+QString u8(const char* text) {
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TfmAboutBox
+
+TfmAboutBox::TfmAboutBox(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("fmAboutBox"));
+    setWindowTitle(QStringLiteral("О программе"));
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(false);
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("ProgramIcon"));
+    picture->setPixmap(programPicture(64));
+
+    auto* product = new QLabel(QStringLiteral("Тальвер"), this);
+    product->setObjectName(QStringLiteral("ProductName"));
+    QFont large = product->font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    large.setBold(true);
+    product->setFont(large);
+
+    auto* version = new QLabel(QStringLiteral("Версия 1.0"), this);
+    version->setObjectName(QStringLiteral("Version"));
+    QFont bold = version->font();
+    bold.setBold(true);
+    version->setFont(bold);
+
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("Bevel"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
+    close->setObjectName(QStringLiteral("OKButton"));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(product);
+    texts->addWidget(version);
+    texts->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture, 0, Qt::AlignTop);
+    top->addSpacing(12);
+    top->addLayout(texts, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(line);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QPixmap TfmAboutBox::programPicture(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size / 64.0;
+    p.scale(s, s);
+    // A sheet with a folded corner and the form's name on it.
+    QPainterPath sheet;
+    sheet.moveTo(10, 4);
+    sheet.lineTo(42, 4);
+    sheet.lineTo(54, 16);
+    sheet.lineTo(54, 60);
+    sheet.lineTo(10, 60);
+    sheet.closeSubpath();
+    p.setPen(QPen(QColor(40, 40, 90), 2));
+    p.setBrush(QColor(250, 250, 235));
+    p.drawPath(sheet);
+    p.setBrush(QColor(210, 210, 190));
+    p.drawPolygon(QPolygonF({QPointF(42, 4), QPointF(42, 16), QPointF(54, 16)}));
+    p.setPen(QPen(QColor(150, 150, 170), 1.5));
+    for (int y = 40; y <= 54; y += 5) p.drawLine(16, y, 48, y);
+    QFont font;
+    font.setPixelSize(14);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(0, 0, 160));
+    p.drawText(QRectF(10, 16, 44, 20), Qt::AlignCenter, QStringLiteral("1ДФ"));
+    return pixmap;
+}
+
+void TfmAboutBox::showCentred() {
+    // Centred once it is shown, when its frame and final size are known.
+    show();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+    raise();
+    activateWindow();
+}
+
+void TfmAboutBox::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()) close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TfmStatusBar
+
+TfmStatusBar::TfmStatusBar(QWidget* parent) : QStatusBar(parent) {
+    setObjectName(QStringLiteral("StatusBar"));
+    const int widths[kPanels] = {180, 200, 50, 16};
+    for (int i = 0; i < kPanels; ++i) panels_[i].width = widths[i];
+    panels_[2].alignment = Qt::AlignCenter;
+    panels_[3].bevel = false;
+    setMinimumHeight(qMax(19, fontMetrics().height() + 8));
+}
+
+int TfmStatusBar::panelWidth(int panel) const {
+    return panel >= 0 && panel < kPanels ? panels_[panel].width : 0;
+}
+
+void TfmStatusBar::setPanelWidth(int panel, int width) {
+    if (panel < 0 || panel >= kPanels || panels_[panel].width == width) return;
+    panels_[panel].width = width;
+    update();
+}
+
+QString TfmStatusBar::panelText(int panel) const {
+    return panel >= 0 && panel < kPanels ? panels_[panel].text : QString();
+}
+
+void TfmStatusBar::setPanelText(int panel, const QString& text) {
+    if (panel < 0 || panel >= kPanels || panels_[panel].text == text) return;
+    panels_[panel].text = text;
+    update();
+}
+
+BarRect TfmStatusBar::barRect() const {
+    return progressBarRect(panels_[0].width, panels_[1].width, height());
+}
+
+void TfmStatusBar::drawBar(int percent) {
+    barPercent_ = percent;
+    if (isVisible()) repaint();
+}
+
+void TfmStatusBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    int x = 0;
+    for (int i = 0; i < kPanels; ++i) {
+        const Panel& panel = panels_[i];
+        // The last panel takes what is left, as a status bar's last panel does.
+        const int w = i == kPanels - 1 ? qMax(panel.width, width() - x) : panel.width;
+        const QRect r(x, 2, qMax(0, w - 2), height() - 2);
+        if (panel.bevel) qDrawShadePanel(&p, r, palette(), true, 1);
+        if (!panel.text.isEmpty()) {
+            p.setPen(palette().color(QPalette::WindowText));
+            const QRect textRect = r.adjusted(3, 0, -3, 0);
+            p.drawText(textRect, int(panel.alignment),
+                       fontMetrics().elidedText(panel.text, Qt::ElideRight, textRect.width()));
+        }
+        x += w;
+    }
+    const BarRect b = barRect();
+    if (b.right > b.left && b.bottom > b.top) {
+        const int w = progressFillWidth(b, barPercent_);
+        if (w > 0) p.fillRect(QRect(b.left, b.top, w, b.bottom - b.top), QColor(0, 0, 255));
+        p.fillRect(
+            QRect(b.left + qMax(w, 0), b.top, b.right - b.left - qMax(w, 0), b.bottom - b.top),
+            palette().color(QPalette::Button));
+    }
+}
+
+void TfmStatusBar::resizeEvent(QResizeEvent* event) {
+    QStatusBar::resizeEvent(event);
+    emit resized();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TfmMain
+
+TfmMain::TfmMain(Interaction* interaction, QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("fmMain"));
+    setInteraction(interaction);
+    progress_.setView(this);
+
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("ClientArea"));
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea_);
+
+    createMenu();
+    createToolBar();
+    createStatusBar();
+
+    btStop_ = new QPushButton(this);
+    btStop_->setObjectName(QStringLiteral("btStop"));
+    btStop_->setGeometry(0, 0, 0, 0);
+    btStop_->setFocusPolicy(Qt::StrongFocus);
+    btStop_->hide();
+    btStop_->installEventFilter(this);
+    connect(btStop_, &QPushButton::clicked, this, &TfmMain::btStopClick);
+
+    FormCreate();
+    createDialogs();
+}
+
+TfmMain::~TfmMain() {
+    FormDestroy();
+}
+
+void TfmMain::setInteraction(Interaction* interaction) {
+    if (!interaction) {
+        if (!ownInteraction_) ownInteraction_ = std::make_unique<QtInteraction>(this);
+        interaction = ownInteraction_.get();
+    }
+    interaction_ = interaction;
+    if (auto* qt = dynamic_cast<QtInteraction*>(interaction_); qt && !qt->parentWidget())
+        qt->setParentWidget(this);
+}
+
+void TfmMain::FormCreate() {
+    // 1. Hints go to the status bar (event()); the commands follow the active window.
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TfmMain::UpdateMenuItems);
+    focusConnection_ = connect(qApp, &QGuiApplication::focusWindowChanged, this,
+                               [this](QWindow*) { UpdateMenuItems(); });
+    // 2. Placement.
+    applyPlacement();
+    // 3, 4. The company's code, padded as "Zeroes" says, and its type.
+    const QString ini = SettingsFileName();
+    EstablishCompany(requisites_, ini);
+    setWindowTitle(QStringLiteral("Тальвер"));
+    // 5.
+    backup_ = readBool(ini, QStringLiteral("Turning"), QStringLiteral("Backup"), true);
+    // 6.
+    const QString program = ProgramFolder();
+    workFolder_ = ResolveWorkFolder(program, readWorkDir(ini, program + QStringLiteral("DATA/")));
+    EnsureTempFolder();
+    // 8.
+    openReferenceTables(backup_);
+    UpdateMenuItems();
+}
+
+void TfmMain::applyPlacement() {
+    const FramePlacement p = readFramePlacement(SettingsFileName(), 458, 652);
+    QRect g(p.left, p.top, qMax(p.width, 1), qMax(p.height, 1));
+    if (p.top == FramePlacement::kCentred) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            g.moveCenter(screen->availableGeometry().center());
+    }
+    setGeometry(g);
+    if (p.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfmMain::createDialogs() {
+    aboutBox_ = new TfmAboutBox(this);
+    setWindowIcon(QIcon(TfmAboutBox::programPicture(64)));
+    // The options dialog loads the live requisites when it is created.
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    const QString current = QPrinterInfo::defaultPrinterName();
+    int currentPrinter = -1;
+    for (int i = 0; i < printers.size(); ++i)
+        if (printers[i].printerName() == current) currentPrinter = i;
+    LoadRequisites(requisites_, SettingsFileName(), currentPrinter);
+    UpdateProgramTitle(requisites_.Name);
+}
+
+void TfmMain::UpdateProgramTitle(const QString& name) {
+    const QString title = ProgramTitle(name);
+    QGuiApplication::setApplicationDisplayName(title);
+    setWindowTitle(title);
+}
+
+void TfmMain::OpenCommandLineFiles(const QStringList& arguments) {
+    // Opening reports and recovering working copies come with the document window.
+    Q_UNUSED(arguments);
+}
+
+bool TfmMain::FormCloseQuery() {
+    const QList<QMdiSubWindow*> windows = documentWindows();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i)
+        if (!windows[i]->close()) return false;
+    return true;
+}
+
+void TfmMain::deleteLeftoverFile(const QString& name, const QString& failureText) {
+    const QDir folder(ProgramFolder());
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
+                                                 QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) != 0) continue;
+        if (!QFile::remove(folder.filePath(entry)))
+            interaction_->message(kDocumentCaption, failureText, MsgIcon::Warning);
+    }
+}
+
+void TfmMain::FormClose() {
+    closeReferenceTables();
+    deleteLeftoverFile(QStringLiteral("buf.dbf"),
+                       QStringLiteral("Ошибка удаления временного файла - буфер обмена."));
+    deleteLeftoverFile(QStringLiteral("Spr.nsx"),
+                       QStringLiteral("Ошибка удаления индексного файла."));
+}
+
+void TfmMain::FormDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    disconnect(focusConnection_);
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    const QString ini = SettingsFileName();
+    writeFramePlacement(ini, normalGeometry(), isMaximized());
+    writeWorkDir(ini, workFolder_);
+}
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TfmMain::mnFileExitClick() {
+    close();
+}
+
+void TfmMain::ShowError(const QString& text) {
+    interaction_->message(QGuiApplication::applicationDisplayName(), text, MsgIcon::Error);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu and toolbar
+
+void TfmMain::createMenu() {
+    const MenuDef menus[] = {
+        {"mnFile",
+         "Файл",
+         {
+             {"mnFileNew", "Создать", "Ctrl+N", "Создать новый файл", &TfmMain::mnFileNewClick},
+             {"mnFileOpen", "Открыть", "Ctrl+O", "Открыть сушествующий файл",
+              &TfmMain::mnFileOpenClick},
+             kSeparator,
+             {"mnFileSave", "Сохранить", "Ctrl+S", "Сохранить файл", &TfmMain::mnFileSaveClick},
+             {"mnFileSaveAs", "Сохранить как...", nullptr, "Сохранить файл под другим именем",
+              &TfmMain::mnFileSaveAsClick},
+             {"mnFileFloppy", "Сохранить на дискету", nullptr, nullptr,
+              &TfmMain::mnFileFloppyClick},
+             {"mnFileSaveAll", "Сохранить все", nullptr, "Сохранить все файлы",
+              &TfmMain::mnFileSaveAllClick},
+             kSeparator,
+             {"mnFileClose", "Закрыть", "Ctrl+F4", "Закрыть текущий файл",
+              &TfmMain::mnFileCloseClick},
+             {"mnFileCloseAll", "Закрыть все", nullptr, "Закрыть все файлы",
+              &TfmMain::mnFileCloseAllClick},
+             kSeparator,
+             {"mnFilePrint", "Печать", "F9", "Просмотр и печать документа",
+              &TfmMain::mnFilePrintClick},
+             kSeparator,
+             {"mnFileExit", "Выход", nullptr, "Закрыть все окна и выйти из программы",
+              &TfmMain::mnFileExitClick},
+         }},
+        {"mnEdit",
+         "Правка",
+         {
+             {"mnEditUndo", "Отменить", "Ctrl+Z", "Отменить сделанные изменения",
+              &TfmMain::mnEditUndoClick},
+             {"mnEditRedo", "Повторить", "Ctrl+Shift+Z", "Вернуть изменения обратно",
+              &TfmMain::mnEditRedoClick},
+             kSeparator,
+             {"mnEditCut", "Вырезать", "Ctrl+X", "Вырезать в буфер обмена",
+              &TfmMain::mnEditCutClick},
+             {"mnEditCopy", "Копировать", "Ctrl+C", "Копировать в буфер обмена",
+              &TfmMain::mnEditCopyClick},
+             {"mnEditPaste", "Вставить", "Ctrl+V", "Вставить из  буфера обмена",
+              &TfmMain::mnEditPasteClick},
+             {"mnEditDel", "Удалить", "Del", "Удалить", &TfmMain::mnEditDelClick},
+             kSeparator,
+             {"mnEditFind", "Найти...", "Ctrl+F", "Поиск в таблице", &TfmMain::mnEditFindClick},
+             {"mnEditFindNext", "Найти далее", "F3", "Продолжить поиск",
+              &TfmMain::mnEditFindNextClick},
+         }},
+        {"mnView",
+         "Вид",
+         {
+             {"mnViewCol", "Настройка столбцов", nullptr, "Настройка столбцов таблицы", nullptr},
+         }},
+        {"mnService",
+         "Сервис",
+         {
+             {"mnEditCheck", "Проверка", "F7", "Проверка файла ", &TfmMain::mnEditCheckClick},
+             {"mnViewSelect", "Отметить записи", nullptr, nullptr, nullptr},
+             kSeparator,
+             {"mnEditAppoint", "Заполнить", "F5", "Заполнить поля отмеченных записей",
+              &TfmMain::mnEditAppointClick},
+             {"mnEditAdd", "Добавить из списка", "Ctrl+I", "Добавление физических лиц",
+              &TfmMain::mnEditAddClick},
+             {"mnExport", "Экспорт в список", "Ctrl+E",
+              "Добавить информацию из отмеченных в списочный состав", &TfmMain::mnExportClick},
+             kSeparator,
+             {"mnViewOptions", "Параметры...", "F10", "Настройка различных параметров",
+              &TfmMain::mnViewOptionsClick},
+         }},
+        {"mnWindow",
+         "Окно",
+         {
+             {"mnWindowCascade", "&Каскадом", nullptr, "Расположить окна с  перекрытием",
+              &TfmMain::mnWindowCascadeClick},
+             {"mnWindowTile", "&Рядом", nullptr, "Расположить окна без  перекрытия",
+              &TfmMain::mnWindowTileClick},
+             {"mnWindowArrange", "&Упорядочить значки", nullptr,
+              "Выстроить значки окон в нижней части основного окна",
+              &TfmMain::mnWindowArrangeClick},
+             {"mnWindowMinimize", "&Минимизировать все", nullptr, "Минимизировать все окна",
+              &TfmMain::mnWindowMinimizeClick},
+         }},
+        {"mnHelp",
+         "Справка",
+         {
+             {"mnHelpOpen", "Вызов справки", nullptr, "Показать файл справки", nullptr},
+             {"mnHelpAbout", "О программе", nullptr, "Краткая информация о программе",
+              &TfmMain::mnHelpAboutClick},
+         }},
+    };
+    // The submenus' own items.
+    const ItemDef columnItems[] = {
+        {"mnViewGridCol", "Настроить...", nullptr,
+         "Настройка отображаемых столбцов и их расположения", &TfmMain::mnViewGridColClick},
+        {"mnStandart", "Стандартная установка", nullptr, "Выставить столбцы по-умолчанию",
+         &TfmMain::mnStandartClick},
+        kSeparator,
+        {"mnSaveTuning", "Запомнить настройку", nullptr, "Сохранить текущую настройку столбцов",
+         &TfmMain::mnSaveTuningClick},
+    };
+    const ItemDef selectItems[] = {
+        {"mnViewSelectTIN", "С неверным иден. кодом", "Ctrl+1", nullptr, nullptr},
+        {"mnViewSelectDOX", "С неверным видом дохода", "Ctrl+2", nullptr, nullptr},
+        {"mnViewSelectLGT", "С неверным видом льгот", "Ctrl+3", nullptr, nullptr},
+        {"mnViewSelectDEL", "С неверным признаком удаления", "Ctrl+4", nullptr, nullptr},
+    };
+
+    auto addItem = [this](QMenu* menu, const ItemDef& def) -> QAction* {
+        if (!def.name) return menu->addSeparator();
+        QAction* action = menu->addAction(u8(def.caption));
+        action->setObjectName(QLatin1String(def.name));
+        if (def.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(def.shortcut)));
+        action->setStatusTip(u8(def.hint));
+        if (def.handler) connect(action, &QAction::triggered, this, def.handler);
+        actions_.insert(action->objectName(), action);
+        return action;
+    };
+    auto addSubmenu = [this](QMenu* menu, const ItemDef& def) -> QMenu* {
+        QMenu* sub = menu->addMenu(u8(def.caption));
+        sub->setObjectName(QLatin1String(def.name) + QStringLiteral("Menu"));
+        QAction* action = sub->menuAction();
+        action->setObjectName(QLatin1String(def.name));
+        action->setStatusTip(u8(def.hint));
+        actions_.insert(action->objectName(), action);
+        return sub;
+    };
+
+    for (const MenuDef& def : menus) {
+        QMenu* menu = menuBar()->addMenu(u8(def.caption));
+        menu->setObjectName(QLatin1String(def.name) + QStringLiteral("Menu"));
+        menu->menuAction()->setObjectName(QLatin1String(def.name));
+        for (const ItemDef& item : def.items) {
+            const QString name = u8(item.name);
+            if (name == QLatin1String("mnViewCol")) {
+                QMenu* sub = addSubmenu(menu, item);
+                for (const ItemDef& c : columnItems) addItem(sub, c);
+            } else if (name == QLatin1String("mnViewSelect")) {
+                QMenu* sub = addSubmenu(menu, item);
+                int test = 0;
+                for (const ItemDef& s : selectItems) {
+                    QAction* action = addItem(sub, s);
+                    connect(action, &QAction::triggered, this,
+                            [this, test] { mnViewSelectTINClick(test); });
+                    ++test;
+                }
+            } else {
+                addItem(menu, item);
+            }
+        }
+        if (QLatin1String(def.name) == QLatin1String("mnWindow")) windowMenu_ = menu;
+    }
+    // A highlighted item shows its hint, also in a menu that was not opened from the menu bar.
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        connect(menu, &QMenu::hovered, this, [this](QAction* a) { setHint(a->statusTip()); });
+    actions_.value(QStringLiteral("mnHelpOpen"))->setVisible(false);
+    actions_.value(QStringLiteral("mnEditPaste"))->setEnabled(false);
+    connect(windowMenu_, &QMenu::aboutToShow, this, &TfmMain::fillWindowMenu);
+}
+
+void TfmMain::fillWindowMenu() {
+    for (QAction* action : std::as_const(windowListActions_)) {
+        windowMenu_->removeAction(action);
+        action->deleteLater();
+    }
+    windowListActions_.clear();
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty()) return;
+    windowListActions_ << windowMenu_->addSeparator();
+    QMdiSubWindow* active = activeWindow();
+    int number = 1;
+    for (QMdiSubWindow* window : windows) {
+        QString title = window->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = windowMenu_->addAction(
+            number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title) : title);
+        action->setCheckable(true);
+        action->setChecked(window == active);
+        connect(action, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(window)] {
+            if (w) mdiArea_->setActiveSubWindow(w);
+        });
+        windowListActions_ << action;
+        ++number;
+    }
+}
+
+void TfmMain::createToolBar() {
+    struct ButtonDef {
+        const char* name;
+        const char* caption;
+        const char* hint;
+        QStyle::StandardPixmap picture;
+        bool visible;
+    };
+    const ButtonDef buttons[] = {
+        {"btFileNew", "Создать", "Создать новую таблицу 1ДФ", QStyle::SP_FileIcon, true},
+        {"btFileOpen", "Открыть", "Открыть таблицу 1ДФ", QStyle::SP_DialogOpenButton, true},
+        {"btFileSave", "Сохранить", "Сохранить таблицу 1ДФ", QStyle::SP_DialogSaveButton, true},
+        {"btFilePrint", "Печать", "Предварительный просмотр и печать",
+         QStyle::SP_FileDialogContentsView, true},
+        {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, true},
+        {"btEditUndo", "Отмена", "Отменить", QStyle::SP_ArrowBack, false},
+        {"btEditRedo", "Возврат", "Вернуть", QStyle::SP_ArrowForward, false},
+        {"btEditAdd", "Добавить", "Вставить сотрудников из списка", QStyle::SP_FileDialogNewFolder,
+         true},
+        {"btEditAppoint", "Заполнить", "Массовое заполнение отмеченных записей",
+         QStyle::SP_DialogApplyButton, true},
+        {"btEditCheck", "Проверка", "Поиск ошибок в таблице", QStyle::SP_MessageBoxQuestion, true},
+        {"btViewOptions", "Реквизиты", "Реквизиты предприятия и справочники",
+         QStyle::SP_ComputerIcon, true},
+    };
+    toolBar_ = new QToolBar(QStringLiteral("Панель инструментов"), this);
+    toolBar_->setObjectName(QStringLiteral("ToolBar"));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    toolBar_->toggleViewAction()->setVisible(false);
+    toolBar_->setIconSize(QSize(24, 24));
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+    for (const ButtonDef& def : buttons) {
+        if (!def.name) {
+            toolBar_->addSeparator();
+            continue;
+        }
+        auto* button = new QToolButton(toolBar_);
+        button->setObjectName(QLatin1String(def.name));
+        button->setText(u8(def.caption));
+        button->setToolTip(u8(def.hint));
+        button->setStatusTip(u8(def.hint));
+        button->setIcon(style()->standardIcon(def.picture));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, this, &TfmMain::btClick);
+        QAction* holder = toolBar_->addWidget(button);
+        holder->setVisible(def.visible);
+    }
+}
+
+QToolButton* TfmMain::toolButton(const QString& name) const {
+    return toolBar_->findChild<QToolButton*>(name, Qt::FindDirectChildrenOnly);
+}
+
+bool TfmMain::menuItemEnabled(const QString& name) const {
+    const QAction* item = menuItem(name);
+    return item && item->isEnabled();
+}
+
+bool TfmMain::runMenuCommand(const QString& name) {
+    QAction* item = menuItem(name);
+    if (!item || !item->isEnabled()) return false;
+    item->trigger();
+    return true;
+}
+
+QAction* TfmMain::FindMenuItemForButton(const QObject* button) const {
+    if (!button) return nullptr;
+    const QString name = button->objectName().mid(2);
+    if (name.isEmpty()) return nullptr;
+    const QList<QAction*> menus = menuBar()->actions();
+    for (QAction* top : menus) {
+        const QMenu* menu = top->menu();
+        if (!menu) continue;
+        const QList<QAction*> items = menu->actions();
+        for (QAction* item : items)
+            if (!item->isSeparator() && item->objectName().mid(2) == name) return item;
+    }
+    return nullptr;
+}
+
+void TfmMain::btClick() {
+    if (QAction* item = FindMenuItemForButton(sender())) item->trigger();
+}
+
+void TfmMain::SyncToolbarWithMenu() {
+    const QList<QToolButton*> buttons =
+        toolBar_->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QToolButton* button : buttons) {
+        if (button->objectName().isEmpty()) continue; // the toolbar's own extension button
+        const QAction* item = FindMenuItemForButton(button);
+        button->setEnabled(item && item->isEnabled());
+    }
+}
+
+QList<QMdiSubWindow*> TfmMain::documentWindows() const {
+    QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::StackingOrder);
+    std::reverse(windows.begin(), windows.end());
+    return windows;
+}
+
+DocumentWindow* TfmMain::documentOf(QMdiSubWindow* window) {
+    if (!window) return nullptr;
+    if (auto* document = dynamic_cast<DocumentWindow*>(window)) return document;
+    return dynamic_cast<DocumentWindow*>(window->widget());
+}
+
+QMdiSubWindow* TfmMain::activeWindow() const {
+    return mdiArea_->currentSubWindow();
+}
+
+void TfmMain::UpdateMenuItems() {
+    if (destroyed_) return;
+    MenuInputs in;
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+    in.openWindows = int(windows.size());
+    for (QMdiSubWindow* window : windows)
+        if (const DocumentWindow* document = documentOf(window); document && !document->saved())
+            in.someUnsaved = true;
+    QMdiSubWindow* active = activeWindow();
+    in.activeWindow = active != nullptr;
+    if (const DocumentWindow* document = documentOf(active)) {
+        in.activeHasRecord = document->hasRecord();
+        in.markedCount = document->markedCount();
+        in.undoFiles = undoSnapshotExists(document->workingCopy());
+        in.redoFiles = redoSnapshotExists(document->workingCopy());
+    }
+    in.bufferHasRecord = bufferHasRecord();
+    if (in.activeWindow && !in.bufferHasRecord)
+        in.clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty();
+    in.previousPaste = actions_.value(QStringLiteral("mnEditPaste"))->isEnabled();
+
+    const QList<QPair<QString, bool>> states = menuItemStates(computeMenuState(in));
+    for (const auto& [name, enabled] : states)
+        if (QAction* action = actions_.value(name)) action->setEnabled(enabled);
+    SyncToolbarWithMenu();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window commands
+
+void TfmMain::mnWindowCascadeClick() {
+    mdiArea_->cascadeSubWindows();
+}
+
+void TfmMain::mnWindowTileClick() {
+    mdiArea_->tileSubWindows();
+}
+
+void TfmMain::mnWindowArrangeClick() {
+    // The icons of minimised windows in rows along the bottom, left to right.
+    const QSize area = mdiArea_->viewport()->size();
+    int x = 0;
+    int y = area.height();
+    int rowHeight = 0;
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* window : windows) {
+        if (!window->isMinimized()) continue;
+        const QSize size = window->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= rowHeight;
+            rowHeight = 0;
+        }
+        if (rowHeight == 0) rowHeight = size.height();
+        window->move(x, y - rowHeight);
+        x += size.width();
+    }
+}
+
+void TfmMain::mnWindowMinimizeClick() {
+    const QList<QMdiSubWindow*> windows = documentWindows();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) windows[i]->showMinimized();
+}
+
+void TfmMain::mnHelpAboutClick() {
+    aboutBox_->showCentred();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status bar and hints
+
+void TfmMain::createStatusBar() {
+    statusBar_ = new TfmStatusBar(this);
+    setStatusBar(statusBar_);
+    connect(statusBar_, &TfmStatusBar::resized, this, &TfmMain::StatusBarResize);
+}
+
+void TfmMain::StatusBarResize() {
+    const int w = (statusBar_->width() - statusBar_->panelWidth(2) - statusBar_->panelWidth(3)) / 2;
+    statusBar_->setPanelWidth(0, w);
+    statusBar_->setPanelWidth(1, w);
+}
+
+void TfmMain::setHint(const QString& hint) {
+    statusBar_->setPanelText(0, QStringLiteral("  ") + hint);
+}
+
+bool TfmMain::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        setHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Progress indicator
+
+bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == btStop_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && btStop_->isVisible()) {
+        btStop_->click();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfmMain::btStopClick() {
+    progress_.requestStop();
+}
+
+void TfmMain::progressStarted() {
+    btStop_->show();
+    btStop_->raise();
+    statusBar_->setPanelText(0, kStopHint);
+    toolBar_->setEnabled(false);
+    busyWindow_ = activeWindow();
+    if (busyWindow_) {
+        busyWindow_->setEnabled(false);
+        if (DocumentWindow* document = documentOf(busyWindow_)) document->suspendDisplay();
+    }
+    // Focus after the window is disabled, which would otherwise move the focus on.
+    btStop_->setFocus(Qt::OtherFocusReason);
+    if (!overrideCursor_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        overrideCursor_ = true;
+    }
+}
+
+void TfmMain::processEvents() {
+    QCoreApplication::processEvents();
+}
+
+void TfmMain::drawPercent(int percent) {
+    statusBar_->setPanelText(2, QString::number(percent) + QLatin1Char('%'));
+    statusBar_->drawBar(percent);
+}
+
+void TfmMain::progressEnded() {
+    toolBar_->setEnabled(true);
+    statusBar_->setPanelText(2, QString());
+    statusBar_->drawBar(0);
+    btStop_->hide();
+    if (overrideCursor_) {
+        QApplication::restoreOverrideCursor();
+        overrideCursor_ = false;
+    }
+    try {
+        if (busyWindow_) {
+            busyWindow_->setEnabled(true);
+            DocumentWindow* document = documentOf(busyWindow_);
+            if (document) document->resumeDisplay();
+            busyWindow_->setFocus(Qt::OtherFocusReason);
+            if (document) document->focusGrid();
+        }
+    } catch (...) {
+        // The window may be going away; the indicator itself has ended.
+    }
+    busyWindow_.clear();
+}

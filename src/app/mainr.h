@@ -1,0 +1,220 @@
+// The main frame: the MDI area with the document windows, the menu, the toolbar, the status bar
+// with the progress indicator, and the start-up and shutdown of the program.
+#pragma once
+
+#include "app/documentwindow.h"
+#include "app/interaction.h"
+#include "app/progress.h"
+#include "reference/requisites.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStatusBar>
+
+#include <exception>
+#include <memory>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+
+// "О программе": not modal, above the other windows, gone as soon as it loses the focus.
+class TfmAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmAboutBox(QWidget* parent = nullptr);
+    void showCentred();
+    static QPixmap programPicture(int size);
+
+protected:
+    void changeEvent(QEvent* event) override;
+};
+
+// The status bar with its four panels, painted by itself; panel 1 is the progress bar's area.
+class TfmStatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    static constexpr int kPanels = 4;
+    explicit TfmStatusBar(QWidget* parent = nullptr);
+
+    int panelWidth(int panel) const;
+    void setPanelWidth(int panel, int width);
+    QString panelText(int panel) const;
+    void setPanelText(int panel, const QString& text);
+
+    int barPercent() const { return barPercent_; }
+    // Draws the bar at once, not at the next paint: the loop may not return to the event loop.
+    void drawBar(int percent);
+    talver::BarRect barRect() const;
+
+signals:
+    void resized();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Panel {
+        int width = 0;
+        QString text;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        bool bevel = true;
+    };
+    Panel panels_[kPanels];
+    int barPercent_ = 0;
+};
+
+class TfmMain : public QMainWindow, public talver::ProgressView {
+    Q_OBJECT
+public:
+    // Without an interaction the frame talks to the user through Qt's own dialogs.
+    explicit TfmMain(talver::Interaction* interaction = nullptr, QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    talver::Requisites& requisites() { return requisites_; }
+    const talver::Requisites& requisites() const { return requisites_; }
+    QString workFolder() const { return workFolder_; }
+    void setWorkFolder(const QString& folder) { workFolder_ = folder; }
+    bool backup() const { return backup_; }
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    talver::Interaction* interaction() const { return interaction_; }
+    void setInteraction(talver::Interaction* interaction);
+    talver::Progress& progress() { return progress_; }
+    TfmStatusBar* StatusBar() const { return statusBar_; }
+    QToolBar* toolBar() const { return toolBar_; }
+    QPushButton* btStop() const { return btStop_; }
+    TfmAboutBox* aboutBox() const { return aboutBox_; }
+    // A menu item by its name ("mnFileSave"), or nullptr.
+    QAction* menuItem(const QString& name) const { return actions_.value(name); }
+    QToolButton* toolButton(const QString& name) const;
+    bool menuItemEnabled(const QString& name) const;
+    // Runs a menu command by its item name as if it had been chosen; false when it is disabled.
+    bool runMenuCommand(const QString& name);
+
+    // The program-wide progress indicator.
+    void ProgressStart(long long total) { progress_.ProgressStart(total); }
+    bool ProgressStep(long long position) { return progress_.ProgressStep(position); }
+    void ProgressEnd() { progress_.ProgressEnd(); }
+    bool Busy() const { return progress_.Busy(); }
+
+    // The document windows, the active one first and the one at the bottom last.
+    QList<QMdiSubWindow*> documentWindows() const;
+    static talver::DocumentWindow* documentOf(QMdiSubWindow* window);
+    QMdiSubWindow* activeWindow() const;
+
+    void UpdateMenuItems();
+    void SyncToolbarWithMenu();
+    // The menu item named like the button without the two-letter prefixes, looked up through
+    // the top-level menus in order and their direct items.
+    QAction* FindMenuItemForButton(const QObject* button) const;
+    void StatusBarResize();
+    // The application title and the caption: the company name, " - " and "Тальвер".
+    void UpdateProgramTitle(const QString& name);
+    // Report files named on the command line, then the scan for left-over working copies.
+    void OpenCommandLineFiles(const QStringList& arguments);
+
+    // An error no command caught: its text, the application title, the error icon.
+    void ShowError(const QString& text);
+    // Runs a command; what it throws is shown as the general error and the program goes on.
+    template <class F> void guarded(F&& command) {
+        try {
+            command();
+        } catch (const std::exception& e) {
+            ShowError(QString::fromUtf8(e.what()));
+        }
+    }
+
+    // ProgressView
+    void progressStarted() override;
+    void processEvents() override;
+    void drawPercent(int percent) override;
+    void progressEnded() override;
+
+public slots:
+    void mnFileNewClick() {}
+    void mnFileOpenClick() {}
+    void mnFileSaveClick() {}
+    void mnFileSaveAsClick() {}
+    void mnFileFloppyClick() {}
+    void mnFileSaveAllClick() {}
+    void mnFileCloseClick() {}
+    void mnFileCloseAllClick() {}
+    void mnFilePrintClick() {}
+    void mnFileExitClick();
+    void mnEditUndoClick() {}
+    void mnEditRedoClick() {}
+    void mnEditCutClick() {}
+    void mnEditCopyClick() {}
+    void mnEditPasteClick() {}
+    void mnEditDelClick() {}
+    void mnEditFindClick() {}
+    void mnEditFindNextClick() {}
+    void mnViewGridColClick() {}
+    void mnStandartClick() {}
+    void mnSaveTuningClick() {}
+    void mnEditCheckClick() {}
+    void mnViewSelectTINClick(int test) { Q_UNUSED(test); }
+    void mnEditAppointClick() {}
+    void mnEditAddClick() {}
+    void mnExportClick() {}
+    void mnViewOptionsClick() {}
+    void mnWindowCascadeClick();
+    void mnWindowTileClick();
+    void mnWindowArrangeClick();
+    void mnWindowMinimizeClick();
+    void mnHelpAboutClick();
+    void btClick();
+    void btStopClick();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    // The record buffer's content, for Paste; the buffer itself comes with the editing commands.
+    virtual bool bufferHasRecord() const { return false; }
+
+private:
+    void FormCreate();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+
+    void createMenu();
+    void createToolBar();
+    void createStatusBar();
+    void createDialogs();
+    void applyPlacement();
+    // The reference tables and the record buffer, opened at start and closed at exit.
+    void openReferenceTables(bool backup) { Q_UNUSED(backup); }
+    void closeReferenceTables() {}
+    void deleteLeftoverFile(const QString& name, const QString& failureText);
+    void setHint(const QString& hint);
+    void fillWindowMenu();
+
+    talver::Interaction* interaction_ = nullptr;
+    std::unique_ptr<talver::Interaction> ownInteraction_;
+    talver::Requisites requisites_;
+    QString workFolder_;
+    bool backup_ = true;
+    talver::Progress progress_;
+
+    QMdiArea* mdiArea_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    TfmStatusBar* statusBar_ = nullptr;
+    QPushButton* btStop_ = nullptr;
+    TfmAboutBox* aboutBox_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QList<QAction*> windowListActions_;
+    QHash<QString, QAction*> actions_;
+    QPointer<QMdiSubWindow> busyWindow_;
+    bool overrideCursor_ = false;
+    bool destroyed_ = false;
+    QMetaObject::Connection focusConnection_;
+};

@@ -1,0 +1,107 @@
+#include "app/qtinteraction.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+using namespace talver;
+
+namespace {
+
+QMessageBox::Icon boxIcon(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Error:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonText {
+    QMessageBox::StandardButton button;
+    const char* text;
+};
+
+// The buttons speak the program's language whatever translations are installed.
+const ButtonText kButtonTexts[] = {
+    {QMessageBox::Ok, "ОК"},
+    {QMessageBox::Cancel, "Отмена"},
+    {QMessageBox::Yes, "Да"},
+    {QMessageBox::No, "Нет"},
+};
+
+} // namespace
+
+MsgResult QtInteraction::message(const QString& caption, const QString& text, MsgIcon icon,
+                                 MsgButtons buttons, bool stayOnTop) {
+    QMessageBox::StandardButtons standard = QMessageBox::Ok;
+    QMessageBox::StandardButton escape = QMessageBox::Ok;
+    switch (buttons) {
+    case MsgButtons::Ok:
+        break;
+    case MsgButtons::OkCancel:
+        standard = QMessageBox::Ok | QMessageBox::Cancel;
+        escape = QMessageBox::Cancel;
+        break;
+    case MsgButtons::YesNo:
+        standard = QMessageBox::Yes | QMessageBox::No;
+        escape = QMessageBox::No;
+        break;
+    case MsgButtons::YesNoCancel:
+        standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        escape = QMessageBox::Cancel;
+        break;
+    }
+    QMessageBox box(boxIcon(icon), caption, text, standard, parent_);
+    if (stayOnTop) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    for (const ButtonText& b : kButtonTexts)
+        if (QAbstractButton* button = box.button(b.button))
+            button->setText(QString::fromUtf8(b.text));
+    box.setEscapeButton(escape);
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return MsgResult::Ok;
+    case QMessageBox::Yes:
+        return MsgResult::Yes;
+    case QMessageBox::No:
+        return MsgResult::No;
+    default:
+        break;
+    }
+    return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
+}
+
+QString QtInteraction::runFileDialog(const FileDialogRequest& request, bool save) {
+    QFileDialog dialog(parent_, request.title, request.folder);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(!save && request.mustExist ? QFileDialog::ExistingFile
+                                                  : QFileDialog::AnyFile);
+    const QStringList filters = dialogFilters(request.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+    if (save && !request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.proposedName.isEmpty()) {
+        const QFileInfo proposed(request.proposedName);
+        if (proposed.isAbsolute()) dialog.setDirectory(proposed.absolutePath());
+        dialog.selectFile(proposed.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
+}
+
+QString QtInteraction::openFile(const FileDialogRequest& request) {
+    return runFileDialog(request, false);
+}
+
+QString QtInteraction::saveFile(const FileDialogRequest& request) {
+    return runFileDialog(request, true);
+}

@@ -1,0 +1,40 @@
+// One running copy per user: a second start hands the focus to the first and ends.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QLocalServer;
+
+// The main window's identity "KORVEL_8DR_v4.0b5" joined with the user, so that every user of
+// the machine has a copy of their own.
+QString singleInstanceKey();
+
+// A frame brought into view: from minimised or hidden back to its state before, then in front.
+void bringToFront(QWidget* window);
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit SingleInstance(const QString& key = singleInstanceKey(), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when no other copy runs; this copy then answers later starts. False when another
+    // copy answered: it has been asked to come to the front.
+    bool IsFirstInstance();
+    // The window a later start brings to the front.
+    void setWindow(QWidget* window) { window_ = window; }
+    QString key() const { return key_; }
+
+signals:
+    void raiseRequested();
+
+private:
+    void acceptConnection();
+
+    QString key_;
+    QLocalServer* server_ = nullptr;
+    QPointer<QWidget> window_;
+};

@@ -1,0 +1,126 @@
+#include "app/settings.h"
+#include "app/singleinstance.h"
+#include "forms/frame_support.h"
+#include "support/scripted_interaction.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace talver;
+using namespace talver::test;
+
+namespace {
+
+// TALVER_EXE names the program; without it, the build's own layout is assumed.
+QString talverExe() {
+    const QString named = qEnvironmentVariable("TALVER_EXE");
+    if (!named.isEmpty()) return named;
+    const QFileInfo built(QCoreApplication::applicationDirPath() +
+                          QStringLiteral("/../src/talver"));
+    return built.isExecutable() ? built.canonicalFilePath() : QString();
+}
+
+QProcessEnvironment programEnvironment(const TempHome& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TALVER_HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+bool answers(const QString& key) {
+    QLocalSocket probe;
+    probe.connectToServer(key);
+    return probe.waitForConnected(200);
+}
+
+} // namespace
+
+TEST(SingleInstance, SecondCopyAsksTheFirstToComeForward) {
+    const QString key = QStringLiteral("talver-test-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(key);
+    ASSERT_TRUE(first.IsFirstInstance());
+    QWidget frame;
+    frame.showMinimized();
+    first.setWindow(&frame);
+    int raised = 0;
+    QObject::connect(&first, &SingleInstance::raiseRequested, [&] { ++raised; });
+
+    SingleInstance second(key);
+    EXPECT_FALSE(second.IsFirstInstance());
+    EXPECT_TRUE(waitUntil([&] { return raised == 1; }));
+    EXPECT_FALSE(frame.isMinimized());
+    EXPECT_TRUE(frame.isVisible());
+}
+
+TEST(SingleInstance, KeyNamesTheWindowClassAndTheUser) {
+    const QString key = singleInstanceKey();
+    EXPECT_TRUE(key.startsWith(QStringLiteral("KORVEL_8DR_v4.0b5-")));
+    EXPECT_TRUE(key.endsWith(QStringLiteral("-%1").arg(getuid())));
+    EXPECT_FALSE(key.contains(QLatin1Char('/')));
+}
+
+TEST(Program, SecondStartEndsAndLeavesTheFirstRunning) {
+    ASSERT_FALSE(talverExe().isEmpty()) << "neither TALVER_EXE nor the built program";
+    ASSERT_FALSE(answers(singleInstanceKey())) << "a copy of the program is already running";
+    TempHome home;
+    QProcess first;
+    first.setProcessEnvironment(programEnvironment(home));
+    first.start(talverExe(), {});
+    ASSERT_TRUE(first.waitForStarted());
+    const bool listening = waitUntil(
+        [&] { return first.state() != QProcess::Running || answers(singleInstanceKey()); }, 30000);
+    ASSERT_TRUE(listening && first.state() == QProcess::Running)
+        << first.readAllStandardError().toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(programEnvironment(home));
+    second.start(talverExe(), {home.filePath(QStringLiteral("DA0101.1"))});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.kill();
+    first.waitForFinished();
+}
+
+TEST(Program, SetCompanyCode) {
+    ASSERT_FALSE(talverExe().isEmpty()) << "neither TALVER_EXE nor the built program";
+    const struct {
+        const char* code;
+        int exitCode;
+    } cases[] = {{"12345678", 0}, {"1234567890", 0},  {"12A45678", 2},
+                 {"1234567", 2},  {"12345678901", 2}, {"", 2}};
+    for (const auto& c : cases) {
+        TempHome home;
+        QProcess run;
+        run.setProcessEnvironment(programEnvironment(home));
+        run.start(talverExe(), {QStringLiteral("--set-company-code"), QString::fromLatin1(c.code)});
+        ASSERT_TRUE(run.waitForFinished(30000)) << c.code;
+        EXPECT_EQ(run.exitCode(), c.exitCode) << c.code;
+        const QString ini = home.filePath(QStringLiteral("talver.ini"));
+        if (c.exitCode == 0) {
+            EXPECT_EQ(readCompanyCode(ini), QString::fromLatin1(c.code));
+            EXPECT_FALSE(run.readAllStandardOutput().isEmpty());
+        } else {
+            EXPECT_TRUE(readCompanyCode(ini).isEmpty()) << c.code;
+            EXPECT_FALSE(run.readAllStandardError().trimmed().isEmpty()) << c.code;
+        }
+    }
+}
+
+TEST(Program, SetCompanyCodeNeedsTheCode) {
+    ASSERT_FALSE(talverExe().isEmpty()) << "neither TALVER_EXE nor the built program";
+    TempHome home;
+    QProcess run;
+    run.setProcessEnvironment(programEnvironment(home));
+    run.start(talverExe(), {QStringLiteral("--set-company-code")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 2);
+}
