@@ -17,12 +17,11 @@ using namespace talver::test;
 
 namespace {
 
-// TALVER_EXE names the program; without it, the build's own layout is assumed.
+// The build names the program; TALVER_EXE may point elsewhere.
 QString talverExe() {
     const QString named = qEnvironmentVariable("TALVER_EXE");
     if (!named.isEmpty()) return named;
-    const QFileInfo built(QCoreApplication::applicationDirPath() +
-                          QStringLiteral("/../src/talver"));
+    const QFileInfo built(QStringLiteral(TALVER_EXE_PATH));
     return built.isExecutable() ? built.canonicalFilePath() : QString();
 }
 
