@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
 
     QtInteraction interaction;
     TfmMain frame(&interaction);
+    if (frame.startFailed()) return 1; // the reason has been shown
     instance.setWindow(&frame);
     frame.show();
     frame.OpenCommandLineFiles(QCoreApplication::arguments().mid(1));

@@ -1,5 +1,7 @@
 #include "app/mainr.h"
 
+#include "storage/convert.h"
+
 #include "app/folders.h"
 #include "app/menustate.h"
 #include "app/qtinteraction.h"
@@ -322,6 +324,9 @@ void TfmMain::applyPlacement() {
 
 void TfmMain::createDialogs() {
     aboutBox_ = new TfmAboutBox(this);
+    fmConvertQuestion_ = new TfmConvertQuestion(this);
+    dialogChoice_ = std::make_unique<DialogConvertChoice>(*fmConvertQuestion_);
+    convertChoice_ = dialogChoice_.get();
     setWindowIcon(QIcon(TfmAboutBox::programPicture(64)));
     // The options dialog loads the live requisites when it is created.
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
@@ -337,11 +342,6 @@ void TfmMain::UpdateProgramTitle(const QString& name) {
     const QString title = ProgramTitle(name);
     QGuiApplication::setApplicationDisplayName(title);
     setWindowTitle(title);
-}
-
-void TfmMain::OpenCommandLineFiles(const QStringList& arguments) {
-    // Opening reports and recovering working copies come with the document window.
-    Q_UNUSED(arguments);
 }
 
 bool TfmMain::FormCloseQuery() {

@@ -5,6 +5,9 @@
 #include "app/documentwindow.h"
 #include "app/interaction.h"
 #include "app/progress.h"
+#include "dbf/table.h"
+#include "document/frameservices.h"
+#include "reference/reftables.h"
 #include "reference/requisites.h"
 
 #include <QDialog>
@@ -22,6 +25,12 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TfmMDIChild;
+
+namespace talver {
+class ConvertChoice;
+class TfmConvertQuestion;
+} // namespace talver
 
 // "О программе": not modal, above the other windows, gone as soon as it loses the focus.
 class TfmAboutBox : public QDialog {
@@ -70,14 +79,14 @@ private:
     int barPercent_ = 0;
 };
 
-class TfmMain : public QMainWindow, public talver::ProgressView {
+class TfmMain : public QMainWindow, public talver::ProgressView, public talver::FrameServices {
     Q_OBJECT
 public:
     // Without an interaction the frame talks to the user through Qt's own dialogs.
     explicit TfmMain(talver::Interaction* interaction = nullptr, QWidget* parent = nullptr);
     ~TfmMain() override;
 
-    talver::Requisites& requisites() { return requisites_; }
+    talver::Requisites& requisites() override { return requisites_; }
     const talver::Requisites& requisites() const { return requisites_; }
     QString workFolder() const { return workFolder_; }
     void setWorkFolder(const QString& folder) { workFolder_ = folder; }
@@ -85,7 +94,7 @@ public:
     QMdiArea* mdiArea() const { return mdiArea_; }
     talver::Interaction* interaction() const { return interaction_; }
     void setInteraction(talver::Interaction* interaction);
-    talver::Progress& progress() { return progress_; }
+    talver::Progress& progress() override { return progress_; }
     TfmStatusBar* StatusBar() const { return statusBar_; }
     QToolBar* toolBar() const { return toolBar_; }
     QPushButton* btStop() const { return btStop_; }
@@ -93,9 +102,35 @@ public:
     // A menu item by its name ("mnFileSave"), or nullptr.
     QAction* menuItem(const QString& name) const { return actions_.value(name); }
     QToolButton* toolButton(const QString& name) const;
-    bool menuItemEnabled(const QString& name) const;
+    bool menuItemEnabled(const QString& name) const override;
     // Runs a menu command by its item name as if it had been chosen; false when it is disabled.
-    bool runMenuCommand(const QString& name);
+    bool runMenuCommand(const QString& name) override;
+
+    // FrameServices
+    talver::Interaction& ui() override { return *interaction_; }
+    talver::ReferenceTables& referenceTables() override { return *refs_; }
+    dbf::Table& recordBuffer() override { return tblBuf_; }
+
+    // A reference table or the record buffer could not be opened: the program ends.
+    bool startFailed() const { return startFailed_; }
+
+    // Report windows: opening, converting, recovering.
+    TfmMDIChild* OpenReportWindow(const QString& path, bool newDocument);
+    QString ConvertOldReport(const QString& oldPath);
+    void ScanForUnsavedTables();
+    TfmMDIChild* OpenRestoredTable(const QString& path);
+    // Tests answer the conversion question through this; the program asks with the dialog.
+    void setConvertChoice(talver::ConvertChoice* choice) { convertChoice_ = choice; }
+    talver::TfmConvertQuestion* convertQuestion() const { return fmConvertQuestion_; }
+    TfmMDIChild* activeDocument() const;
+    QList<TfmMDIChild*> documents() const; // window-list order
+    static TfmMDIChild* childOf(QMdiSubWindow* window);
+
+    // Saving: true when the target file was created (a failure while filling it has been
+    // reported, and the window stays unsaved); false when it could not be created.
+    bool SaveReport(TfmMDIChild* window, const QString& target);
+    // Where "Сохранить на дискету" writes; empty when no removable medium is there.
+    QString floppyFolder() const;
 
     // The program-wide progress indicator.
     void ProgressStart(long long total) { progress_.ProgressStart(total); }
@@ -108,7 +143,7 @@ public:
     static talver::DocumentWindow* documentOf(QMdiSubWindow* window);
     QMdiSubWindow* activeWindow() const;
 
-    void UpdateMenuItems();
+    void UpdateMenuItems() override;
     void SyncToolbarWithMenu();
     // The menu item named like the button without the two-letter prefixes, looked up through
     // the top-level menus in order and their direct items.
@@ -137,14 +172,14 @@ public:
     void progressEnded() override;
 
 public slots:
-    void mnFileNewClick() {}
-    void mnFileOpenClick() {}
-    void mnFileSaveClick() {}
-    void mnFileSaveAsClick() {}
-    void mnFileFloppyClick() {}
-    void mnFileSaveAllClick() {}
-    void mnFileCloseClick() {}
-    void mnFileCloseAllClick() {}
+    void mnFileNewClick();
+    void mnFileOpenClick();
+    void mnFileSaveClick();
+    void mnFileSaveAsClick();
+    void mnFileFloppyClick();
+    void mnFileSaveAllClick();
+    void mnFileCloseClick();
+    void mnFileCloseAllClick();
     void mnFilePrintClick() {}
     void mnFileExitClick();
     void mnEditUndoClick() {}
@@ -178,7 +213,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
     // The record buffer's content, for Paste; the buffer itself comes with the editing commands.
-    virtual bool bufferHasRecord() const { return false; }
+    virtual bool bufferHasRecord() const;
 
 private:
     void FormCreate();
@@ -192,8 +227,12 @@ private:
     void createDialogs();
     void applyPlacement();
     // The reference tables and the record buffer, opened at start and closed at exit.
-    void openReferenceTables(bool backup) { Q_UNUSED(backup); }
-    void closeReferenceTables() {}
+    void openReferenceTables(bool backup);
+    void closeReferenceTables();
+    QStringList openCaptions() const;
+    QString savePath(const QString& name) const;
+    QMdiSubWindow* addDocument(TfmMDIChild* child);
+    void discard(TfmMDIChild* child);
     void deleteLeftoverFile(const QString& name, const QString& failureText);
     void setHint(const QString& hint);
     void fillWindowMenu();
@@ -204,6 +243,14 @@ private:
     QString workFolder_;
     bool backup_ = true;
     talver::Progress progress_;
+    std::unique_ptr<talver::ReferenceTables> refs_;
+    dbf::Table tblBuf_;
+    bool startFailed_ = false;
+    int newDocuments_ = 0;
+    int restoredDocuments_ = 0;
+    talver::TfmConvertQuestion* fmConvertQuestion_ = nullptr;
+    std::unique_ptr<talver::ConvertChoice> dialogChoice_;
+    talver::ConvertChoice* convertChoice_ = nullptr;
 
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 using namespace talver;
@@ -61,7 +62,14 @@ MsgResult QtInteraction::message(const QString& caption, const QString& text, Ms
         escape = QMessageBox::Cancel;
         break;
     }
-    QMessageBox box(boxIcon(icon), caption, text, standard, parent_);
+    // The program's texts break lines with "\r", "\r\n" or "\n\r"; Qt wants "\n".
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString title =
+        caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+    QMessageBox box(boxIcon(icon), title, shown, standard, parent_);
     if (stayOnTop) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     for (const ButtonText& b : kButtonTexts)
         if (QAbstractButton* button = box.button(b.button))

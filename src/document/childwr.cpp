@@ -13,12 +13,16 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QTextCharFormat>
@@ -594,6 +598,58 @@ void TfmMDIChild::detachTable() {
     model_->reload();
     pnlGrid->hide();
     pnlBtn->hide();
+}
+
+void TfmMDIChild::reloadTable(const TagOrders& orders) {
+    OrderFio = orders.fio;
+    OrderTin = orders.tin;
+    OrderTabn = orders.tabn;
+    OrderNp = orders.np;
+    OrderTop = orders.top;
+    tblData.setCentury(true);
+    model_->reload();
+    syncGridToCursor();
+    dsDataDataChange();
+}
+
+void TfmMDIChild::clearViewBoxes() {
+    const bool guard = ViewGuard;
+    ViewGuard = true;
+    cbFilter->setChecked(false);
+    cbMan->setChecked(false);
+    ViewGuard = guard;
+}
+
+QString TfmMDIChild::shortCaption() const {
+    return ShortCaption(windowTitle());
+}
+
+void TfmMDIChild::closeEvent(QCloseEvent* event) {
+    if (!Saved) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+        const MsgResult answer = frame_.ui().message(
+            shortCaption(), QStringLiteral("Файл был изменен. Сохранить изменения?"),
+            MsgIcon::Question, MsgButtons::YesNoCancel);
+        if (answer == MsgResult::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == MsgResult::Yes) {
+            frame_.runMenuCommand(QStringLiteral("mnFileSave"));
+            if (!Saved) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    detachTable();
+    emit closing(this);
+    if (!WorkingCopyName.isEmpty()) {
+        QFile::remove(WorkingCopyName);
+        DeleteCompanionFiles(WorkingCopyName);
+    }
+    event->accept();
 }
 
 bool TfmMDIChild::hasRecord() const {

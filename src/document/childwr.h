@@ -117,10 +117,20 @@ public:
     void attachTable(const talver::TagOrders& orders);
     // Posts a pending edit and closes both tables; the panels are hidden again.
     void detachTable();
+    // After the table was closed and reopened under the window (save, undo, the correction):
+    // the new order numbers, the current order kept, the grid read afresh.
+    void reloadTable(const talver::TagOrders& orders);
+    // Unchecks the filter and one-person boxes without running their handlers.
+    void clearViewBoxes();
+    // The window's own caption without a view suffix.
+    QString shortCaption() const;
 
     // Tables and per-document state (other parts of the program read and write these).
     dbf::Table tblData;
     dbf::Table tblSource;
+    // The files the two tables are bound to, also while they are closed.
+    QString WorkingCopyName;
+    QString SourceFileName;
     bool Saved = true;
     bool IsNewDocument = false;
     QString DocumentFileName;
@@ -239,7 +249,13 @@ public:
     void editorCreated(QWidget* editor);
     void showRefusal(const QString& fieldName, const QString& text);
 
+signals:
+    // The window is going away: its working copy is about to be deleted.
+    void closing(TfmMDIChild* window);
+
 protected:
+    // FormClose: the question about unsaved changes, then the working copy goes.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

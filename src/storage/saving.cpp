@@ -1,5 +1,7 @@
 #include "storage/saving.h"
 
+#include "app/settings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,6 +90,33 @@ SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QStri
     working.setOrder(order);
     working.goTop();
     return out;
+}
+
+QStringList MediaFolders() {
+    const QString user = qEnvironmentVariable("USER");
+    QStringList folders;
+    if (!user.isEmpty())
+        folders << QStringLiteral("/media/") + user << QStringLiteral("/run/media/") + user;
+    folders << QStringLiteral("/media");
+    return folders;
+}
+
+QString RemovableMediaFolder(const QString& settingsFile) {
+    const QString configured =
+        readString(settingsFile, QStringLiteral("Floppy"), QStringLiteral("Folder")).trimmed();
+    if (!configured.isEmpty()) return configured;
+    for (const QString& base : MediaFolders()) {
+        const QDir dir(base);
+        for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            const QString path = dir.filePath(entry);
+            // /media itself holds the users' folders; a medium is a folder one can write to.
+            if (base == QLatin1String("/media") && path == QStringLiteral("/media/") +
+                                                             qEnvironmentVariable("USER"))
+                continue;
+            if (QFileInfo(path).isWritable()) return path;
+        }
+    }
+    return {};
 }
 
 } // namespace talver

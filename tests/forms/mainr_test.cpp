@@ -1,4 +1,5 @@
 #include "app/mainr.h"
+#include "storage/layouts.h"
 
 #include "app/folders.h"
 #include "app/settings.h"
@@ -84,6 +85,12 @@ protected:
     void TearDown() override { frame.reset(); }
 
     TfmMain& makeFrame(bool shown = true) {
+        // Empty reference tables, so that the first start asks nothing.
+        const std::pair<const char*, const TableLayout& (*)()> tables[] = {
+            {"spr.dbf", &StaffLayout}, {"ozn.dbf", &IncomeKindLayout}, {"lgt.dbf", &BenefitLayout}};
+        for (const auto& [name, layout] : tables)
+            if (!QFileInfo::exists(home.filePath(QLatin1String(name))))
+                CreateTableFromLayout(home.filePath(QLatin1String(name)), layout());
         frame = std::make_unique<TfmMain>(&user);
         if (shown) {
             frame->show();
@@ -648,7 +655,6 @@ TEST_F(FrameTest, ShutdownClosesWindowsFromTheLastAndStopsAtARefusal) {
 TEST_F(FrameTest, ShutdownDeletesTheBufferAndTheStaffIndex) {
     touch(home.filePath(QStringLiteral("buf.dbf")));
     touch(home.filePath(QStringLiteral("SPR.NSX")));
-    touch(home.filePath(QStringLiteral("spr.dbf")));
     makeFrame();
     EXPECT_TRUE(frame->close());
     EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("buf.dbf"))));
@@ -658,12 +664,14 @@ TEST_F(FrameTest, ShutdownDeletesTheBufferAndTheStaffIndex) {
 }
 
 TEST_F(FrameTest, UndeletableLeftoversAreReportedAndTheShutdownGoesOn) {
+    makeFrame();
     // A folder in the file's place cannot be removed as a file.
+    QFile::remove(home.filePath(QStringLiteral("spr.nsx")));
     for (const char* name : {"buf.dbf", "Spr.nsx"}) {
+        QFile::remove(home.filePath(QLatin1String(name)));
         QDir().mkpath(home.filePath(QLatin1String(name)));
         touch(home.filePath(QLatin1String(name) + QStringLiteral("/keep")));
     }
-    makeFrame();
     EXPECT_TRUE(frame->close());
     ASSERT_EQ(user.messages.size(), 2);
     EXPECT_EQ(user.messages[0].text,

@@ -1,0 +1,337 @@
+// The frame's file commands: reference tables at start, new, open, convert, recover, close.
+#include "app/errors.h"
+#include "app/folders.h"
+#include "app/mainr.h"
+#include "document/childwr.h"
+#include "editing/recordbuffer.h"
+#include "storage/convert.h"
+#include "storage/documents.h"
+#include "storage/layouts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+using namespace talver;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Тальвер 1.0b");
+const QString kOpenFilter = QStringLiteral(
+    "Формы 1ДФ (*.1;*.2;*.3;*.4)|*.1;*.2;*.3;*.4|Файлы без имени (noname*.*)|noname*.dbf|"
+    "Базы данных (*.dbf)|*.dbf|Все файлы (*.*)|*.*");
+
+QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
+
+// Keeps the rest of the frame out of the way while a report loads: the load cannot be left
+// half done, and Esc (the stop button) still reaches the progress indicator.
+class LoadingGuard {
+public:
+    LoadingGuard(QMainWindow& frame, QMdiArea& area) : frame_(frame), area_(area) {
+        frame_.menuBar()->setEnabled(false);
+        area_.setEnabled(false);
+    }
+    ~LoadingGuard() {
+        frame_.menuBar()->setEnabled(true);
+        area_.setEnabled(true);
+    }
+
+private:
+    QMainWindow& frame_;
+    QMdiArea& area_;
+};
+
+} // namespace
+
+void TfmMain::openReferenceTables(bool backup) {
+    refs_ = std::make_unique<ReferenceTables>(ProgramFolder());
+    try {
+        refs_->OpenStaffList(backup, *interaction_);
+        refs_->OpenIncomeKinds(backup, *interaction_);
+        refs_->OpenBenefitCodes(backup, *interaction_);
+        CreateRecordBuffer(tblBuf_, ProgramFolder());
+    } catch (const dbf::Error&) {
+        startFailed_ = true;
+        interaction_->message(kCaption, QStringLiteral("Ошибка открытия таблицы"),
+                              MsgIcon::Warning);
+    } catch (const ProgramError& e) {
+        startFailed_ = true;
+        interaction_->message(kCaption, e.text(), MsgIcon::Warning);
+    }
+}
+
+void TfmMain::closeReferenceTables() {
+    tblBuf_.close();
+    if (refs_) refs_->closeAll();
+}
+
+bool TfmMain::bufferHasRecord() const {
+    return tblBuf_.isOpen() && tblBuf_.recordCount() > 0;
+}
+
+TfmMDIChild* TfmMain::childOf(QMdiSubWindow* window) {
+    return window ? qobject_cast<TfmMDIChild*>(window->widget()) : nullptr;
+}
+
+TfmMDIChild* TfmMain::activeDocument() const {
+    return childOf(activeWindow());
+}
+
+QList<TfmMDIChild*> TfmMain::documents() const {
+    QList<TfmMDIChild*> result;
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* window : windows)
+        if (TfmMDIChild* child = childOf(window)) result << child;
+    return result;
+}
+
+QStringList TfmMain::openCaptions() const {
+    QStringList captions;
+    for (const TfmMDIChild* child : documents()) captions << child->windowTitle();
+    return captions;
+}
+
+QMdiSubWindow* TfmMain::addDocument(TfmMDIChild* child) {
+    QMdiSubWindow* window = mdiArea_->addSubWindow(child);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->resize(594, 300);
+    window->show();
+    mdiArea_->setActiveSubWindow(window);
+    return window;
+}
+
+void TfmMain::discard(TfmMDIChild* child) {
+    if (!child) return;
+    child->Saved = true; // nothing of a half-made window is worth a question
+    if (auto* window = qobject_cast<QMdiSubWindow*>(child->parentWidget())) {
+        window->close();
+    } else {
+        child->close();
+        child->deleteLater();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TfmMDIChild* TfmMain::OpenReportWindow(const QString& path, bool newDocument) {
+    dbf::Table& staff = refs_->tblSpr;
+    const int staffOrder = staff.isOpen() ? staff.setOrder(refs_->sprOrders.kod) : 0;
+    auto restoreStaff = [&] {
+        if (staff.isOpen()) staff.setOrder(staffOrder);
+    };
+
+    auto* child = new TfmMDIChild(*this);
+    child->IsNewDocument = newDocument;
+    child->DocumentFileName = path;
+    child->setWindowTitle(newDocument ? QStringLiteral("Форма 1ДФ - новый файл ") +
+                                            QString::number(++newDocuments_)
+                                      : QStringLiteral("Форма 1ДФ '") + fileNameOf(path) +
+                                            QLatin1Char('\''));
+    child->Saved = true;
+    addDocument(child);
+
+    bool progressRunning = false;
+    try {
+        child->WorkingCopyName = MakeTempFileName(TempFolder(), QStringLiteral("tbl"));
+        QString source = path;
+        if (!newDocument) {
+            makeWritable(path);
+            QString differences;
+            if (!CheckTableLayout(path, ReportLayout(), differences)) {
+                if (!CheckTableLayout(path, OldReportLayout(), differences))
+                    throw ETmpTable(QStringLiteral("Ошибка открытия таблицы:\n\r") + differences);
+                child->setWindowTitle(QStringLiteral("Импорт из ") + fileNameOf(path) +
+                                      QStringLiteral("..."));
+                const QString converted = ConvertOldReport(path);
+                if (converted.isEmpty()) {
+                    restoreStaff();
+                    discard(child);
+                    UpdateMenuItems();
+                    return nullptr;
+                }
+                child->setWindowTitle(fileNameOf(converted) + QStringLiteral(" (преобразован из ") +
+                                      fileNameOf(path) + QLatin1Char(')'));
+                child->DocumentFileName = converted;
+                source = converted;
+            }
+        }
+        if (!CreateTableFromLayout(child->WorkingCopyName, WorkingLayout()))
+            throw ETmpTable(QStringLiteral("Ошибка создания таблицы."));
+        child->tblData.setCentury(true);
+        child->tblData.open(child->WorkingCopyName.toStdString());
+        child->SourceFileName = source;
+
+        if (!newDocument) {
+            child->tblSource.open(source.toStdString());
+            LoadingGuard guard(*this, *mdiArea_);
+            ProgressStart(child->tblSource.recordCount());
+            progressRunning = true;
+            child->tblData.setFastMode(true);
+            const bool complete = LoadReport(child->tblSource, child->tblData, staff,
+                                             refs_->sprOrders.kod, [this](std::uint32_t recno) {
+                                                 return ProgressStep(recno);
+                                             });
+            child->tblData.setFastMode(false);
+            if (!complete) {
+                restoreStaff();
+                ProgressEnd();
+                discard(child);
+                UpdateMenuItems();
+                return nullptr;
+            }
+        }
+        child->attachTable(BuildIndexTags(child->tblData));
+    } catch (const std::exception& failure) {
+        restoreStaff();
+        if (progressRunning) ProgressEnd();
+        discard(child);
+        if (const auto* engine = dynamic_cast<const dbf::Error*>(&failure)) {
+            interaction_->message(kCaption,
+                                  engine->code() == dbf::Error::Code::InUse
+                                      ? QStringLiteral("Ошибка совместного доступа")
+                                      : QStringLiteral("Ошибка открытия таблицы"),
+                                  MsgIcon::Warning);
+        } else if (const auto* table = dynamic_cast<const ETmpTable*>(&failure)) {
+            interaction_->message(QString(), table->text(), MsgIcon::None);
+        } else {
+            const auto* own = dynamic_cast<const ProgramError*>(&failure);
+            interaction_->message(kCaption,
+                                  own ? own->text() : QString::fromUtf8(failure.what()),
+                                  MsgIcon::Warning);
+            interaction_->message(kCaption, QStringLiteral("Ошибка открытия таблицы"),
+                                  MsgIcon::Warning);
+        }
+        UpdateMenuItems();
+        return nullptr;
+    }
+    restoreStaff();
+    UpdateMenuItems();
+    if (progressRunning) ProgressEnd();
+    child->focusGrid();
+    return child;
+}
+
+QString TfmMain::ConvertOldReport(const QString& oldPath) {
+    bool paid = true, accrued = false;
+    if (!convertChoice_ || !convertChoice_->ask(paid, accrued)) return {};
+    const QString name = NextNonameName(workFolder_, openCaptions());
+    if (name.isEmpty()) return {};
+    const QString target = workFolder_ + name;
+    if (!CreateTableFromLayout(target, ReportLayout())) return {};
+    try {
+        ConvertOldFile(oldPath, target, paid, accrued, requisites_.Kod, requisites_.Typ);
+    } catch (const dbf::Error&) {
+        interaction_->message(
+            QStringLiteral("Ошибка конвертации"),
+            QStringLiteral(
+                "Не удается произвести преобразование таблицы из старого формата в новый."),
+            MsgIcon::Error, MsgButtons::Ok, true);
+        return {};
+    }
+    return target;
+}
+
+TfmMDIChild* TfmMain::OpenRestoredTable(const QString& path) {
+    auto* child = new TfmMDIChild(*this);
+    child->Saved = true;
+    child->WorkingCopyName = path;
+    const QString name = NextNonameName(TempFolder(), openCaptions());
+    child->SourceFileName = name;
+    child->IsNewDocument = true;
+    child->DocumentFileName = name;
+    child->setWindowTitle(QStringLiteral("Форма 1ДФ - восстановлен ") +
+                          QString::number(++restoredDocuments_));
+    addDocument(child);
+    makeWritable(path);
+    try {
+        child->tblData.setCentury(true);
+        child->tblData.open(path.toStdString());
+    } catch (const dbf::Error&) {
+        // The left-over file stays where it is: the next start offers it again.
+        child->WorkingCopyName.clear();
+        discard(child);
+        interaction_->message(
+            QStringLiteral("Ошибка открытия"),
+            QStringLiteral("Не удается открыть файл. Возможно он занят другой программой."),
+            MsgIcon::Error, MsgButtons::Ok, true);
+        UpdateMenuItems();
+        return nullptr;
+    }
+    child->attachTable(BuildIndexTags(child->tblData));
+    child->focusGrid();
+    UpdateMenuItems();
+    return child;
+}
+
+void TfmMain::ScanForUnsavedTables() {
+    QStringList open;
+    for (const TfmMDIChild* child : documents()) open << child->WorkingCopyName;
+    const QString temp = TempFolder();
+    for (const QString& file : FindLeftOverCopies(temp, open)) {
+        DeleteCompanionFiles(file);
+        const qint64 count = EstimateRecordCount(QFileInfo(file).size());
+        const MsgResult answer =
+            interaction_->message(QStringLiteral("Восстановление"), RecoveryQuestion(count),
+                                  MsgIcon::Question, MsgButtons::YesNo);
+        if (answer == MsgResult::Yes)
+            OpenRestoredTable(file);
+        else
+            QFile::remove(file);
+    }
+    DeleteNewTemps(temp);
+}
+
+void TfmMain::OpenCommandLineFiles(const QStringList& arguments) {
+    for (const QString& argument : arguments) {
+        const bool exists = QFileInfo::exists(argument);
+        QString path = argument;
+        if (!argument.contains(QLatin1Char('/')))
+            path = exists ? QFileInfo(argument).absoluteFilePath() : ProgramFolder() + argument;
+        OpenReportWindow(path, !exists);
+    }
+    ScanForUnsavedTables();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TfmMain::mnFileNewClick() {
+    const QString name = NextNonameName(workFolder_, openCaptions());
+    if (name.isEmpty()) {
+        interaction_->message(kCaption,
+                              QStringLiteral("Не удается создать очередной безымянный файл."),
+                              MsgIcon::Warning);
+        return;
+    }
+    OpenReportWindow(workFolder_ + name, true);
+}
+
+void TfmMain::mnFileOpenClick() {
+    FileDialogRequest request;
+    request.folder = workFolder_;
+    request.filter = kOpenFilter;
+    request.mustExist = true;
+    const QString chosen = interaction_->openFile(request);
+    if (chosen.isEmpty()) return;
+    for (const TfmMDIChild* child : documents()) {
+        if (child->SourceFileName == chosen) {
+            interaction_->message(kCaption, QStringLiteral("Таблица уже открыта."),
+                                  MsgIcon::Warning);
+            return;
+        }
+    }
+    OpenReportWindow(chosen, false);
+}
+
+void TfmMain::mnFileCloseClick() {
+    if (QMdiSubWindow* window = activeWindow()) window->close();
+    UpdateMenuItems();
+}
+
+void TfmMain::mnFileCloseAllClick() {
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* window : windows) window->close(); // each asks its own question
+    UpdateMenuItems();
+}

@@ -1,0 +1,170 @@
+// The frame's save commands: Save, Save as, Save to floppy, Save all.
+#include "app/errors.h"
+#include "app/folders.h"
+#include "app/mainr.h"
+#include "app/settings.h"
+#include "document/childwr.h"
+#include "storage/documents.h"
+#include "storage/saving.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace talver;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Тальвер 1.0b");
+const QString kSaveFilter = QStringLiteral(
+    "Формы 1ДФ (*.1;*.2;*.3;*.4)|*.1;*.2;*.3;*.4|Базы данных (*.dbf)|*.dbf|Все файлы (*.*)|*.*");
+
+struct CursorScope {
+    CursorScope() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorScope() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+QString TfmMain::savePath(const QString& name) const {
+    // A bare name (a recovered window's NONAME file) goes to the working folder.
+    return name.contains(QLatin1Char('/')) ? name : workFolder_ + name;
+}
+
+bool TfmMain::SaveReport(TfmMDIChild* w, const QString& requested) {
+    bool result = false;
+    w->suspendDisplay();
+    CursorScope cursor;
+    struct Resume {
+        TfmMDIChild* w;
+        ~Resume() { w->resumeDisplay(); }
+    } resume{w};
+
+    w->postPendingEdit();
+    const int order = w->tblData.setOrder(0);
+    w->ClearFilter();
+    w->tblData.pack();
+
+    const QString target = TargetWithExtension(requested, ReportPeriod(w->tblData).extension);
+    const QString oldCaption = w->shortCaption();
+    w->setWindowTitle(QStringLiteral("Форма 1ДФ '") + QFileInfo(target).fileName() +
+                      QLatin1Char('\''));
+    Q_UNUSED(oldCaption); // the other windows' submenus follow with the record buffer
+
+    w->Saved = false;
+    w->tblData.setOrder(order);
+    TagOrders orders;
+    const SaveOutcome outcome =
+        WriteReportFile(w->tblData, w->tblSource, target, requisites_.Backup, orders);
+    w->reloadTable(orders);
+    if (outcome.created) {
+        w->SourceFileName = target;
+        if (!outcome.error.isEmpty())
+            interaction_->message(kCaption, outcome.error, MsgIcon::Error);
+        w->Saved = outcome.filled;
+        result = true;
+        w->IsNewDocument = false;
+        w->DocumentFileName = target;
+    }
+    const QString folder = QFileInfo(w->SourceFileName).path();
+    if (w->SourceFileName.contains(QLatin1Char('/')) && !folder.isEmpty()) {
+        workFolder_ = withSlash(folder);
+        writeWorkDir(SettingsFileName(), workFolder_);
+    }
+    w->clearViewBoxes();
+    UpdateMenuItems();
+    return result;
+}
+
+QString TfmMain::floppyFolder() const {
+    return RemovableMediaFolder(SettingsFileName());
+}
+
+void TfmMain::mnFileSaveClick() {
+    TfmMDIChild* w = activeDocument();
+    if (!w) return;
+    if (w->IsNewDocument) {
+        mnFileSaveAsClick();
+        return;
+    }
+    try {
+        if (!SaveReport(w, savePath(w->SourceFileName)))
+            throw ProgramError(QStringLiteral("Не удается сохранить файл."));
+    } catch (const ProgramError& e) {
+        interaction_->message(kCaption, e.text(), MsgIcon::Error);
+    } catch (const std::exception& e) {
+        interaction_->message(kCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
+    }
+}
+
+void TfmMain::mnFileSaveAsClick() {
+    TfmMDIChild* w = activeDocument();
+    if (!w) return;
+    QString proposed;
+    if (w->IsNewDocument) {
+        const QString extension = ReportPeriod(w->tblData).extension;
+        for (int n = 1; n <= 100; ++n) {
+            proposed = StandardFileName(requisites_.rr, requisites_.cc, n, extension);
+            if (!QFileInfo::exists(workFolder_ + proposed)) break;
+        }
+    } else {
+        proposed = ShortCaption(w->DocumentFileName);
+    }
+    FileDialogRequest request;
+    request.title = QStringLiteral("Сохранить как...");
+    request.folder = workFolder_;
+    request.proposedName = proposed;
+    request.filter = kSaveFilter;
+    request.confirmOverwrite = true;
+    request.mustExist = false;
+    const QString chosen = interaction_->saveFile(request);
+    if (chosen.isEmpty()) return;
+    bool saved = false;
+    try {
+        saved = SaveReport(w, chosen);
+    } catch (const std::exception&) {
+        saved = false;
+    }
+    if (!saved)
+        interaction_->message(kCaption, QStringLiteral("Не удается сохранить файл под этим именем."),
+                              MsgIcon::Error);
+}
+
+void TfmMain::mnFileFloppyClick() {
+    TfmMDIChild* w = activeDocument();
+    if (!w) return;
+    const QString folder = floppyFolder();
+    bool saved = false;
+    if (!folder.isEmpty()) {
+        try {
+            saved = SaveReport(w, withSlash(folder) + QFileInfo(w->SourceFileName).fileName());
+        } catch (const std::exception&) {
+            saved = false;
+        }
+    }
+    if (!saved)
+        interaction_->message(kCaption,
+                              QStringLiteral("Не удается записать файл на дискету.\r\nВозможно, "
+                                             "диск отсутствует, переполнен\r\nили защищен от "
+                                             "записи."),
+                              MsgIcon::Error);
+}
+
+void TfmMain::mnFileSaveAllClick() {
+    const QList<TfmMDIChild*> windows = documents();
+    for (TfmMDIChild* w : windows) {
+        try {
+            SaveReport(w, savePath(w->SourceFileName));
+        } catch (const dbf::Error&) {
+            interaction_->message(kCaption, QStringLiteral("Ошибка открытия таблицы."),
+                                  MsgIcon::Warning);
+            return;
+        } catch (const ProgramError& e) {
+            interaction_->message(kCaption, e.text(), MsgIcon::Warning);
+            return;
+        } catch (const std::exception& e) {
+            interaction_->message(kCaption, QString::fromUtf8(e.what()), MsgIcon::Warning);
+            return;
+        }
+    }
+}

@@ -1,0 +1,118 @@
+#include "cli/commands.h"
+#include "storage/codec.h"
+#include "storage/layouts.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+using namespace talver;
+
+namespace {
+
+struct Output {
+    int status = 0;
+    QString out, err;
+};
+
+QString readAll(FILE* f) {
+    std::rewind(f);
+    QByteArray bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, qsizetype(n));
+    std::fclose(f);
+    return QString::fromUtf8(bytes);
+}
+
+Output run(const QStringList& args) {
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    Output o;
+    o.status = cli::run(args, out, err);
+    o.out = readAll(out);
+    o.err = readAll(err);
+    return o;
+}
+
+QString writeSample(const QTemporaryDir& dir) {
+    const QString path = dir.filePath("DA261401.2");
+    EXPECT_TRUE(CreateTableFromLayout(path, ReportLayout()));
+    dbf::Table t;
+    t.open(path.toStdString());
+    t.append();
+    t.setInt("NP", 1);
+    t.setInt("PERIOD", 2);
+    t.setInt("RIK", 2026);
+    t.setString("KOD", "12345678");
+    t.setString("TIN", "1234567890");
+    t.setDouble("S_NAR", 1234.5);
+    t.setDate("D_PRIYN", {2026, 4, 1});
+    t.post();
+    t.append();
+    t.setInt("NP", 2);
+    t.setString("TIN", toDbf(QStringLiteral("Ів,\"к\"")));
+    t.post();
+    return path;
+}
+
+} // namespace
+
+TEST(Cli, ExportPrintsUtf8Csv) {
+    QTemporaryDir dir;
+    const Output o = run({"export", writeSample(dir)});
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    const QStringList lines = o.out.split('\n');
+    EXPECT_EQ(lines[0], "NP,PERIOD,RIK,KOD,TYP,TIN,S_NAR,S_DOX,S_TAXN,S_TAXP,OZN_DOX,D_PRIYN,"
+                        "D_ZVILN,OZN_PILG,OZNAKA");
+    EXPECT_EQ(lines[1], "1,2,2026,12345678,,1234567890,1234.50,,,,,01.04.2026,,,");
+    EXPECT_EQ(lines[2], QStringLiteral("2,,,,,\"Ів,\"\"к\"\"\",,,,,,,,,"));
+}
+
+TEST(Cli, LayoutNamesTheMatchOrListsDifferences) {
+    QTemporaryDir dir;
+    Output o = run({"layout", writeSample(dir)});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "ReportLayout\n");
+
+    const QString staff = dir.filePath("spr.dbf");
+    CreateTableFromLayout(staff, StaffLayout());
+    EXPECT_EQ(run({"layout", staff}).out, "StaffLayout\n");
+
+    auto defs = fieldDefs(ReportLayout());
+    defs[7].width = 14;
+    const QString wide = dir.filePath("wide.dbf");
+    dbf::Table::create(wide.toStdString(), defs);
+    o = run({"layout", wide});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(o.out.endsWith("  - размер полей\n")) << o.out.toStdString();
+}
+
+TEST(Cli, BadInputExitsWithTwoAndAMessage) {
+    QTemporaryDir dir;
+    const QString junk = dir.filePath("junk.dbf");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a table at all, just text that is long enough to have a header");
+    f.close();
+    for (const QStringList& args :
+         {QStringList{"export", junk}, QStringList{"layout", junk},
+          QStringList{"export", dir.filePath("missing.dbf")}, QStringList{"frobnicate", junk},
+          QStringList{}}) {
+        const Output o = run(args);
+        EXPECT_EQ(o.status, 2) << args.join(' ').toStdString();
+        EXPECT_FALSE(o.err.isEmpty());
+    }
+    EXPECT_EQ(run({"--help"}).status, 0);
+}
+
+TEST(Cli, RealProcess) {
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral(TALVER_CLI_PATH), {"export", writeSample(dir)});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardOutput().startsWith("NP,PERIOD"));
+}
