@@ -1,5 +1,6 @@
 // Whole-table work on a report of 99,990 records: the figures in the README come from here.
 #include "dbf/table.h"
+#include "storage/documents.h"
 #include "storage/layouts.h"
 
 #include <benchmark/benchmark.h>
@@ -8,8 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <malloc.h>
 
 using namespace talver;
 namespace fs = std::filesystem;
@@ -20,22 +20,45 @@ constexpr int kRecords = 99990;
 
 struct Fixture {
     QTemporaryDir dir;
-    std::string report;
+    std::string report, staff;
+    dbf::Table staffTable;
+    StaffOrders staffOrders;
+
+    static void tinOf(int person, char (&tin)[11]) {
+        std::snprintf(tin, sizeof tin, "%010d", 1000000000 + (person * 7919) % 1000003);
+    }
+
     Fixture() {
+        // 10,000 people in the staff list; the report names 12,000, so some are not found.
+        staff = dir.filePath("spr.dbf").toStdString();
+        CreateTableFromLayout(QString::fromStdString(staff), StaffLayout());
+        staffTable.open(staff);
+        staffTable.setFastMode(true);
+        char tin[11];
+        for (int p = 0; p < 10000; ++p) {
+            tinOf(p, tin);
+            staffTable.append();
+            staffTable.setString("TIN", tin);
+            staffTable.setString("TABN", std::to_string(p + 1));
+            staffTable.setString("SURN", "Person " + std::to_string(p));
+            staffTable.setDate("D_PRIYN", {2020, 1 + p % 12, 1 + p % 28});
+            staffTable.post();
+        }
+        staffTable.setFastMode(false);
+        staffOrders = BuildStaffTags(staffTable);
+
         report = dir.filePath("DA261401.1").toStdString();
         CreateTableFromLayout(QString::fromStdString(report), ReportLayout());
-        const std::string other = dir.filePath("other.dbf").toStdString();
-        CreateTableFromLayout(QString::fromStdString(other), WorkingLayout());
         dbf::Table t;
-        t.open(other);
-        char tin[11];
+        t.open(report);
+        t.setFastMode(true);
         for (int i = 0; i < kRecords; ++i) {
+            tinOf(i % 12000, tin);
             t.append();
             t.setInt("NP", i + 1);
-            t.setInt("PERIOD", 1 + i % 4);
+            t.setInt("PERIOD", 1);
             t.setInt("RIK", 2026);
             t.setString("KOD", "12345678");
-            std::snprintf(tin, sizeof tin, "%010d", (i * 7919) % 1000003);
             t.setString("TIN", tin);
             t.setDouble("S_NAR", 1000 + (i % 500) * 1.25);
             t.setDouble("S_DOX", 900 + (i % 300) * 1.5);
@@ -44,15 +67,9 @@ struct Fixture {
             t.setInt("OZN_DOX", 1 + i % 60);
             t.setInt("OZN_PILG", i % 40);
             t.setInt("OZNAKA", i % 50 == 0 ? 1 : 0);
-            t.setDate("D_PRIYN", {2020, 1 + i % 12, 1 + i % 28});
-            if (i % 10 == 0) t.deleteRecord();
+            t.post();
         }
-        t.post();
-        t.close();
-        dbf::Table r;
-        r.open(report);
-        r.appendFrom(other);
-        r.close();
+        t.setFastMode(false);
     }
 };
 
@@ -61,11 +78,18 @@ Fixture& fixture() {
     return f;
 }
 
+// What opening a report does: a new working copy, every record copied with the staff look-up,
+// then the five tags.
 std::string workingCopyWithTags(dbf::Table& w, TagOrders* orders = nullptr) {
-    const std::string path = fixture().dir.filePath("tbl1.tmp").toStdString();
+    Fixture& f = fixture();
+    const std::string path = f.dir.filePath("tbl1.tmp").toStdString();
     CreateTableFromLayout(QString::fromStdString(path), WorkingLayout());
     w.open(path);
-    w.appendFrom(fixture().report);
+    dbf::Table source;
+    source.open(f.report);
+    w.setFastMode(true);
+    LoadReport(source, w, f.staffTable, f.staffOrders.kod, {});
+    w.setFastMode(false);
     const TagOrders o = BuildIndexTags(w);
     if (orders) *orders = o;
     return path;
@@ -78,14 +102,14 @@ void BM_PlainCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 
-void BM_LoadWorkingCopyWithTags(benchmark::State& state) {
+void BM_OpenReportWithStaffLookupAndTags(benchmark::State& state) {
     for (auto _ : state) {
         dbf::Table w;
         workingCopyWithTags(w);
         benchmark::DoNotOptimize(w.recordCount());
     }
 }
-BENCHMARK(BM_LoadWorkingCopyWithTags)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenReportWithStaffLookupAndTags)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchOrders(benchmark::State& state) {
     dbf::Table w;
@@ -117,6 +141,10 @@ void BM_Pack(benchmark::State& state) {
         state.PauseTiming();
         dbf::Table w;
         workingCopyWithTags(w);
+        for (std::uint32_t r = 1; r <= w.recordCount(); r += 10) {
+            w.go(r);
+            w.deleteRecord();
+        }
         state.ResumeTiming();
         w.pack();
         benchmark::DoNotOptimize(w.recordCount());
@@ -139,23 +167,16 @@ void BM_AppendFromIntoNewReport(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendFromIntoNewReport)->Unit(benchmark::kMillisecond);
 
-long residentBytes() {
-    long pages = 0, resident = 0;
-    std::ifstream statm("/proc/self/statm");
-    statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
 void BM_MemoryOfTaggedTable(benchmark::State& state) {
-    long held = 0;
+    double held = 0;
     for (auto _ : state) {
-        const long before = residentBytes();
+        const size_t before = mallinfo2().uordblks;
         dbf::Table w;
         workingCopyWithTags(w);
-        held = residentBytes() - before;
+        held = double(mallinfo2().uordblks - before);
         benchmark::DoNotOptimize(w.recordCount());
     }
-    state.counters["held_MiB"] = double(held) / (1024.0 * 1024.0);
+    state.counters["held_MiB"] = held / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_MemoryOfTaggedTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,5 +1,6 @@
 #include "app/mainr.h"
 
+#include "checking/check.h"
 #include "storage/convert.h"
 
 #include "app/folders.h"
@@ -327,6 +328,8 @@ void TfmMain::createDialogs() {
     fmConvertQuestion_ = new TfmConvertQuestion(this);
     dialogChoice_ = std::make_unique<DialogConvertChoice>(*fmConvertQuestion_);
     convertChoice_ = dialogChoice_.get();
+    fmCheck_ = new TfmCheck(*interaction_, CheckRules, this);
+    checkDialogRunner_ = [](TfmCheck& dialog) { dialog.exec(); };
     setWindowIcon(QIcon(TfmAboutBox::programPicture(64)));
     // The options dialog loads the live requisites when it is created.
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 class QMdiArea;
@@ -25,6 +26,7 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TfmCheck;
 class TfmMDIChild;
 
 namespace talver {
@@ -129,6 +131,11 @@ public:
     // Saving: true when the target file was created (a failure while filling it has been
     // reported, and the window stays unsaved); false when it could not be created.
     bool SaveReport(TfmMDIChild* window, const QString& target);
+    // The findings dialog and how it is shown: modally, unless a test drives it.
+    TfmCheck* fmCheck() const { return fmCheck_; }
+    void setCheckDialogRunner(std::function<void(TfmCheck&)> runner) {
+        checkDialogRunner_ = std::move(runner);
+    }
     // Where "Сохранить на дискету" writes; empty when no removable medium is there.
     QString floppyFolder() const;
 
@@ -182,8 +189,8 @@ public slots:
     void mnFileCloseAllClick();
     void mnFilePrintClick() {}
     void mnFileExitClick();
-    void mnEditUndoClick() {}
-    void mnEditRedoClick() {}
+    void mnEditUndoClick();
+    void mnEditRedoClick();
     void mnEditCutClick() {}
     void mnEditCopyClick() {}
     void mnEditPasteClick() {}
@@ -193,7 +200,7 @@ public slots:
     void mnViewGridColClick() {}
     void mnStandartClick() {}
     void mnSaveTuningClick() {}
-    void mnEditCheckClick() {}
+    void mnEditCheckClick();
     void mnViewSelectTINClick(int test) { Q_UNUSED(test); }
     void mnEditAppointClick() {}
     void mnEditAddClick() {}
@@ -231,6 +238,8 @@ private:
     void closeReferenceTables();
     QStringList openCaptions() const;
     QString savePath(const QString& name) const;
+    // Undo, redo and the correction rewrite the window's table under it.
+    void rewriteTable(TfmMDIChild* window, const std::function<talver::TagOrders()>& work);
     QMdiSubWindow* addDocument(TfmMDIChild* child);
     void discard(TfmMDIChild* child);
     void deleteLeftoverFile(const QString& name, const QString& failureText);
@@ -251,6 +260,8 @@ private:
     talver::TfmConvertQuestion* fmConvertQuestion_ = nullptr;
     std::unique_ptr<talver::ConvertChoice> dialogChoice_;
     talver::ConvertChoice* convertChoice_ = nullptr;
+    TfmCheck* fmCheck_ = nullptr;
+    std::function<void(TfmCheck&)> checkDialogRunner_;
 
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -90,7 +90,12 @@ QList<TfmMDIChild*> TfmMain::documents() const {
 
 QStringList TfmMain::openCaptions() const {
     QStringList captions;
-    for (const TfmMDIChild* child : documents()) captions << child->windowTitle();
+    for (const TfmMDIChild* child : documents()) {
+        captions << child->windowTitle();
+        // A new window's caption does not name its future NONAME file, and that file does not
+        // exist yet: without its name two new windows would be given the same file.
+        captions << fileNameOf(child->SourceFileName);
+    }
     return captions;
 }
 
@@ -238,7 +243,9 @@ TfmMDIChild* TfmMain::OpenRestoredTable(const QString& path) {
     auto* child = new TfmMDIChild(*this);
     child->Saved = true;
     child->WorkingCopyName = path;
-    const QString name = NextNonameName(TempFolder(), openCaptions());
+    // A bare name that the saves resolve against the working folder: it must be free there,
+    // or Save all would overwrite the user's own NONAME file.
+    const QString name = NextNonameName(workFolder_, openCaptions());
     child->SourceFileName = name;
     child->IsNewDocument = true;
     child->DocumentFileName = name;

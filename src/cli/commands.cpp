@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include "cli/checkcommands.h"
+
 #include "dbf/table.h"
 #include "storage/codec.h"
 #include "storage/layouts.h"
@@ -11,16 +13,24 @@ namespace talver::cli {
 namespace {
 
 const char kUsage[] =
-    "Usage: talver-cli COMMAND FILE\n"
+    "Usage: talver-cli COMMAND ARGUMENTS\n"
     "\n"
     "Commands:\n"
-    "  export FILE   print a DBF file as UTF-8 CSV: a header line of field names, then one\n"
-    "                line per record (text trimmed, numbers as stored, dates as dd.mm.yyyy)\n"
-    "  layout FILE   print which table layout the file matches, or how it differs from the\n"
-    "                report layout\n"
-    "  --help        this text\n"
+    "  export FILE      print a DBF file as UTF-8 CSV: a header line of field names, then one\n"
+    "                   line per record (text trimmed, numbers as stored, dates as dd.mm.yyyy)\n"
+    "  layout FILE      print which table layout the file matches, or how it differs from the\n"
+    "                   report layout\n"
+    "  check FILE...    check each report as the program's \"Проверка\" does, with the\n"
+    "                   requisites and reference tables of the program folder (TALVER_HOME\n"
+    "                   or the folder of the program); print the file name, then each finding\n"
+    "  fix FILE -o OUT [--force]\n"
+    "                   apply the automatic correction and save the result to OUT as the\n"
+    "                   program saves a report; print the findings only the user can repair.\n"
+    "                   FILE is never changed; an existing OUT is replaced only with --force\n"
+    "  --help           this text\n"
     "\n"
-    "Exit status: 0 success, 2 failure (the reason on standard error).\n";
+    "Exit status: 0 success (no findings), 1 findings (check, fix), 2 failure (the reason on\n"
+    "standard error; check goes on with the other files).\n";
 
 void print(FILE* f, const QString& text) {
     const QByteArray bytes = text.toUtf8();
@@ -115,6 +125,22 @@ int run(const QStringList& args, FILE* out, FILE* err) {
         return args.isEmpty() ? 2 : 0;
     }
     const QString command = args[0];
+    if (command == QLatin1String("check") && args.size() >= 2) return check(args.mid(1), out, err);
+    if (command == QLatin1String("fix")) {
+        QString input, output;
+        bool force = false, ok = true;
+        for (qsizetype i = 1; i < args.size(); ++i) {
+            if (args[i] == QLatin1String("-o") && i + 1 < args.size())
+                output = args[++i];
+            else if (args[i] == QLatin1String("--force"))
+                force = true;
+            else if (input.isEmpty())
+                input = args[i];
+            else
+                ok = false;
+        }
+        if (ok && !input.isEmpty() && !output.isEmpty()) return fix(input, output, force, out, err);
+    }
     if ((command == QLatin1String("export") || command == QLatin1String("layout")) &&
         args.size() == 2) {
         return command == QLatin1String("export") ? exportCsv(args[1], out, err)

@@ -132,6 +132,28 @@ bool convertNumber(std::string_view s, double& out) {
 // else (blank, garbage, "*****" of an overflowed field) reads as 0.
 double textToNumber(std::string_view s) {
     while (!s.empty() && isBlankByte(s.front())) s.remove_prefix(1);
+    // Field texts are short: up to 15 digits fit a double exactly, and one correctly rounded
+    // division by an exact power of ten gives the same double as from_chars, without its cost.
+    {
+        static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        std::size_t i = 0;
+        bool negative = false;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+        std::uint64_t mant = 0;
+        int digits = 0, fraction = 0;
+        while (i < s.size() && isDigit(s[i])) mant = mant * 10 + unsigned(s[i++] - '0'), ++digits;
+        if (i < s.size() && s[i] == '.') {
+            ++i;
+            while (i < s.size() && isDigit(s[i]))
+                mant = mant * 10 + unsigned(s[i++] - '0'), ++digits, ++fraction;
+        }
+        if (digits == 0) return 0;
+        if (digits <= 15) {
+            double v = double(mant) / kPow10[fraction];
+            return v == 0 ? 0.0 : (negative ? -v : v);
+        }
+    }
     std::size_t len = numberPrefix(s);
     double v = 0;
     if (len == 0 || !convertNumber(s.substr(0, len), v)) return 0;
@@ -189,9 +211,11 @@ Date addDays(const Date& d, double days) {
     return civilFromDays(daysFromCivil(d) + static_cast<long long>(std::trunc(days)));
 }
 
-std::string dateToKey(const Date& d) {
-    if (d.isNull()) return std::string(8, ' ');
-    char buf[9];
+void writeDateKey(const Date& d, char* buf) {
+    if (d.isNull()) {
+        std::memset(buf, ' ', 8);
+        return;
+    }
     int y = std::clamp(d.year, 0, 9999);
     buf[0] = static_cast<char>('0' + y / 1000);
     buf[1] = static_cast<char>('0' + y / 100 % 10);
@@ -201,16 +225,38 @@ std::string dateToKey(const Date& d) {
     buf[5] = static_cast<char>('0' + d.month % 10);
     buf[6] = static_cast<char>('0' + d.day / 10 % 10);
     buf[7] = static_cast<char>('0' + d.day % 10);
-    return std::string(buf, 8);
+}
+
+std::string dateToKey(const Date& d) {
+    std::string out(8, ' ');
+    writeDateKey(d, out.data());
+    return out;
 }
 
 // STR(): the decimal text of the double (shortest round-trip form, so 2.675 is "2.675" and not
 // 2.67499...), rounded half away from zero on those digits, right-aligned; too wide gives '*'.
-std::string formatStr(double value, int width, int decimals) {
-    width = std::clamp(width, 1, kMaxStrWidth);
+// Writes exactly strWidth(width) bytes.
+int strWidth(int width) {
+    return std::clamp(width, 1, kMaxStrWidth);
+}
+
+void writeStr(double value, int width, int decimals, char* out) {
+    width = strWidth(width);
+    const auto w = static_cast<std::size_t>(width);
     decimals = std::clamp(decimals, 0, kMaxStrDecimals);
     if (decimals > 0 && decimals > width - 2) decimals = std::max(0, width - 2);
-    if (!std::isfinite(value)) return std::string(width, '*');
+    auto put = [&](const char* text, std::size_t len) {
+        if (len > w) {
+            std::memset(out, '*', w);
+            return;
+        }
+        std::memset(out, ' ', w - len);
+        std::memcpy(out + (w - len), text, len);
+    };
+    if (!std::isfinite(value)) {
+        std::memset(out, '*', w);
+        return;
+    }
     if (value == std::trunc(value) && std::fabs(value) < 1e15) {
         // Whole numbers (every code and row number) need no rounding: the quick way.
         char buf[40];
@@ -219,17 +265,17 @@ std::string formatStr(double value, int width, int decimals) {
             *end++ = '.';
             end = std::fill_n(end, decimals, '0');
         }
-        std::size_t len = static_cast<std::size_t>(end - buf);
-        if (len > static_cast<std::size_t>(width)) return std::string(width, '*');
-        std::string out(static_cast<std::size_t>(width) - len, ' ');
-        out.append(buf, len);
-        return out;
+        put(buf, static_cast<std::size_t>(end - buf));
+        return;
     }
     bool negative = value < 0;
     char buf[400];
     auto [end, ec] =
         std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
-    if (ec != std::errc()) return std::string(width, '*');
+    if (ec != std::errc()) {
+        std::memset(out, '*', w);
+        return;
+    }
     std::string_view text(buf, static_cast<std::size_t>(end - buf));
     std::size_t point = text.find('.');
     std::string intPart(text.substr(0, point));
@@ -249,29 +295,37 @@ std::string formatStr(double value, int width, int decimals) {
     }
     bool zero = std::all_of(intPart.begin(), intPart.end(), [](char c) { return c == '0'; }) &&
                 std::all_of(frac.begin(), frac.end(), [](char c) { return c == '0'; });
-    std::string out;
-    if (negative && !zero) out += '-';
-    out += intPart;
+    std::string result;
+    if (negative && !zero) result += '-';
+    result += intPart;
     if (decimals > 0) {
-        out += '.';
-        out += frac;
+        result += '.';
+        result += frac;
     }
-    if (out.size() > static_cast<std::size_t>(width)) return std::string(width, '*');
-    out.insert(0, static_cast<std::size_t>(width) - out.size(), ' ');
+    put(result.data(), result.size());
+}
+
+std::string formatStr(double value, int width, int decimals) {
+    std::string out(static_cast<std::size_t>(strWidth(width)), ' ');
+    writeStr(value, width, decimals, out.data());
     return out;
 }
 
 // Order-preserving bytes of a double: the IEEE bits big-endian, sign bit flipped for positives
 // and all bits flipped for negatives.
-std::string numberKey(double v) {
+void writeNumberKey(double v, char* out) {
     if (v == 0 || std::isnan(v)) v = 0.0;
     std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
     bits = (bits & 0x8000000000000000ULL) ? ~bits : (bits | 0x8000000000000000ULL);
-    std::string out(8, '\0');
     for (int i = 7; i >= 0; --i) {
         out[i] = static_cast<char>(bits & 0xFF);
         bits >>= 8;
     }
+}
+
+std::string numberKey(double v) {
+    std::string out(8, '\0');
+    writeNumberKey(v, out.data());
     return out;
 }
 
@@ -294,13 +348,13 @@ long long toCount(double v) {
 const char* typeName(Type t) {
     switch (t) {
     case Type::String:
-        return "a string";
+        return "строка";
     case Type::Number:
-        return "a number";
+        return "число";
     case Type::Date:
-        return "a date";
+        return "дата";
     case Type::Bool:
-        return "a logical value";
+        return "логическое значение";
     }
     return "?";
 }
@@ -362,7 +416,17 @@ struct Node {
     double number = 0;         // NumLit
     bool flag = false;         // BoolLit
     int offset = 0, width = 0; // fields; STR with literal width and decimals keeps them here
+    int keyWidth = -1;         // a string of this length for every record; -1 when it varies
     std::vector<std::unique_ptr<Node>> kids;
+    std::vector<struct KeyStep> program; // the root of a fixed-width string key: see flatten()
+};
+
+// One step of writing a fixed-width string key: the tree flattened into copies at fixed places.
+struct KeyStep {
+    enum Kind { Copy, MapCase, Literal, WholeNumber, Subtree } kind = Copy;
+    int from = 0, size = 0, to = 0; // record bytes → key bytes; MapCase works on key bytes
+    const Node* node = nullptr;     // Literal, WholeNumber (the STR node), Subtree
+    bool upper = true;              // MapCase
 };
 
 namespace {
@@ -479,6 +543,170 @@ std::string evalString(const Node& n, const Ctx& c) {
         return evalBool(*n.kids[0], c) ? evalString(*n.kids[1], c) : evalString(*n.kids[2], c);
     default:
         return {};
+    }
+}
+
+// STR(field, width, 0) of a field that holds a plain whole number ("  -42": blanks, an optional
+// minus, digits without a leading zero) is that text right-aligned: no parsing and formatting.
+// False for anything else, which then takes the general way.
+bool copyWholeNumber(const char* p, std::size_t size, std::size_t width, char* out) {
+    std::size_t i = 0;
+    while (i < size && p[i] == ' ') ++i;
+    const char* t = p + i;
+    const std::size_t len = size - i;
+    const std::size_t sign = len && t[0] == '-' ? 1 : 0;
+    if (len == sign || len - sign > 15 || len > width) return false;
+    if (t[sign] == '0' && len > 1) return false; // "007", "-0"
+    for (std::size_t k = sign; k < len; ++k)
+        if (static_cast<unsigned char>(t[k] - '0') > 9) return false;
+    std::memset(out, ' ', width - len);
+    std::memcpy(out + (width - len), t, len);
+    return true;
+}
+
+// A fixed-width string node written straight into a key buffer of its keyWidth bytes.
+void writeString(const Node& n, const Ctx& c, char* out) {
+    switch (n.op) {
+    case Op::FieldC:
+        std::memcpy(out, c.record + n.offset, static_cast<std::size_t>(n.width));
+        return;
+    case Op::StrLit:
+        std::memcpy(out, n.text.data(), n.text.size());
+        return;
+    case Op::Concat:
+        writeString(*n.kids[0], c, out);
+        writeString(*n.kids[1], c, out + n.kids[0]->keyWidth);
+        return;
+    case Op::Upper:
+    case Op::Lower: {
+        writeString(*n.kids[0], c, out);
+        const auto& table = n.op == Op::Upper ? kCase.upper : kCase.lower;
+        for (int i = 0; i < n.keyWidth; ++i)
+            out[i] = static_cast<char>(table[static_cast<unsigned char>(out[i])]);
+        return;
+    }
+    case Op::Str:
+        if (!n.flag) break;
+        if (n.offset == 0 && n.kids[0]->op == Op::FieldN &&
+            copyWholeNumber(c.record + n.kids[0]->offset,
+                            static_cast<std::size_t>(n.kids[0]->width),
+                            static_cast<std::size_t>(n.keyWidth), out))
+            return;
+        writeStr(evalNumber(*n.kids[0], c), n.width, n.offset, out);
+        return;
+    case Op::Dtos:
+        writeDateKey(evalDate(*n.kids[0], c), out);
+        return;
+    case Op::Iif:
+        writeString(evalBool(*n.kids[0], c) ? *n.kids[1] : *n.kids[2], c, out);
+        return;
+    default:
+        break;
+    }
+    std::string s = evalString(n, c);
+    std::memcpy(out, s.data(), s.size());
+}
+
+// Fills keyWidth bottom-up once the tree is complete.
+void measure(Node& n) {
+    for (auto& k : n.kids) measure(*k);
+    if (n.type != Type::String) return;
+    auto kid = [&n](std::size_t i) { return n.kids[i]->keyWidth; };
+    switch (n.op) {
+    case Op::FieldC:
+        n.keyWidth = n.width;
+        break;
+    case Op::StrLit:
+        n.keyWidth = static_cast<int>(n.text.size());
+        break;
+    case Op::Concat:
+    case Op::ConcatTrim:
+        if (kid(0) >= 0 && kid(1) >= 0) n.keyWidth = kid(0) + kid(1);
+        break;
+    case Op::Upper:
+    case Op::Lower:
+        n.keyWidth = kid(0);
+        break;
+    case Op::Str:
+        if (n.flag) n.keyWidth = strWidth(n.width);
+        break;
+    case Op::Dtos:
+        n.keyWidth = 8;
+        break;
+    case Op::Iif:
+        if (kid(1) == kid(2)) n.keyWidth = kid(1);
+        break;
+    default:
+        break;
+    }
+}
+
+// The steps that write node n's key at key offset `to`; neighbouring copies become one.
+void flatten(const Node& n, int to, std::vector<KeyStep>& out) {
+    auto add = [&out](KeyStep s) {
+        if (s.kind == KeyStep::Copy && !out.empty()) {
+            KeyStep& last = out.back();
+            if (last.kind == KeyStep::Copy && last.from + last.size == s.from &&
+                last.to + last.size == s.to) {
+                last.size += s.size;
+                return;
+            }
+        }
+        out.push_back(s);
+    };
+    switch (n.op) {
+    case Op::FieldC:
+        add({KeyStep::Copy, n.offset, n.width, to, nullptr, true});
+        return;
+    case Op::StrLit:
+        add({KeyStep::Literal, 0, n.keyWidth, to, &n, true});
+        return;
+    case Op::Concat:
+        flatten(*n.kids[0], to, out);
+        flatten(*n.kids[1], to + n.kids[0]->keyWidth, out);
+        return;
+    case Op::Upper:
+    case Op::Lower:
+        flatten(*n.kids[0], to, out);
+        add({KeyStep::MapCase, 0, n.keyWidth, to, nullptr, n.op == Op::Upper});
+        return;
+    case Op::Str:
+        if (n.flag && n.offset == 0 && n.kids[0]->op == Op::FieldN) {
+            add({KeyStep::WholeNumber, n.kids[0]->offset, n.kids[0]->width, to, &n, true});
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    add({KeyStep::Subtree, 0, n.keyWidth, to, &n, true});
+}
+
+void runProgram(const std::vector<KeyStep>& program, const Ctx& c, char* out) {
+    for (const KeyStep& s : program) {
+        char* at = out + s.to;
+        switch (s.kind) {
+        case KeyStep::Copy:
+            std::memcpy(at, c.record + s.from, static_cast<std::size_t>(s.size));
+            break;
+        case KeyStep::MapCase: {
+            const auto& table = s.upper ? kCase.upper : kCase.lower;
+            for (int i = 0; i < s.size; ++i)
+                at[i] = static_cast<char>(table[static_cast<unsigned char>(at[i])]);
+            break;
+        }
+        case KeyStep::Literal:
+            std::memcpy(at, s.node->text.data(), s.node->text.size());
+            break;
+        case KeyStep::WholeNumber:
+            if (!copyWholeNumber(c.record + s.from, static_cast<std::size_t>(s.size),
+                                 static_cast<std::size_t>(s.node->keyWidth), at))
+                writeStr(evalNumber(*s.node->kids[0], c), s.node->width, s.node->offset, at);
+            break;
+        case KeyStep::Subtree:
+            writeString(*s.node, c, at);
+            break;
+        }
     }
 }
 
@@ -604,7 +832,6 @@ bool compareStrings(Cmp cmp, std::string_view l, std::string_view r) {
 }
 
 bool evalBool(const Node& n, const Ctx& c) {
-    std::string a, b;
     switch (n.op) {
     case Op::BoolLit:
         return n.flag;
@@ -622,8 +849,10 @@ bool evalBool(const Node& n, const Ctx& c) {
         const Node& l = *n.kids[0];
         const Node& r = *n.kids[1];
         switch (l.type) {
-        case Type::String:
+        case Type::String: {
+            std::string a, b;
             return compareStrings(n.cmp, viewString(l, c, a), viewString(r, c, b));
+        }
         case Type::Number:
             return ordered(n.cmp, evalNumber(l, c), evalNumber(r, c));
         case Type::Date:
@@ -636,8 +865,10 @@ bool evalBool(const Node& n, const Ctx& c) {
     case Op::Empty: {
         const Node& x = *n.kids[0];
         switch (x.type) {
-        case Type::String:
+        case Type::String: {
+            std::string a;
             return allBlank(viewString(x, c, a));
+        }
         case Type::Number:
             return evalNumber(x, c) == 0;
         case Type::Date:
@@ -721,16 +952,16 @@ public:
     NodePtr run() {
         if (src_.size() > kMaxLength)
             throw Error(Error::Code::Expression,
-                        "expression too long (" + std::to_string(src_.size()) +
-                            " characters, at most " + std::to_string(kMaxLength) + ")");
-        if (allBlank(src_)) throw Error(Error::Code::Expression, "empty expression");
+                        "Выражение слишком длинное (" + std::to_string(src_.size()) +
+                            " символов, допускается не больше " + std::to_string(kMaxLength) + ")");
+        if (allBlank(src_)) throw Error(Error::Code::Expression, "Пустое выражение");
         lex();
         NodePtr root = parseOr();
         if (peek().kind != Tok::End) {
             if (peek().kind == Tok::Comma)
-                fail("unexpected \",\"; a number takes \".\" as its decimal point", peek().pos);
-            if (peek().kind == Tok::RParen) fail("\")\" without a matching \"(\"", peek().pos);
-            fail("unexpected " + describe(peek()) + " after a complete expression", peek().pos);
+                fail("Лишняя \",\": в числах дробная часть отделяется точкой \".\"", peek().pos);
+            if (peek().kind == Tok::RParen) fail("\")\" без парной \"(\"", peek().pos);
+            fail("Лишнее " + describe(peek()) + " после законченного выражения", peek().pos);
         }
         return root;
     }
@@ -744,12 +975,12 @@ private:
 
     [[noreturn]] void fail(const std::string& what, std::size_t pos) const {
         std::string shown = src_.size() > 120 ? src_.substr(0, 117) + "..." : src_;
-        throw Error(Error::Code::Expression, what + " at position " + std::to_string(pos + 1) +
-                                                 " in expression \"" + shown + "\"");
+        throw Error(Error::Code::Expression, what + " в позиции " + std::to_string(pos + 1) +
+                                                 " выражения \"" + shown + "\"");
     }
 
     std::string describe(const Token& t) const {
-        if (t.kind == Tok::End) return "end of expression";
+        if (t.kind == Tok::End) return "конец выражения";
         return "\"" + src_.substr(t.pos, std::min<std::size_t>(t.len, 40)) + "\"";
     }
 
@@ -775,7 +1006,7 @@ private:
             char c = src_[i];
             if (c == '"' || c == '\'') {
                 std::size_t close = src_.find(c, i + 1);
-                if (close == std::string::npos) fail("string without its closing quote", i);
+                if (close == std::string::npos) fail("Строка без закрывающей кавычки", i);
                 t.kind = Tok::String;
                 t.text = src_.substr(i + 1, close - i - 1);
                 i = close + 1;
@@ -787,17 +1018,17 @@ private:
                     while (j < n && isDigit(src_[j])) ++j;
                 }
                 if (j < n && (isIdentStart(src_[j]) || src_[j] == '.'))
-                    fail("malformed number \"" + src_.substr(i, j - i + 1) + "\"", i);
+                    fail("Неверно записано число \"" + src_.substr(i, j - i + 1) + "\"", i);
                 t.kind = Tok::Number;
                 if (!convertNumber(std::string_view(src_).substr(i, j - i), t.number))
-                    fail("number out of range", i);
+                    fail("Число вне допустимого диапазона", i);
                 i = j;
             } else if (c == '.') {
                 std::size_t j = i + 1;
                 while (j < n && isIdentStart(src_[j])) ++j;
                 std::string word = src_.substr(i + 1, j - i - 1);
                 if (j >= n || src_[j] != '.' || word.empty())
-                    fail("unexpected \".\" (a logical operator is written .AND., .OR., .NOT.)", i);
+                    fail("Лишняя точка \".\" (логические операции пишутся .AND., .OR., .NOT.)", i);
                 for (char& ch : word) ch = asciiUpper(ch);
                 if (word == "AND")
                     t.kind = Tok::And;
@@ -810,7 +1041,7 @@ private:
                 else if (word == "F" || word == "N")
                     t.kind = Tok::False;
                 else
-                    fail("unknown operator \"." + word + ".\"", i);
+                    fail("Неизвестная операция \"." + word + ".\"", i);
                 i = j + 1;
             } else if (isIdentStart(c)) {
                 std::size_t j = i;
@@ -878,8 +1109,8 @@ private:
                 default: {
                     unsigned char u = static_cast<unsigned char>(c);
                     if (u < 0x20 || u >= 0x7F)
-                        fail("unexpected character (code " + std::to_string(u) + ")", i);
-                    fail(std::string("unexpected character \"") + c + "\"", i);
+                        fail("Недопустимый символ (код " + std::to_string(u) + ")", i);
+                    fail(std::string("Недопустимый символ \"") + c + "\"", i);
                 }
                 }
                 i += len;
@@ -912,8 +1143,8 @@ private:
         Parser& p;
         DepthGuard(Parser& parser, std::size_t pos) : p(parser) {
             if (++p.depth_ > kMaxDepth)
-                p.fail("expression nested too deeply (more than " + std::to_string(kMaxDepth) +
-                           " levels)",
+                p.fail("Слишком глубокая вложенность выражения (больше " +
+                           std::to_string(kMaxDepth) + " уровней)",
                        pos);
         }
         ~DepthGuard() { --p.depth_; }
@@ -925,8 +1156,8 @@ private:
         n->type = type;
         for (const auto& k : kids) n->height = std::max(n->height, k->height + 1);
         if (n->height > kMaxDepth)
-            fail("expression nested too deeply (more than " + std::to_string(kMaxDepth) +
-                     " levels)",
+            fail("Слишком глубокая вложенность выражения (больше " + std::to_string(kMaxDepth) +
+                     " уровней)",
                  pos);
         n->kids = std::move(kids);
         return n;
@@ -941,7 +1172,8 @@ private:
 
     void needBool(const Node& n, const Token& op, const char* side) const {
         if (n.type != Type::Bool)
-            fail(describe(op) + " needs a logical value " + side + ", not " + typeName(n.type),
+            fail(describe(op) + ": " + side + " требуется логическое значение, а не " +
+                     typeName(n.type),
                  op.pos);
     }
 
@@ -951,8 +1183,8 @@ private:
         while (peek().kind == Tok::Or) {
             Token op = take();
             NodePtr right = parseAnd();
-            needBool(*left, op, "on its left");
-            needBool(*right, op, "on its right");
+            needBool(*left, op, "слева");
+            needBool(*right, op, "справа");
             left = make2(Op::Or, Type::Bool, op.pos, std::move(left), std::move(right));
         }
         return left;
@@ -963,8 +1195,8 @@ private:
         while (peek().kind == Tok::And) {
             Token op = take();
             NodePtr right = parseNot();
-            needBool(*left, op, "on its left");
-            needBool(*right, op, "on its right");
+            needBool(*left, op, "слева");
+            needBool(*right, op, "справа");
             left = make2(Op::And, Type::Bool, op.pos, std::move(left), std::move(right));
         }
         return left;
@@ -975,7 +1207,7 @@ private:
         DepthGuard guard(*this, peek().pos);
         Token op = take();
         NodePtr operand = parseNot();
-        needBool(*operand, op, "after it");
+        needBool(*operand, op, "после него");
         std::vector<NodePtr> kids;
         kids.push_back(std::move(operand));
         return make(Op::Not, Type::Bool, op.pos, std::move(kids));
@@ -1018,16 +1250,17 @@ private:
         while (compareToken(peek().kind, cmp)) {
             Token op = take();
             if (peek().kind == Tok::End || peek().kind == Tok::RParen || peek().kind == Tok::Comma)
-                fail(describe(op) + " needs a value on its right", op.pos);
+                fail(describe(op) + ": справа нет значения", op.pos);
             NodePtr right = parseAdd();
             if (left->type != right->type)
-                fail("cannot compare " + std::string(typeName(left->type)) + " with " +
-                         typeName(right->type) + " (" + describe(op) + ")",
+                fail("Сравнение невозможно: слева " + std::string(typeName(left->type)) +
+                         ", справа " + typeName(right->type) + " (" + describe(op) + ")",
                      op.pos);
             if (cmp == Cmp::Contains && left->type != Type::String)
-                fail("\"$\" needs strings on both sides", op.pos);
+                fail("Для \"$\" с обеих сторон нужны строки", op.pos);
             if (left->type == Type::Bool && cmp != Cmp::Eq && cmp != Cmp::ExactEq && cmp != Cmp::Ne)
-                fail("logical values can only be tested for equality (" + describe(op) + ")",
+                fail("Логические значения можно только проверять на равенство (" + describe(op) +
+                         ")",
                      op.pos);
             NodePtr n = make2(Op::Compare, Type::Bool, op.pos, std::move(left), std::move(right));
             n->cmp = cmp;
@@ -1041,7 +1274,7 @@ private:
         while (peek().kind == Tok::Plus || peek().kind == Tok::Minus) {
             Token op = take();
             if (peek().kind == Tok::End || peek().kind == Tok::RParen || peek().kind == Tok::Comma)
-                fail(describe(op) + " needs a value on its right", op.pos);
+                fail(describe(op) + ": справа нет значения", op.pos);
             NodePtr right = parseMul();
             Type l = left->type, r = right->type;
             bool plus = op.kind == Tok::Plus;
@@ -1059,10 +1292,10 @@ private:
             } else if (!plus && l == Type::Date && r == Type::Date) {
                 left = make2(Op::DateDiff, Type::Number, op.pos, std::move(left), std::move(right));
             } else {
-                fail(std::string(plus ? "cannot add " : "cannot subtract ") + typeName(r) +
-                         (plus ? " to " : " from ") + typeName(l) +
+                fail(std::string(plus ? "Сложение" : "Вычитание") + " невозможно: слева " +
+                         typeName(l) + ", справа " + typeName(r) +
                          (l == Type::String || r == Type::String
-                              ? " (use STR() to turn a number into text)"
+                              ? " (число превращается в текст функцией STR())"
                               : ""),
                      op.pos);
             }
@@ -1077,7 +1310,7 @@ private:
             Token op = take();
             NodePtr right = parseUnary();
             if (left->type != Type::Number || right->type != Type::Number)
-                fail(describe(op) + " needs numbers on both sides", op.pos);
+                fail(describe(op) + ": с обеих сторон нужны числа", op.pos);
             Op o = op.kind == Tok::Star ? Op::Mul : (op.kind == Tok::Slash ? Op::Div : Op::Mod);
             left = make2(o, Type::Number, op.pos, std::move(left), std::move(right));
         }
@@ -1091,13 +1324,13 @@ private:
         Token op = take();
         NodePtr operand = parseUnary();
         if (k == Tok::Not) {
-            needBool(*operand, op, "after it");
+            needBool(*operand, op, "после него");
             std::vector<NodePtr> kids;
             kids.push_back(std::move(operand));
             return make(Op::Not, Type::Bool, op.pos, std::move(kids));
         }
         if (operand->type != Type::Number)
-            fail("a sign needs a number after it, not " + std::string(typeName(operand->type)),
+            fail("После знака требуется число, а не " + std::string(typeName(operand->type)),
                  op.pos);
         if (k == Tok::Plus) return operand;
         if (operand->op == Op::NumLit) { // keeps "-1" a literal, so STR() can check it
@@ -1130,13 +1363,14 @@ private:
         }
         case Tok::LParen: {
             Token open = take();
-            if (peek().kind == Tok::RParen) fail("empty parentheses", open.pos);
+            if (peek().kind == Tok::RParen) fail("Пустые скобки", open.pos);
             NodePtr inner = parseOr();
             if (!accept(Tok::RParen)) {
                 if (peek().kind == Tok::Comma)
-                    fail("unexpected \",\"; a number takes \".\" as its decimal point", peek().pos);
-                if (peek().kind == Tok::End) fail("\"(\" without a matching \")\"", open.pos);
-                fail("expected \")\" but found " + describe(peek()), peek().pos);
+                    fail("Лишняя \",\": в числах дробная часть отделяется точкой \".\"",
+                         peek().pos);
+                if (peek().kind == Tok::End) fail("\"(\" без парной \")\"", open.pos);
+                fail("Ожидалась \")\", а найдено " + describe(peek()), peek().pos);
             }
             return inner;
         }
@@ -1146,9 +1380,9 @@ private:
             return fieldNode(id);
         }
         case Tok::End:
-            fail("expression ends where a value is expected", t.pos);
+            fail("Выражение обрывается там, где ожидается значение", t.pos);
         default:
-            fail("expected a value but found " + describe(t), t.pos);
+            fail("Ожидалось значение, а найдено " + describe(t), t.pos);
         }
     }
 
@@ -1173,13 +1407,13 @@ private:
             }
             int width = std::max(0, f.width);
             if (f.offset < 1 || (op == Op::FieldL && width < 1))
-                fail("field \"" + f.name + "\" has no usable position in the record", id.pos);
+                fail("У поля \"" + f.name + "\" нет допустимого места в записи", id.pos);
             auto n = make(op, type, id.pos, {});
             n->offset = f.offset;
             n->width = width;
             return n;
         }
-        fail("unknown field \"" + src_.substr(id.pos, id.len) + "\"", id.pos);
+        fail("Неизвестное поле \"" + src_.substr(id.pos, id.len) + "\"", id.pos);
     }
 
     struct FunctionInfo {
@@ -1211,20 +1445,20 @@ private:
 
     NodePtr parseCall(const Token& id) {
         const FunctionInfo* fn = findFunction(id.text);
-        if (!fn) fail("unknown function \"" + src_.substr(id.pos, id.len) + "\"", id.pos);
+        if (!fn) fail("Неизвестная функция \"" + src_.substr(id.pos, id.len) + "\"", id.pos);
         Token open = take(); // "("
         std::vector<NodePtr> args;
         std::vector<std::size_t> argPos;
         if (peek().kind != Tok::RParen) {
             while (true) {
                 if (peek().kind == Tok::Comma || peek().kind == Tok::RParen)
-                    fail(std::string(fn->name) + ": missing argument", peek().pos);
+                    fail(std::string(fn->name) + ": пропущен аргумент", peek().pos);
                 argPos.push_back(peek().pos);
                 args.push_back(parseOr());
                 if (accept(Tok::Comma)) continue;
                 if (accept(Tok::RParen)) break;
-                if (peek().kind == Tok::End) fail("\"(\" without a matching \")\"", open.pos);
-                fail(std::string(fn->name) + ": expected \",\" or \")\" but found " +
+                if (peek().kind == Tok::End) fail("\"(\" без парной \")\"", open.pos);
+                fail(std::string(fn->name) + ": ожидалась \",\" или \")\", а найдено " +
                          describe(peek()),
                      peek().pos);
             }
@@ -1233,17 +1467,18 @@ private:
         }
         int count = static_cast<int>(args.size());
         if (count < fn->minArgs || count > fn->maxArgs) {
-            std::string want = fn->minArgs == fn->maxArgs ? std::to_string(fn->minArgs)
-                                                          : std::to_string(fn->minArgs) + " to " +
-                                                                std::to_string(fn->maxArgs);
-            fail(std::string(fn->name) + " takes " + want + " argument" +
-                     (fn->maxArgs == 1 ? "" : "s") + ", not " + std::to_string(count),
+            std::string want =
+                fn->minArgs == fn->maxArgs
+                    ? std::to_string(fn->minArgs)
+                    : "от " + std::to_string(fn->minArgs) + " до " + std::to_string(fn->maxArgs);
+            fail(std::string(fn->name) + ": нужно аргументов: " + want + ", а передано " +
+                     std::to_string(count),
                  id.pos);
         }
         auto need = [&](int i, Type t) {
             if (args[i]->type != t)
-                fail(std::string(fn->name) + ": argument " + std::to_string(i + 1) + " must be " +
-                         typeName(t) + ", not " + typeName(args[i]->type),
+                fail(std::string(fn->name) + ": аргумент " + std::to_string(i + 1) + " — " +
+                         typeName(args[i]->type) + ", а требуется " + typeName(t),
                      argPos[i]);
         };
         Type result = Type::String;
@@ -1260,10 +1495,12 @@ private:
             for (int i = 1; i < count; ++i) need(i, Type::Number);
             if (count > 1 && args[1]->op == Op::NumLit &&
                 (args[1]->number < 1 || args[1]->number > kMaxStrWidth))
-                fail("STR: width must be 1 to " + std::to_string(kMaxStrWidth), argPos[1]);
+                fail("STR: ширина должна быть от 1 до " + std::to_string(kMaxStrWidth), argPos[1]);
             if (count > 2 && args[2]->op == Op::NumLit &&
                 (args[2]->number < 0 || args[2]->number > kMaxStrDecimals))
-                fail("STR: decimals must be 0 to " + std::to_string(kMaxStrDecimals), argPos[2]);
+                fail("STR: знаков после точки должно быть от 0 до " +
+                         std::to_string(kMaxStrDecimals),
+                     argPos[2]);
             break;
         case Op::Empty:
             result = Type::Bool;
@@ -1290,8 +1527,8 @@ private:
         case Op::Iif:
             need(0, Type::Bool);
             if (args[1]->type != args[2]->type)
-                fail("IIF: both results must be of one type, not " +
-                         std::string(typeName(args[1]->type)) + " and " + typeName(args[2]->type),
+                fail("IIF: оба результата должны быть одного типа, а здесь " +
+                         std::string(typeName(args[1]->type)) + " и " + typeName(args[2]->type),
                      argPos[2]);
             result = args[1]->type;
             break;
@@ -1326,8 +1563,22 @@ private:
 Expression Expression::parse(const std::string& text, const std::vector<FieldInfo>& fields) {
     Parser parser(text, fields);
     NodePtr root = parser.run();
+    measure(*root);
     Expression e;
     e.type_ = root->type;
+    switch (root->type) {
+    case Type::String:
+        e.keyWidth_ = root->keyWidth;
+        if (root->keyWidth >= 0) flatten(*root, 0, root->program);
+        break;
+    case Type::Number:
+    case Type::Date:
+        e.keyWidth_ = 8;
+        break;
+    case Type::Bool:
+        e.keyWidth_ = 1;
+        break;
+    }
     e.root_ = std::shared_ptr<const Node>(std::move(root));
     e.text_ = text;
     return e;
@@ -1347,7 +1598,7 @@ const std::string& Expression::text() const {
 
 namespace {
 const Node& rootOf(const std::shared_ptr<const Node>& root) {
-    if (!root) throw Error(Error::Code::Expression, "no expression has been parsed");
+    if (!root) throw Error(Error::Code::Expression, "Выражение не задано");
     return *root;
 }
 } // namespace
@@ -1360,7 +1611,7 @@ bool Expression::test(const char* record, std::uint32_t recno) const {
     const Node& root = rootOf(root_);
     if (root.type != Type::Bool)
         throw Error(Error::Code::Expression,
-                    "\"" + text_ + "\" is " + typeName(root.type) + ", not a condition");
+                    "\"" + text_ + "\" — " + typeName(root.type) + ", а не условие");
     return evalBool(root, Ctx{record, recno});
 }
 
@@ -1378,6 +1629,33 @@ std::string Expression::sortKey(const char* record, std::uint32_t recno) const {
         return evalBool(root, c) ? "T" : "F";
     }
     return {};
+}
+
+bool Expression::fixedWidth(std::size_t& width) const {
+    if (!root_ || keyWidth_ < 0) return false;
+    width = static_cast<std::size_t>(keyWidth_);
+    return true;
+}
+
+void Expression::writeKey(const char* record, char* out, std::uint32_t recno) const {
+    const Node& root = rootOf(root_);
+    if (keyWidth_ < 0)
+        throw Error(Error::Code::Expression, "У выражения \"" + text_ + "\" ключи разной длины");
+    Ctx c{record, recno};
+    switch (root.type) {
+    case Type::String:
+        runProgram(root.program, c, out);
+        return;
+    case Type::Number:
+        writeNumberKey(evalNumber(root, c), out);
+        return;
+    case Type::Date:
+        writeDateKey(evalDate(root, c), out);
+        return;
+    case Type::Bool:
+        *out = evalBool(root, c) ? 'T' : 'F';
+        return;
+    }
 }
 
 char upper1251(char c) {

@@ -3,6 +3,8 @@
 
 #include "table.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +15,7 @@ enum class Type { String, Number, Date, Bool };
 
 struct Value {
     Type type = Type::Bool;
-    std::string text; // String
+    std::string text;  // String
     double number = 0; // Number
     Date date;         // Date
     bool flag = false; // Bool
@@ -45,10 +47,19 @@ public:
     // dates as YYYYMMDD, numbers in an order-preserving fixed encoding, booleans "F"/"T".
     std::string sortKey(const char* record, std::uint32_t recno = 0) const;
 
+    // True, with the length, when sortKey() has one length for every record: fields, literals,
+    // UPPER/LOWER of those, STR with literal width, DTOS, concatenations of those, and every
+    // number, date or condition. Lets a tag keep all its keys in one flat buffer.
+    bool fixedWidth(std::size_t& width) const;
+    // sortKey() written into `out` (fixedWidth() bytes) without allocating; Expression error
+    // when the width is not fixed.
+    void writeKey(const char* record, char* out, std::uint32_t recno = 0) const;
+
 private:
     std::shared_ptr<const Node> root_;
     std::string text_;
     Type type_ = Type::Bool;
+    int keyWidth_ = -1;
 };
 
 // Upper-casing of Windows-1251 bytes (Latin and Cyrillic letters, Ё/ё, Ukrainian letters).

@@ -1,5 +1,6 @@
 // The DBF table engine. The whole table lives in memory; every change is written through to the
-// file before the call returns, so the file is always what a crash would leave behind.
+// file before the call returns, so the file is always what a crash would leave behind (except
+// for records appended in fast mode, which wait in memory until one block write).
 //
 // Index file (".nsx" beside the table, same name): a text file that names the tags, not their
 // keys. Keys are rebuilt from the expressions at open (one sort per tag), so a copy of the .dbf
@@ -16,6 +17,7 @@
 #include "expr.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -44,8 +46,37 @@ constexpr const char* kNsxMagic = "TALVER NSX 1";
     throw Error(code, text);
 }
 
+// The reason the system gave, in the users' language for the usual cases.
 std::string sysError() {
-    return std::strerror(errno);
+    const int e = errno;
+    switch (e) {
+    case ENOSPC:
+        return "на диске нет места";
+    case EDQUOT:
+        return "превышена дисковая квота";
+    case EFBIG:
+        return "файл слишком велик";
+    case EACCES:
+    case EPERM:
+        return "нет доступа";
+    case EROFS:
+        return "диск только для чтения";
+    case ENOENT:
+        return "файл или папка не найдены";
+    case ENOTDIR:
+        return "часть пути не является папкой";
+    case EISDIR:
+        return "это папка, а не файл";
+    case EIO:
+        return "ошибка ввода-вывода";
+    case EMFILE:
+    case ENFILE:
+        return "открыто слишком много файлов";
+    case ENOMEM:
+        return "недостаточно памяти";
+    default:
+        return "системная ошибка " + std::to_string(e) + " (" + std::strerror(e) + ")";
+    }
 }
 
 char upperAscii(char c) {
@@ -143,7 +174,8 @@ void writeAt(int fd, const char* data, std::size_t size, off_t offset, const std
         ssize_t n = ::pwrite(fd, data, size, offset);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
-            fail(Code::Io, "cannot write " + path + ": " + (n < 0 ? sysError() : "no space"));
+            fail(Code::Io, "Не удалось записать файл " + path + ": " +
+                               (n < 0 ? sysError() : "на диске нет места"));
         data += n;
         size -= std::size_t(n);
         offset += n;
@@ -152,13 +184,14 @@ void writeAt(int fd, const char* data, std::size_t size, off_t offset, const std
 
 std::string readWhole(int fd, const std::string& path) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) fail(Code::Io, "cannot read " + path + ": " + sysError());
+    if (::fstat(fd, &st) != 0)
+        fail(Code::Io, "Не удалось прочитать файл " + path + ": " + sysError());
     std::string bytes(std::size_t(st.st_size), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(Code::Io, "cannot read " + path + ": " + sysError());
+        if (n < 0) fail(Code::Io, "Не удалось прочитать файл " + path + ": " + sysError());
         if (n == 0) break; // shrank meanwhile
         done += std::size_t(n);
     }
@@ -177,13 +210,13 @@ FileHandle openLocked(const std::string& path, OpenMode mode, bool forWriting) {
     } else {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     }
-    if (fd < 0) fail(Code::Io, "cannot open " + path + ": " + sysError());
+    if (fd < 0) fail(Code::Io, "Не удалось открыть файл " + path + ": " + sysError());
     FileHandle file(fd);
     int op = (mode == OpenMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     while (::flock(fd, op) != 0) {
         if (errno == EINTR) continue;
-        if (errno == EWOULDBLOCK) fail(Code::InUse, "file in use: " + path);
-        fail(Code::Io, "cannot lock " + path + ": " + sysError());
+        if (errno == EWOULDBLOCK) fail(Code::InUse, "Файл занят другой программой: " + path);
+        fail(Code::Io, "Не удалось заблокировать файл " + path + ": " + sysError());
     }
     return file;
 }
@@ -223,27 +256,26 @@ bool knownVersion(unsigned char v) {
 }
 
 Layout parseLayout(const std::string& file, const std::string& path) {
-    auto bad = [&](const std::string& why) -> void { fail(Code::BadFile, path + ": " + why); };
-    if (file.size() < 32) bad("too short for a DBF header");
+    auto bad = [&](const std::string& why) -> void {
+        fail(Code::BadFile, "Таблица DBF повреждена: " + path + " (" + why + ")");
+    };
+    if (file.size() < 32 || !knownVersion(static_cast<unsigned char>(file[0])))
+        fail(Code::BadFile, "Файл не является таблицей DBF: " + path);
     const char* b = file.data();
-    if (!knownVersion(static_cast<unsigned char>(b[0])))
-        bad("not a DBF file (unknown version byte)");
     Layout lay;
     lay.count = le32(b + 4);
     lay.headerLength = int(le16(b + 8));
     lay.recordLength = int(le16(b + 10));
-    if (lay.headerLength < 32 + 32 + 1) bad("header length too small for any field");
-    if (std::size_t(lay.headerLength) > file.size())
-        bad("header length beyond the end of the file");
+    if (lay.headerLength < 32 + 32 + 1) bad("длина заголовка слишком мала даже для одного поля");
+    if (std::size_t(lay.headerLength) > file.size()) bad("заголовок длиннее файла");
 
     int offset = 1;
     std::size_t at = 32;
     for (;;) {
-        if (at >= std::size_t(lay.headerLength))
-            bad("no end of the field descriptors in the header");
+        if (at >= std::size_t(lay.headerLength)) bad("в заголовке нет конца описаний полей");
         if (b[at] == kTerminator) break;
         if (at + 32 > std::size_t(lay.headerLength))
-            bad("field descriptor beyond the header length");
+            bad("описание поля выходит за длину заголовка");
         const char* d = b + at;
         std::size_t nameLen = 0;
         while (nameLen < 11 && d[nameLen] != '\0') ++nameLen;
@@ -252,43 +284,44 @@ Layout parseLayout(const std::string& file, const std::string& path) {
         f.type = upperAscii(d[11]);
         f.width = static_cast<unsigned char>(d[16]);
         f.decimals = static_cast<unsigned char>(d[17]);
-        std::string which = "field " + std::to_string(lay.fields.size() + 1);
-        if (f.name.empty()) bad(which + " has no name");
+        std::string which = "поле " + std::to_string(lay.fields.size() + 1);
+        if (f.name.empty()) bad(which + " без имени");
         switch (f.type) {
         case 'C':
             f.decimals = 0;
-            if (f.width < 1) bad(which + " has width 0");
+            if (f.width < 1) bad(which + " нулевой ширины");
             break;
         case 'N':
         case 'F':
-            if (f.width < 1 || f.width > 32) bad(which + " has a bad numeric width");
-            if (f.decimals >= f.width) bad(which + " has more decimals than its width holds");
+            if (f.width < 1 || f.width > 32) bad(which + ": недопустимая ширина числа");
+            if (f.decimals >= f.width)
+                bad(which + ": знаков после точки больше, чем позволяет ширина");
             break;
         case 'D':
             f.decimals = 0;
-            if (f.width != 8) bad(which + " is a date of width other than 8");
+            if (f.width != 8) bad(which + ": дата шириной не 8");
             break;
         case 'L':
             f.decimals = 0;
-            if (f.width != 1) bad(which + " is a logical of width other than 1");
+            if (f.width != 1) bad(which + ": логическое поле шириной не 1");
             break;
         case 'M':
-            bad(which + " is a memo field; memo fields are not supported");
+            bad(which + ": поля типа memo не поддерживаются");
             break;
         default:
-            bad(which + " has an unknown type");
+            bad(which + ": неизвестный тип");
         }
         f.offset = offset;
         offset += f.width;
         lay.fields.push_back(std::move(f));
         at += 32;
     }
-    if (lay.fields.empty()) bad("no fields");
-    if (offset != lay.recordLength) bad("record length disagrees with the field widths");
+    if (lay.fields.empty()) bad("нет ни одного поля");
+    if (offset != lay.recordLength) bad("длина записи не совпадает с шириной полей");
     std::uint64_t need = std::uint64_t(lay.headerLength) +
                          std::uint64_t(lay.count) * std::uint64_t(lay.recordLength);
     if (need > file.size())
-        bad("record count " + std::to_string(lay.count) + " is beyond what the file holds");
+        bad("число записей " + std::to_string(lay.count) + " больше, чем помещается в файле");
     lay.header = file.substr(0, std::size_t(lay.headerLength));
     return lay;
 }
@@ -459,7 +492,7 @@ std::string dateText(const Date& dt) {
 
 std::string rightAligned(const FieldInfo& f, const std::string& text) {
     if (int(text.size()) > f.width)
-        fail(Code::Field, "value " + text + " does not fit field " + f.name + " (width " +
+        fail(Code::Field, "Значение " + text + " не помещается в поле " + f.name + " (ширина " +
                               std::to_string(f.width) + ")");
     return std::string(std::size_t(f.width) - text.size(), ' ') + text;
 }
@@ -471,7 +504,7 @@ bool numericType(char t) {
 // Stored text of a number in field f.
 std::string numberField(const FieldInfo& f, const Decimal& d) {
     auto text = roundDecimal(d, f.decimals);
-    if (!text) fail(Code::Field, "value does not fit field " + f.name);
+    if (!text) fail(Code::Field, "Значение не помещается в поле " + f.name);
     return rightAligned(f, *text);
 }
 
@@ -481,11 +514,46 @@ struct Tag {
     std::string name;
     std::string text;
     expr::Expression expression;
-    std::vector<std::string> keys;    // by record number - 1
+    // Keys of one length (the common case) live in one flat buffer, so building, sorting and
+    // seeking touch no per-record allocations; others are kept one string each.
+    bool fixed = false;
+    std::size_t width = 0;
+    std::string flat;                 // fixed: key of record r at (r - 1) × width
+    std::vector<std::string> keys;    // otherwise: by record number - 1
     std::vector<std::uint32_t> order; // record numbers by key, ties by record number
 
+    void prepare() {
+        fixed = expression.fixedWidth(width);
+        flat.clear();
+        keys.clear();
+    }
+    std::string_view key(std::uint32_t r) const {
+        if (fixed) return std::string_view(flat.data() + std::size_t(r - 1) * width, width);
+        return keys[r - 1];
+    }
+    // Keys of records from..to (1-based) of `records`, which holds `to` records or more.
+    void computeKeys(const char* records, std::size_t recLen, std::uint32_t from,
+                     std::uint32_t to) {
+        if (fixed) {
+            flat.resize(std::size_t(to) * width);
+            for (std::uint32_t r = from; r <= to; ++r)
+                expression.writeKey(records + std::size_t(r - 1) * recLen,
+                                    flat.data() + std::size_t(r - 1) * width, r);
+        } else {
+            keys.resize(to);
+            for (std::uint32_t r = from; r <= to; ++r)
+                keys[r - 1] = expression.sortKey(records + std::size_t(r - 1) * recLen, r);
+        }
+    }
+    void setKey(std::uint32_t r, const std::string& k) {
+        if (fixed)
+            std::memcpy(flat.data() + std::size_t(r - 1) * width, k.data(), width);
+        else
+            keys[r - 1] = k;
+    }
+
     bool less(std::uint32_t a, std::uint32_t b) const {
-        int c = keys[a - 1].compare(keys[b - 1]);
+        int c = key(a).compare(key(b));
         return c < 0 || (c == 0 && a < b);
     }
     std::size_t positionOf(std::uint32_t rec) const {
@@ -500,10 +568,109 @@ struct Tag {
     }
 };
 
-// Sorts record numbers by key, ties by record number. The entries carry the first 16 key bytes so
-// that most comparisons stay in cache instead of chasing every key string.
-void sortByKey(const Tag& t, std::vector<std::uint32_t>::iterator first,
-               std::vector<std::uint32_t>::iterator last) {
+// LSD radix sort of 64-bit values, a byte per pass; bytes where all values agree are skipped.
+void radixSort(std::vector<std::uint64_t>& a) {
+    const std::size_t n = a.size();
+    std::vector<std::uint32_t> counts(8 * 256, 0);
+    for (std::uint64_t x : a)
+        for (int d = 0; d < 8; ++d) ++counts[std::size_t(d) * 256 + ((x >> (8 * d)) & 0xFF)];
+    std::vector<std::uint64_t> b(n);
+    for (int d = 0; d < 8; ++d) {
+        std::uint32_t* c = counts.data() + std::size_t(d) * 256;
+        if (std::find(c, c + 256, std::uint32_t(n)) != c + 256) continue;
+        std::uint32_t sum = 0;
+        for (int v = 0; v < 256; ++v) {
+            std::uint32_t k = c[v];
+            c[v] = sum;
+            sum += k;
+        }
+        for (std::uint64_t x : a) b[c[(x >> (8 * d)) & 0xFF]++] = x;
+        a.swap(b);
+    }
+}
+
+// Sorts record numbers, given in ascending order, by key, ties by record number. Only positions
+// where the keys differ count, and each of those only by the rank of its byte among the bytes
+// that occur there (a digit position has some ten): the leading positions then make one
+// mixed-radix number per record. Together with the record number it usually fits 64 bits and
+// is radix-sorted; otherwise (value, record) pairs are sorted, and when not all positions fit,
+// runs of records that agree on the leading ones are ordered by their whole keys.
+void sortFixed(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
+    const std::size_t n = std::size_t(last - first), w = t.width;
+    const char* flat = t.flat.data();
+    auto keyOf = [&](std::uint32_t r) { return flat + std::size_t(r - 1) * w; };
+
+    std::vector<std::uint16_t> rank(w * 256, 0); // first "seen" marks, then ranks
+    for (std::size_t i = 0; i < n; ++i) {
+        const char* k = keyOf(first[i]);
+        for (std::size_t j = 0; j < w; ++j) rank[j * 256 + static_cast<unsigned char>(k[j])] = 1;
+    }
+    struct Position {
+        std::size_t at;
+        std::uint64_t radix;
+    };
+    std::vector<Position> used;
+    bool exact = true;
+    std::uint64_t product = 1;
+    for (std::size_t j = 0; j < w && exact; ++j) {
+        std::uint16_t* r = rank.data() + j * 256;
+        std::uint16_t d = 0;
+        for (int v = 0; v < 256; ++v)
+            if (r[v]) r[v] = d++;
+        if (d < 2) continue;
+        if (product > UINT64_MAX / d) {
+            exact = false;
+            break;
+        }
+        product *= d;
+        used.push_back({j, d});
+    }
+    if (used.empty()) return; // all keys equal: already in record order
+
+    auto value = [&](const char* k) {
+        std::uint64_t v = 0;
+        for (const Position& p : used)
+            v = v * p.radix + rank[p.at * 256 + static_cast<unsigned char>(k[p.at])];
+        return v;
+    };
+    const int recBits = std::bit_width(last[-1]);
+    if (exact && std::bit_width(product - 1) + recBits <= 64) {
+        std::vector<std::uint64_t> packed(n);
+        for (std::size_t i = 0; i < n; ++i)
+            packed[i] = (value(keyOf(first[i])) << recBits) | first[i];
+        radixSort(packed);
+        const std::uint64_t mask = (std::uint64_t(1) << recBits) - 1;
+        for (std::size_t i = 0; i < n; ++i) first[i] = std::uint32_t(packed[i] & mask);
+        return;
+    }
+    struct Entry {
+        std::uint64_t value;
+        std::uint32_t rec;
+    };
+    std::vector<Entry> entries(n);
+    for (std::size_t i = 0; i < n; ++i) entries[i] = {value(keyOf(first[i])), first[i]};
+    std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
+        return x.value < y.value || (x.value == y.value && x.rec < y.rec);
+    });
+    if (!exact) {
+        for (std::size_t i = 0; i < n;) {
+            std::size_t j = i + 1;
+            while (j < n && entries[j].value == entries[i].value) ++j;
+            if (j - i > 1)
+                std::sort(entries.begin() + long(i), entries.begin() + long(j),
+                          [&](const Entry& x, const Entry& y) {
+                              int c = std::memcmp(keyOf(x.rec), keyOf(y.rec), w);
+                              return c < 0 || (c == 0 && x.rec < y.rec);
+                          });
+            i = j;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) first[i] = entries[i].rec;
+}
+
+// Keys of varying length: the entries carry the first 16 key bytes so that most comparisons
+// stay in cache instead of chasing every key string.
+void sortVarying(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
     struct Entry {
         std::uint64_t p0, p1;
         const std::string* key;
@@ -530,6 +697,15 @@ void sortByKey(const Tag& t, std::vector<std::uint32_t>::iterator first,
     for (const auto& e : entries) *first++ = e.rec;
 }
 
+// `first..last` holds ascending record numbers.
+void sortByKey(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
+    if (last - first < 2) return;
+    if (t.fixed)
+        sortFixed(t, first, last);
+    else
+        sortVarying(t, first, last);
+}
+
 } // namespace
 
 // ---- the table -------------------------------------------------------------------------------
@@ -552,6 +728,12 @@ struct Table::Impl {
     std::vector<Tag> tags;
     int order = 0;
 
+    // Fast mode: posted new records go after the `count()` records of `data` and nowhere else
+    // (neither the file nor the tags) until flush() writes them all at once.
+    bool fast = false;
+    std::uint32_t pending = 0;
+    std::uint32_t onPending = 0; // the cursor is on this pending record (0: it is not)
+
     bool hasFilter = false;
     std::string filterText;
     expr::Expression filterExpr;
@@ -566,10 +748,11 @@ struct Table::Impl {
     std::uint32_t editRec = 0;
     std::size_t savedPos = 0;
     bool savedBof = true;
+    std::uint32_t savedOnPending = 0;
 
     // -- basics
     void requireOpen() const {
-        if (!isOpen) fail(Code::State, "table is not open");
+        if (!isOpen) fail(Code::State, "Таблица не открыта");
     }
     std::size_t count() const { return lay.count; }
     std::size_t recLen() const { return std::size_t(lay.recordLength); }
@@ -583,7 +766,7 @@ struct Table::Impl {
         requireOpen();
         for (const auto& f : lay.fields)
             if (sameName(f.name, name)) return f;
-        fail(Code::Field, "no field " + std::string(name) + " in " + path);
+        fail(Code::Field, "Нет поля " + std::string(name) + " в таблице " + path);
     }
 
     // -- order and visibility
@@ -611,18 +794,21 @@ struct Table::Impl {
         while (p >= 0 && !visible(recAt(std::size_t(p)))) --p;
         return p;
     }
-    bool atEof() const { return state != EditState::Insert && pos >= count(); }
+    bool atEof() const { return state != EditState::Insert && !onPending && pos >= count(); }
     std::uint32_t currentRecNo() const {
-        if (state == EditState::Insert || pos >= count()) return 0;
+        if (state == EditState::Insert) return 0;
+        if (onPending) return onPending;
+        if (pos >= count()) return 0;
         return recAt(pos);
     }
     const char* current() const {
         if (state != EditState::Browse) return buffer.data();
+        if (onPending) return rec(onPending);
         if (pos >= count()) return blank.data();
         return rec(recAt(pos));
     }
     std::uint32_t exprRecNo() const {
-        return state == EditState::Insert ? std::uint32_t(count() + 1) : currentRecNo();
+        return state == EditState::Insert ? std::uint32_t(count() + pending + 1) : currentRecNo();
     }
     // Back on record r after the order or the records changed; 0 means eof.
     void reposition(std::uint32_t r) {
@@ -637,7 +823,8 @@ struct Table::Impl {
     void edit() {
         requireOpen();
         if (state != EditState::Browse) return;
-        if (pos >= count()) fail(Code::State, "no current record");
+        flush();
+        if (pos >= count()) fail(Code::State, "Нет текущей записи");
         editRec = recAt(pos);
         buffer.assign(rec(editRec), recLen());
         state = EditState::Edit;
@@ -672,9 +859,9 @@ struct Table::Impl {
         writeAt(file.get(), buffer.data(), recLen(), fileOffset(r), path);
         for (auto& t : tags) {
             std::string key = t.expression.sortKey(buffer.data(), r);
-            if (key == t.keys[r - 1]) continue;
+            if (key == t.key(r)) continue;
             t.erase(r);
-            t.keys[r - 1] = std::move(key);
+            t.setKey(r, key);
             t.insert(r);
         }
         std::memcpy(rec(r), buffer.data(), recLen());
@@ -685,6 +872,15 @@ struct Table::Impl {
     }
 
     void appendRecord() {
+        if (fast) {
+            data.append(buffer);
+            ++pending;
+            onPending = std::uint32_t(count() + pending);
+            bof = false;
+            visibleCache.reset();
+            return;
+        }
+        flush();
         auto r = std::uint32_t(count() + 1);
         std::string out = buffer;
         out += kEofMarker;
@@ -698,7 +894,7 @@ struct Table::Impl {
         data.append(buffer);
         lay.count = r;
         for (auto& t : tags) {
-            t.keys.push_back(t.expression.sortKey(buffer.data(), r));
+            t.computeKeys(data.data(), recLen(), r, r);
             t.insert(r);
         }
         if (hasFilter) passes.push_back(filterExpr.test(buffer.data(), r));
@@ -710,6 +906,7 @@ struct Table::Impl {
     void setFlag(char flag) {
         requireOpen();
         EditState before = state;
+        if (before == EditState::Browse) flush();
         edit();
         char old = buffer[0];
         buffer[0] = flag;
@@ -722,16 +919,85 @@ struct Table::Impl {
                 buffer[0] = old;
             throw;
         }
+        flush();
     }
 
     // -- tags and filter
+    // One pass for the keys, one sort.
     void buildTag(Tag& t) const {
-        t.keys.resize(count());
-        for (std::size_t i = 0; i < count(); ++i)
-            t.keys[i] = t.expression.sortKey(rec(std::uint32_t(i + 1)), std::uint32_t(i + 1));
+        t.prepare();
+        if (count()) t.computeKeys(data.data(), recLen(), 1, std::uint32_t(count()));
         t.order.resize(count());
         std::iota(t.order.begin(), t.order.end(), 1u);
-        sortByKey(t, t.order.begin(), t.order.end());
+        sortByKey(t, t.order.data(), t.order.data() + t.order.size());
+    }
+    // Records oldCount+1..count() are new: their keys, one sort of them, one merge.
+    void extendTag(Tag& t, std::uint32_t oldCount) const {
+        auto newCount = std::uint32_t(count());
+        if (newCount <= oldCount) return;
+        t.computeKeys(data.data(), recLen(), oldCount + 1, newCount);
+        std::size_t mid = t.order.size();
+        t.order.resize(newCount);
+        std::iota(t.order.begin() + long(mid), t.order.end(), oldCount + 1);
+        sortByKey(t, t.order.data() + mid, t.order.data() + t.order.size());
+        std::inplace_merge(t.order.begin(), t.order.begin() + long(mid), t.order.end(),
+                           [&t](std::uint32_t a, std::uint32_t b) { return t.less(a, b); });
+    }
+    void extendFilter(std::uint32_t oldCount) {
+        if (hasFilter) {
+            passes.resize(count());
+            for (std::uint32_t k = oldCount + 1; k <= count(); ++k)
+                passes[k - 1] = filterExpr.test(rec(k), k);
+        }
+        visibleCache.reset();
+    }
+
+    // Writes the pending records of fast mode in one block with the marker, then the count,
+    // and brings the tags and the filter up to date once. When a write fails the file still
+    // holds only the records before them, and so does memory: the pending records are dropped.
+    void flush() {
+        if (pending == 0) return;
+        const auto oldCount = std::uint32_t(count());
+        const auto newCount = std::uint32_t(oldCount + pending);
+        const std::size_t keep = std::size_t(oldCount) * recLen();
+        const std::uint32_t cursor = onPending, saved = savedOnPending;
+        pending = 0;
+        onPending = savedOnPending = 0;
+        data.push_back(kEofMarker);
+        try {
+            writeAt(file.get(), data.data() + keep, data.size() - keep, fileOffset(oldCount + 1),
+                    path);
+            std::string h = lay.header;
+            stampHeader(h.data(), newCount);
+            writeAt(file.get(), h.data() + 1, 7, 1, path);
+            lay.header = h;
+            dateStamped = true;
+        } catch (...) {
+            data.resize(keep);
+            // Best effort: the file back to its old end, so that it looks as before.
+            if (::ftruncate(file.get(), fileOffset(oldCount + 1)) == 0) {
+                char marker = kEofMarker;
+                [[maybe_unused]] ssize_t n =
+                    ::pwrite(file.get(), &marker, 1, fileOffset(oldCount + 1));
+            }
+            if (cursor) pos = count();
+            if (saved) savedPos = count();
+            visibleCache.reset();
+            throw;
+        }
+        data.pop_back();
+        lay.count = newCount;
+        for (auto& t : tags) extendTag(t, oldCount);
+        extendFilter(oldCount);
+        if (cursor) reposition(cursor);
+        if (saved) savedPos = positionOf(saved);
+    }
+    void dropPending() {
+        data.resize(count() * recLen());
+        pending = 0;
+        if (onPending) pos = count();
+        if (savedOnPending) savedPos = count();
+        onPending = savedOnPending = 0;
     }
     void evaluateFilter() {
         passes.assign(count(), 0);
@@ -752,10 +1018,12 @@ struct Table::Impl {
         if (!extraName.empty()) text += extraName + "\t" + extraText + "\n";
         std::string ipath = indexPath(path);
         int fd = ::open(ipath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) fail(Code::Io, "cannot write " + ipath + ": " + sysError());
+        if (fd < 0)
+            fail(Code::Io, "Не удалось записать индексный файл " + ipath + ": " + sysError());
         FileHandle f(fd);
         writeAt(fd, text.data(), text.size(), 0, ipath);
-        if (::close(f.release()) != 0) fail(Code::Io, "cannot write " + ipath + ": " + sysError());
+        if (::close(f.release()) != 0)
+            fail(Code::Io, "Не удалось записать индексный файл " + ipath + ": " + sysError());
     }
 
     void loadIndexFile() {
@@ -763,35 +1031,36 @@ struct Table::Impl {
         int fd = ::open(ipath.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             if (errno == ENOENT) return;
-            fail(Code::Io, "cannot open index " + ipath + ": " + sysError());
+            fail(Code::Io, "Не удалось открыть индексный файл " + ipath + ": " + sysError());
         }
         FileHandle f(fd);
         std::string text = readWhole(fd, ipath);
         auto bad = [&](const std::string& why) -> void {
-            fail(Code::BadFile, "damaged index file " + ipath + ": " + why);
+            fail(Code::BadFile, "Индексный файл повреждён: " + ipath + " (" + why + ")");
         };
         std::string magic = std::string(kNsxMagic) + "\n";
-        if (text.compare(0, magic.size(), magic) != 0) bad("not an index of this program");
+        if (text.compare(0, magic.size(), magic) != 0) bad("это не индекс этой программы");
         std::size_t at = magic.size();
         std::vector<Tag> loaded;
         while (at < text.size()) {
             std::size_t end = text.find('\n', at);
-            if (end == std::string::npos) bad("last line is cut off");
+            if (end == std::string::npos) bad("последняя строка оборвана");
             std::string line = text.substr(at, end - at);
             at = end + 1;
             std::size_t tab = line.find('\t');
-            if (tab == std::string::npos) bad("a line without a tag name");
+            if (tab == std::string::npos) bad("строка без имени тега");
             Tag t;
             t.name = line.substr(0, tab);
             t.text = line.substr(tab + 1);
-            if (!validName(t.name) || t.name != upperName(t.name)) bad("bad tag name");
-            if (t.text.find_first_of("\t\r") != std::string::npos) bad("bad key expression");
+            if (!validName(t.name) || t.name != upperName(t.name)) bad("недопустимое имя тега");
+            if (t.text.find_first_of("\t\r") != std::string::npos)
+                bad("недопустимое ключевое выражение");
             for (const auto& o : loaded)
-                if (o.name == t.name) bad("tag " + t.name + " twice");
+                if (o.name == t.name) bad("тег " + t.name + " указан дважды");
             try {
                 t.expression = expr::Expression::parse(t.text, lay.fields);
             } catch (const Error& e) {
-                bad("tag " + t.name + ": " + e.what());
+                bad("тег " + t.name + ": " + e.what());
             }
             loaded.push_back(std::move(t));
         }
@@ -820,28 +1089,47 @@ struct Table::Impl {
         state = EditState::Browse;
         buffer.clear();
         dateStamped = false;
+        fast = false;
+        pending = 0;
+        onPending = savedOnPending = 0;
     }
 
-    // Whole file rewritten in place through the held descriptor: header, records, marker.
-    void rewriteFile(const std::string& records, std::uint32_t newCount) {
+    // Whole file rewritten in place through the held descriptor: header, then the first
+    // newCount records of `data` with the marker in one block. `data` keeps its size.
+    void rewriteFile(std::uint32_t newCount) {
         std::string h = lay.header;
         stampHeader(h.data(), newCount);
-        std::string out;
-        out.reserve(h.size() + records.size() + 1);
-        out += h;
-        out += records;
-        out += kEofMarker;
-        writeAt(file.get(), out.data(), out.size(), 0, path);
-        if (::ftruncate(file.get(), off_t(out.size())) != 0)
-            fail(Code::Io, "cannot write " + path + ": " + sysError());
+        writeAt(file.get(), h.data(), h.size(), 0, path);
+        const std::size_t size = std::size_t(newCount) * recLen();
+        const bool grow = data.size() == size;
+        if (grow) data.push_back(kEofMarker);
+        const char kept = data[size];
+        data[size] = kEofMarker;
+        auto restore = [&] {
+            if (grow)
+                data.pop_back();
+            else
+                data[size] = kept;
+        };
+        try {
+            writeAt(file.get(), data.data(), size + 1, off_t(lay.headerLength), path);
+        } catch (...) {
+            restore();
+            throw;
+        }
+        restore();
+        if (::ftruncate(file.get(), off_t(lay.headerLength) + off_t(size) + 1) != 0)
+            fail(Code::Io, "Не удалось записать файл " + path + ": " + sysError());
         lay.header = h;
         dateStamped = true;
     }
 
+    // `what` names the operation in the genitive: "очистки", "упаковки".
     void requireExclusive(const char* what) const {
         requireOpen();
         if (mode != OpenMode::Exclusive)
-            fail(Code::State, std::string(what) + " needs the table opened exclusively");
+            fail(Code::State,
+                 std::string("Для ") + what + " таблицу нужно открыть монопольно: " + path);
     }
 };
 
@@ -856,38 +1144,40 @@ Table::~Table() {
 }
 
 void Table::create(const std::string& path, const std::vector<FieldDef>& fields) {
-    if (fields.empty()) fail(Code::Field, "a table needs at least one field");
-    if (fields.size() > 255) fail(Code::Field, "too many fields");
+    if (fields.empty()) fail(Code::Field, "В таблице должно быть хотя бы одно поле");
+    if (fields.size() > 255) fail(Code::Field, "Слишком много полей (не больше 255)");
     std::vector<FieldDef> defs;
     int recordLength = 1;
     for (const auto& in : fields) {
         FieldDef f = in;
         f.name = upperName(in.name);
         f.type = upperAscii(in.type);
-        std::string which = "field " + (in.name.empty() ? std::string("(no name)") : in.name);
-        if (!validName(f.name)) fail(Code::Field, which + ": bad name");
+        std::string which = "Поле " + (in.name.empty() ? std::string("(без имени)") : in.name);
+        if (!validName(f.name)) fail(Code::Field, which + ": недопустимое имя");
         for (const auto& o : defs)
-            if (o.name == f.name) fail(Code::Field, which + ": name used twice");
+            if (o.name == f.name) fail(Code::Field, which + ": имя повторяется");
         switch (f.type) {
         case 'C':
-            if (f.width < 1 || f.width > 254) fail(Code::Field, which + ": width must be 1..254");
+            if (f.width < 1 || f.width > 254)
+                fail(Code::Field, which + ": ширина должна быть от 1 до 254");
             f.decimals = 0;
             break;
         case 'N':
-            if (f.width < 1 || f.width > 20) fail(Code::Field, which + ": width must be 1..20");
+            if (f.width < 1 || f.width > 20)
+                fail(Code::Field, which + ": ширина должна быть от 1 до 20");
             if (f.decimals < 0 || f.decimals >= f.width)
-                fail(Code::Field, which + ": decimals must be less than the width");
+                fail(Code::Field, which + ": знаков после точки должно быть меньше ширины");
             break;
         case 'D':
-            if (f.width != 8) fail(Code::Field, which + ": a date has width 8");
+            if (f.width != 8) fail(Code::Field, which + ": у даты ширина 8");
             f.decimals = 0;
             break;
         case 'L':
-            if (f.width != 1) fail(Code::Field, which + ": a logical has width 1");
+            if (f.width != 1) fail(Code::Field, which + ": у логического поля ширина 1");
             f.decimals = 0;
             break;
         default:
-            fail(Code::Field, which + ": type must be C, N, D or L");
+            fail(Code::Field, which + ": тип должен быть C, N, D или L");
         }
         recordLength += f.width;
         defs.push_back(f);
@@ -910,15 +1200,17 @@ void Table::create(const std::string& path, const std::vector<FieldDef>& fields)
     out += kEofMarker;
 
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) fail(Code::Io, "cannot create " + path + ": " + sysError());
+    if (fd < 0) fail(Code::Io, "Не удалось создать файл " + path + ": " + sysError());
     FileHandle file(fd);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) fail(Code::InUse, "file in use: " + path);
-        fail(Code::Io, "cannot lock " + path + ": " + sysError());
+        if (errno == EWOULDBLOCK) fail(Code::InUse, "Файл занят другой программой: " + path);
+        fail(Code::Io, "Не удалось заблокировать файл " + path + ": " + sysError());
     }
-    if (::ftruncate(fd, 0) != 0) fail(Code::Io, "cannot create " + path + ": " + sysError());
+    if (::ftruncate(fd, 0) != 0)
+        fail(Code::Io, "Не удалось создать файл " + path + ": " + sysError());
     writeAt(fd, out.data(), out.size(), 0, path);
-    if (::close(file.release()) != 0) fail(Code::Io, "cannot create " + path + ": " + sysError());
+    if (::close(file.release()) != 0)
+        fail(Code::Io, "Не удалось создать файл " + path + ": " + sysError());
     // An index left from an older table of that name would not fit the new one.
     ::unlink(indexPath(path).c_str());
 }
@@ -952,7 +1244,16 @@ void Table::open(const std::string& path, OpenMode mode) {
 void Table::close() {
     if (!d->isOpen) return;
     d->ensureBrowse();
+    d->flush();
     d->closeNow();
+}
+
+void Table::setFastMode(bool on) {
+    if (!on && d->isOpen) d->flush();
+    d->fast = on;
+}
+bool Table::fastMode() const {
+    return d->fast;
 }
 
 bool Table::isOpen() const {
@@ -992,7 +1293,7 @@ int Table::fieldCount() const {
 const FieldInfo& Table::field(int index) const {
     d->requireOpen();
     if (index < 0 || index >= int(d->lay.fields.size()))
-        fail(Code::Field, "no field number " + std::to_string(index));
+        fail(Code::Field, "Нет поля с номером " + std::to_string(index));
     return d->lay.fields[std::size_t(index)];
 }
 
@@ -1012,12 +1313,13 @@ int Table::headerSize() const {
     return d->lay.headerLength;
 }
 std::uint32_t Table::recordCount() const {
-    return d->lay.count;
+    return d->lay.count + d->pending;
 }
 
 void Table::goTop() {
     d->requireOpen();
     d->ensureBrowse();
+    d->flush();
     d->pos = d->nextVisible(0);
     d->bof = d->pos >= d->count();
 }
@@ -1025,6 +1327,7 @@ void Table::goTop() {
 void Table::goBottom() {
     d->requireOpen();
     d->ensureBrowse();
+    d->flush();
     long long p = d->prevVisible((long long)d->count() - 1);
     d->bof = p < 0;
     d->pos = p < 0 ? d->count() : std::size_t(p);
@@ -1033,6 +1336,7 @@ void Table::goBottom() {
 void Table::skip(long n) {
     d->requireOpen();
     d->ensureBrowse();
+    d->flush();
     if (n > 0) {
         d->bof = false;
         auto steps = static_cast<unsigned long>(n);
@@ -1084,6 +1388,7 @@ std::uint32_t Table::recNo() const {
 void Table::go(std::uint32_t recno) {
     d->requireOpen();
     d->ensureBrowse();
+    d->flush();
     d->reposition(recno);
 }
 
@@ -1095,8 +1400,8 @@ std::string Table::rawRecord() const {
 void Table::setRawRecord(std::string_view bytes) {
     d->requireOpen();
     if (bytes.size() != d->recLen())
-        fail(Code::Field, "raw record of " + std::to_string(bytes.size()) + " bytes, table has " +
-                              std::to_string(d->recLen()));
+        fail(Code::Field, "Запись из " + std::to_string(bytes.size()) +
+                              " байт, а длина записи таблицы " + std::to_string(d->recLen()));
     d->edit();
     d->buffer.assign(bytes);
 }
@@ -1106,6 +1411,7 @@ void Table::append() {
     d->ensureBrowse();
     d->savedPos = d->pos;
     d->savedBof = d->bof;
+    d->savedOnPending = d->onPending;
     d->buffer.assign(d->recLen(), ' ');
     d->state = EditState::Insert;
 }
@@ -1122,6 +1428,7 @@ void Table::cancel() {
     if (d->state == EditState::Insert) {
         d->pos = d->savedPos;
         d->bof = d->savedBof;
+        d->onPending = d->savedOnPending;
     }
     d->state = EditState::Browse;
     d->buffer.clear();
@@ -1157,7 +1464,7 @@ std::string Table::getTrimmed(std::string_view name) const {
 long long Table::getInt(std::string_view name) const {
     const FieldInfo& f = d->fieldRef(name);
     std::string_view text(d->current() + f.offset, std::size_t(f.width));
-    if (f.type == 'D') fail(Code::Field, "field " + f.name + " is a date, not a number");
+    if (f.type == 'D') fail(Code::Field, "Поле " + f.name + " содержит дату, а не число");
     if (f.type == 'L')
         return (text[0] == 'T' || text[0] == 't' || text[0] == 'Y' || text[0] == 'y');
     return integerOf(text);
@@ -1165,14 +1472,14 @@ long long Table::getInt(std::string_view name) const {
 
 double Table::getDouble(std::string_view name) const {
     const FieldInfo& f = d->fieldRef(name);
-    if (f.type == 'D') fail(Code::Field, "field " + f.name + " is a date, not a number");
+    if (f.type == 'D') fail(Code::Field, "Поле " + f.name + " содержит дату, а не число");
     if (f.type == 'L') return double(getInt(name));
     return numberOf(std::string_view(d->current() + f.offset, std::size_t(f.width)));
 }
 
 Date Table::getDate(std::string_view name) const {
     const FieldInfo& f = d->fieldRef(name);
-    if (f.type != 'D') fail(Code::Field, "field " + f.name + " is not a date");
+    if (f.type != 'D') fail(Code::Field, "Поле " + f.name + " не является датой");
     return dateOf(std::string_view(d->current() + f.offset, 8));
 }
 
@@ -1191,20 +1498,21 @@ void Table::setString(std::string_view name, std::string_view value) {
         bytes.resize(std::size_t(f.width), ' ');
     } else if (numericType(f.type)) {
         auto dec = parseDecimal(value, true);
-        if (!dec) fail(Code::Field, "not a number for field " + f.name + ": " + std::string(value));
+        if (!dec) fail(Code::Field, "Не число для поля " + f.name + ": " + std::string(value));
         bytes = numberField(f, *dec);
     } else if (f.type == 'D') {
         std::size_t b = 0, e = value.size();
         while (b < e && isBlankByte(value[b])) ++b;
         while (e > b && isBlankByte(value[e - 1])) --e;
         std::string_view t = value.substr(b, e - b);
-        if (dateOf(t).isNull()) fail(Code::Field, "not a date YYYYMMDD for field " + f.name);
+        if (dateOf(t).isNull()) fail(Code::Field, "Не дата ГГГГММДД для поля " + f.name);
         bytes.assign(t);
     } else { // L
         char c = upperAscii(value.front());
         if (c == 'Y') c = 'T';
         if (c == 'N') c = 'F';
-        if (c != 'T' && c != 'F' && c != '?') fail(Code::Field, "not a logical for " + f.name);
+        if (c != 'T' && c != 'F' && c != '?')
+            fail(Code::Field, "Не логическое значение для поля " + f.name);
         bytes.assign(1, c);
     }
     d->putField(f, bytes);
@@ -1212,7 +1520,7 @@ void Table::setString(std::string_view name, std::string_view value) {
 
 void Table::setInt(std::string_view name, long long value) {
     const FieldInfo& f = d->fieldRef(name);
-    if (!numericType(f.type)) fail(Code::Field, "field " + f.name + " is not numeric");
+    if (!numericType(f.type)) fail(Code::Field, "Поле " + f.name + " не числовое");
     std::string text = std::to_string(value);
     if (f.decimals > 0) text += "." + std::string(std::size_t(f.decimals), '0');
     d->putField(f, rightAligned(f, text));
@@ -1220,19 +1528,19 @@ void Table::setInt(std::string_view name, long long value) {
 
 void Table::setDouble(std::string_view name, double value) {
     const FieldInfo& f = d->fieldRef(name);
-    if (!numericType(f.type)) fail(Code::Field, "field " + f.name + " is not numeric");
-    if (!std::isfinite(value)) fail(Code::Field, "not a finite number for field " + f.name);
+    if (!numericType(f.type)) fail(Code::Field, "Поле " + f.name + " не числовое");
+    if (!std::isfinite(value)) fail(Code::Field, "Не конечное число для поля " + f.name);
     d->putField(f, numberField(f, decimalOf(value)));
 }
 
 void Table::setDate(std::string_view name, Date value) {
     const FieldInfo& f = d->fieldRef(name);
-    if (f.type != 'D') fail(Code::Field, "field " + f.name + " is not a date");
+    if (f.type != 'D') fail(Code::Field, "Поле " + f.name + " не является датой");
     if (value.isNull()) {
         d->putField(f, std::string(8, ' '));
         return;
     }
-    if (!validDate(value)) fail(Code::Field, "no such date for field " + f.name);
+    if (!validDate(value)) fail(Code::Field, "Такой даты не бывает (поле " + f.name + ")");
     d->putField(f, dateText(value));
 }
 
@@ -1244,10 +1552,12 @@ void Table::setBlank(std::string_view name) {
 int Table::createTag(const std::string& tagName, const std::string& keyExpression) {
     d->requireOpen();
     d->ensureBrowse();
+    d->flush();
     std::string name = upperName(tagName);
-    if (!validName(name)) fail(Code::State, "bad tag name: " + tagName);
+    if (!validName(name)) fail(Code::State, "Недопустимое имя тега: " + tagName);
     if (keyExpression.find_first_of("\t\r\n") != std::string::npos)
-        fail(Code::Expression, "a key expression holds no tab or line break");
+        fail(Code::Expression,
+             "Ключевое выражение не может содержать табуляцию или перевод строки");
     Tag t;
     t.name = name;
     t.text = keyExpression;
@@ -1275,8 +1585,9 @@ int Table::createTag(const std::string& tagName, const std::string& keyExpressio
 int Table::setOrder(int order) {
     d->requireOpen();
     if (order < 0 || order > int(d->tags.size()))
-        fail(Code::State, "no index order " + std::to_string(order));
+        fail(Code::State, "Нет индексного порядка " + std::to_string(order));
     d->ensureBrowse();
+    d->flush();
     int previous = d->order;
     std::uint32_t r = d->currentRecNo();
     d->order = order;
@@ -1300,20 +1611,21 @@ int Table::tagOrder(std::string_view tagName) const {
 std::string Table::tagName(int order) const {
     if (order == 0) return {};
     if (order < 0 || order > int(d->tags.size()))
-        fail(Code::State, "no index order " + std::to_string(order));
+        fail(Code::State, "Нет индексного порядка " + std::to_string(order));
     return d->tags[std::size_t(order - 1)].name;
 }
 
 std::string Table::tagExpression(int order) const {
     if (order == 0) return {};
     if (order < 0 || order > int(d->tags.size()))
-        fail(Code::State, "no index order " + std::to_string(order));
+        fail(Code::State, "Нет индексного порядка " + std::to_string(order));
     return d->tags[std::size_t(order - 1)].text;
 }
 
 void Table::closeIndexes() {
     d->requireOpen();
     d->ensureBrowse();
+    d->flush();
     std::uint32_t r = d->currentRecNo();
     d->tags.clear();
     d->order = 0;
@@ -1329,13 +1641,13 @@ std::string Table::currentKey() const {
 bool Table::seek(std::string_view key) {
     d->requireOpen();
     d->ensureBrowse();
-    if (d->order == 0) fail(Code::State, "seek needs an index order");
+    d->flush();
+    if (d->order == 0) fail(Code::State, "Для поиска по ключу нужен индексный порядок");
     const Tag& t = d->tags[std::size_t(d->order - 1)];
-    auto it = std::lower_bound(
-        t.order.begin(), t.order.end(), key,
-        [&t](std::uint32_t r, std::string_view k) { return std::string_view(t.keys[r - 1]) < k; });
+    auto it = std::lower_bound(t.order.begin(), t.order.end(), key,
+                               [&t](std::uint32_t r, std::string_view k) { return t.key(r) < k; });
     std::size_t p = d->nextVisible(std::size_t(it - t.order.begin()));
-    d->found = p < d->count() && std::string_view(t.keys[t.order[p] - 1]).starts_with(key);
+    d->found = p < d->count() && t.key(t.order[p]).starts_with(key);
     d->pos = (d->found || d->softSeek) ? p : d->count();
     d->bof = false;
     return d->found;
@@ -1348,6 +1660,7 @@ bool Table::found() const {
 std::uint32_t Table::setFilter(const std::string& condition) {
     d->requireOpen();
     d->ensureBrowse();
+    d->flush();
     std::uint32_t r = d->currentRecNo();
     if (std::all_of(condition.begin(), condition.end(), isBlankByte)) {
         d->hasFilter = false;
@@ -1356,7 +1669,7 @@ std::uint32_t Table::setFilter(const std::string& condition) {
     } else {
         auto e = expr::Expression::parse(condition, d->lay.fields);
         if (e.type() != expr::Type::Bool)
-            fail(Code::Expression, "filter is not a condition: " + condition);
+            fail(Code::Expression, "Фильтр не является условием: " + condition);
         d->filterExpr = std::move(e);
         d->filterText = condition;
         d->hasFilter = true;
@@ -1375,6 +1688,7 @@ const std::string& Table::filter() const {
 
 std::uint32_t Table::visibleCount() const {
     if (!d->isOpen) return 0;
+    d->flush();
     if (!d->visibleCache) {
         std::uint32_t n = 0;
         if (d->allVisible())
@@ -1389,6 +1703,7 @@ std::uint32_t Table::visibleCount() const {
 void Table::appendFrom(const std::string& path) {
     d->requireOpen();
     d->ensureBrowse();
+    d->flush();
     Layout src;
     std::string bytes;
     {
@@ -1419,73 +1734,79 @@ void Table::appendFrom(const std::string& path) {
     }
 
     if (src.count == 0) return;
+    // Neighbouring fields copied as they are go as one run of bytes.
+    struct Run {
+        std::size_t from, to, size;
+    };
+    std::vector<Run> runs;
+    std::vector<Move> others;
+    for (const Move& m : moves) {
+        if (m.how != How::Copy) {
+            others.push_back(m);
+            continue;
+        }
+        auto from = std::size_t(m.from->offset), to = std::size_t(m.to->offset);
+        auto size = std::size_t(m.to->width);
+        if (!runs.empty() && runs.back().from + runs.back().size == from &&
+            runs.back().to + runs.back().size == to)
+            runs.back().size += size;
+        else
+            runs.push_back({from, to, size});
+    }
+
     const std::size_t len = d->recLen();
     const std::size_t srcLen = std::size_t(src.recordLength);
-    std::string out(std::size_t(src.count) * len + 1, ' ');
-    for (std::size_t i = 0; i < src.count; ++i) {
-        const char* s = bytes.data() + std::size_t(src.headerLength) + i * srcLen;
-        char* t = out.data() + i * len;
-        t[0] = s[0] == '*' ? '*' : ' ';
-        for (const Move& m : moves) {
-            const char* from = s + m.from->offset;
-            char* to = t + m.to->offset;
-            std::size_t fw = std::size_t(m.from->width), tw = std::size_t(m.to->width);
-            switch (m.how) {
-            case How::Copy:
-                std::memcpy(to, from, tw);
-                break;
-            case How::Text:
-                std::memcpy(to, from, std::min(fw, tw));
-                break;
-            case How::Number:
-                if (auto dec = parseDecimal(std::string_view(from, fw), false)) {
+    const auto oldCount = std::uint32_t(d->count());
+    const auto newCount = std::uint32_t(oldCount + src.count);
+    const std::size_t keep = d->data.size();
+    // The new records are built right behind the old ones, the marker after them for the write.
+    d->data.resize(keep + std::size_t(src.count) * len + 1, ' ');
+    try {
+        for (std::size_t i = 0; i < src.count; ++i) {
+            const char* s = bytes.data() + std::size_t(src.headerLength) + i * srcLen;
+            char* t = d->data.data() + keep + i * len;
+            t[0] = s[0] == '*' ? '*' : ' ';
+            for (const Run& r : runs) std::memcpy(t + r.to, s + r.from, r.size);
+            for (const Move& m : others) {
+                const char* from = s + m.from->offset;
+                char* to = t + m.to->offset;
+                std::size_t fw = std::size_t(m.from->width), tw = std::size_t(m.to->width);
+                if (m.how == How::Text) {
+                    std::memcpy(to, from, std::min(fw, tw));
+                } else if (auto dec = parseDecimal(std::string_view(from, fw), false)) {
                     std::string text = numberField(*m.to, *dec);
                     std::memcpy(to, text.data(), tw);
                 }
-                break;
             }
         }
+        bytes.clear();
+        bytes.shrink_to_fit();
+        d->data.back() = kEofMarker;
+        writeAt(d->file.get(), d->data.data() + keep, d->data.size() - keep,
+                d->fileOffset(oldCount + 1), d->path);
+        std::string h = d->lay.header;
+        stampHeader(h.data(), newCount);
+        writeAt(d->file.get(), h.data() + 1, 7, 1, d->path);
+        d->lay.header = h;
+        d->dateStamped = true;
+    } catch (...) {
+        d->data.resize(keep);
+        throw;
     }
-    bytes.clear();
-    bytes.shrink_to_fit();
-
-    auto oldCount = std::uint32_t(d->count());
-    auto newCount = std::uint32_t(oldCount + src.count);
-    out.back() = kEofMarker;
-    writeAt(d->file.get(), out.data(), out.size(), d->fileOffset(oldCount + 1), d->path);
-    std::string h = d->lay.header;
-    stampHeader(h.data(), newCount);
-    writeAt(d->file.get(), h.data() + 1, 7, 1, d->path);
-    d->lay.header = h;
-    d->dateStamped = true;
+    d->data.pop_back();
 
     std::uint32_t r = d->currentRecNo();
-    out.pop_back();
-    d->data += out;
     d->lay.count = newCount;
-    for (auto& t : d->tags) {
-        t.keys.resize(newCount);
-        for (std::uint32_t k = oldCount + 1; k <= newCount; ++k)
-            t.keys[k - 1] = t.expression.sortKey(d->rec(k), k);
-        auto less = [&t](std::uint32_t a, std::uint32_t b) { return t.less(a, b); };
-        std::size_t mid = t.order.size();
-        for (std::uint32_t k = oldCount + 1; k <= newCount; ++k) t.order.push_back(k);
-        sortByKey(t, t.order.begin() + long(mid), t.order.end());
-        std::inplace_merge(t.order.begin(), t.order.begin() + long(mid), t.order.end(), less);
-    }
-    if (d->hasFilter) {
-        d->passes.resize(newCount);
-        for (std::uint32_t k = oldCount + 1; k <= newCount; ++k)
-            d->passes[k - 1] = d->filterExpr.test(d->rec(k), k);
-    }
-    d->visibleCache.reset();
+    for (auto& t : d->tags) d->extendTag(t, oldCount);
+    d->extendFilter(oldCount);
     d->reposition(r);
 }
 
 void Table::zap() {
-    d->requireExclusive("zap");
+    d->requireExclusive("очистки");
     d->ensureBrowse();
-    d->rewriteFile(std::string(), 0);
+    d->dropPending(); // they would go with the rest
+    d->rewriteFile(0);
     d->data.clear();
     d->lay.count = 0;
     d->rebuildAll();
@@ -1493,21 +1814,33 @@ void Table::zap() {
     d->bof = true;
 }
 
+// Records are moved down in place over the deleted ones; after a failed write memory holds the
+// packed table, which is what the file was to become.
 void Table::pack() {
-    d->requireExclusive("pack");
+    d->requireExclusive("упаковки");
     d->ensureBrowse();
-    std::string kept;
-    kept.reserve(d->data.size());
-    std::uint32_t n = 0;
-    for (std::uint32_t r = 1; r <= d->count(); ++r) {
-        if (*d->rec(r) == '*') continue;
-        kept.append(d->rec(r), d->recLen());
+    d->flush();
+    const std::size_t len = d->recLen();
+    char* base = d->data.data();
+    std::size_t n = 0;
+    for (std::size_t r = 0; r < d->count(); ++r) {
+        const char* from = base + r * len;
+        if (*from == '*') continue;
+        if (n != r) std::memmove(base + n * len, from, len);
         ++n;
     }
-    d->rewriteFile(kept, n);
-    d->data = std::move(kept);
-    d->lay.count = n;
-    d->rebuildAll();
+    const bool moved = n != d->count();
+    d->lay.count = std::uint32_t(n);
+    try {
+        d->rewriteFile(std::uint32_t(n));
+    } catch (...) {
+        d->data.resize(n * len);
+        if (moved) d->rebuildAll();
+        d->reposition(0);
+        throw;
+    }
+    d->data.resize(n * len);
+    if (moved) d->rebuildAll();
     goTop();
 }
 

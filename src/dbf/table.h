@@ -80,14 +80,28 @@ public:
     void setHideDeleted(bool on); // navigation skips records marked deleted
     bool hideDeleted() const;
 
+    // Fast mode, for bulk copying (loading a report into a new working copy, filling the record
+    // buffer): while it is on, posting a new record keeps it in memory only, and the tags and the
+    // filter do not see it yet; navigation and getters work on it as usual. The pending records
+    // are written in one block, with the header count and the end marker, and the tags and the
+    // filter brought up to date once (one sort per tag), when fast mode is switched off and
+    // before anything that needs the file or the tags: navigation, edit of an existing record,
+    // delete/recall, seek, setOrder, createTag, closeIndexes, setFilter, visibleCount,
+    // appendFrom, pack, close (which also ends fast mode). zap simply drops them. When that write
+    // fails it throws Io and the pending records are gone from memory too, as from the file.
+    // A crash while fast mode is on loses every record appended in it: use it only where nothing
+    // typed by the user is at stake.
+    void setFastMode(bool on);
+    bool fastMode() const;
+
     // Field metadata.
     int fieldCount() const;
-    const FieldInfo& field(int index) const; // 0-based
-    int fieldIndex(std::string_view name) const; // case-insensitive, -1 when absent
+    const FieldInfo& field(int index) const;      // 0-based
+    int fieldIndex(std::string_view name) const;  // case-insensitive, -1 when absent
     int fieldOffset(std::string_view name) const; // 1-based, the deletion flag is byte 1; or Field
     int recordSize() const;
     int headerSize() const;
-    std::uint32_t recordCount() const; // physical count, not reduced by a filter
+    std::uint32_t recordCount() const; // physical count (with pending ones), not filtered
 
     // Navigation in the current order, under the filter and the hide-deleted setting. A pending
     // edit or insert is posted first. skip() back past the first visible record stays on it with
@@ -107,22 +121,22 @@ public:
     void setRawRecord(std::string_view bytes); // puts the record in edit; size must match
 
     // Editing. Values set between edit/append and post live in the record buffer only.
-    void append();        // blank record in insert state; recNo() is 0 until post
-    void edit();          // current record into edit state (no-op when already editing)
-    void post();          // writes the record to the file before returning
-    void cancel();        // drops the pending changes (and the pending new record)
+    void append(); // blank record in insert state; recNo() is 0 until post
+    void edit();   // current record into edit state (no-op when already editing)
+    void post();   // writes the record to the file before returning
+    void cancel(); // drops the pending changes (and the pending new record)
     EditState state() const;
-    void deleteRecord();  // sets the deletion flag of the current record (written at once)
+    void deleteRecord(); // sets the deletion flag of the current record (written at once)
     void recall();
     bool isDeleted() const;
 
     // Typed access by field name (case-insensitive). Throws Error::Code::Field on unknown names.
-    std::string getString(std::string_view name) const; // field bytes as stored (padded)
+    std::string getString(std::string_view name) const;  // field bytes as stored (padded)
     std::string getTrimmed(std::string_view name) const; // leading and trailing blanks removed
-    long long getInt(std::string_view name) const;        // empty numeric field reads as 0
+    long long getInt(std::string_view name) const;       // empty numeric field reads as 0
     double getDouble(std::string_view name) const;
     Date getDate(std::string_view name) const;
-    bool isBlank(std::string_view name) const;            // only blanks (or NULs)
+    bool isBlank(std::string_view name) const;                     // only blanks (or NULs)
     void setString(std::string_view name, std::string_view value); // padded or cut to width
     void setInt(std::string_view name, long long value);
     void setDouble(std::string_view name, double value); // rounded half away from zero

@@ -395,65 +395,65 @@ void expectExpressionError(const std::string& text, const std::vector<FieldInfo>
 
 TEST(Expression, RejectsBadText) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", "empty"},
-        {" \t ", "empty"},
+        {"", "Пустое"},
+        {" \t ", "Пустое"},
         {"S_NAR >= abc", "\"abc\""},
-        {"S_NAR >= abc", "position 10"},
-        {"NAME = \"x\"", "unknown field \"NAME\""},
-        {"(S_NAR >=100", "\"(\" without"},
-        {"S_NAR >=100)", "\")\" without"},
+        {"S_NAR >= abc", "в позиции 10 выражения"},
+        {"NAME = \"x\"", "Неизвестное поле \"NAME\" в позиции 1"},
+        {"(S_NAR >=100", "\"(\" без парной"},
+        {"S_NAR >=100)", "\")\" без парной"},
         {"UPPER(TIN", ""},
-        {"S_NAR >=", "needs a value"},
+        {"S_NAR >=", "справа нет значения"},
         {"S_NAR >= 1 .and.", ""},
         {".and. S_NAR > 1", ""},
         {"S_NAR + * 2", ""},
-        {"S_NAR >=1,5", "decimal point"},
-        {"(S_NAR >=1,5)", "decimal point"},
-        {"S_NAR >= \"a\"", "compare a number with a string"},
-        {"TIN = 1234567890", "compare a string with a number"},
-        {"D_PRIYN = \"20040101\"", "compare a date"},
-        {"TIN = \"123", "closing quote"},
-        {"TIN = '123", "closing quote"},
+        {"S_NAR >=1,5", "отделяется точкой"},
+        {"(S_NAR >=1,5)", "отделяется точкой"},
+        {"S_NAR >= \"a\"", "слева число, справа строка"},
+        {"TIN = 1234567890", "слева строка, справа число"},
+        {"D_PRIYN = \"20040101\"", "Сравнение невозможно: слева дата"},
+        {"TIN = \"123", "закрывающей кавычки"},
+        {"TIN = '123", "закрывающей кавычки"},
         {"TIN + 1", "STR()"},
         {"STR(NP) + NP", ""},
         {"S_NAR - \"x\"", ""},
         {"S_NAR >= .", ""},
-        {"S_NAR >= 1.2.3", "malformed number"},
-        {"S_NAR >= 1e5", "malformed number"},
-        {"S_NAR >= 12abc", "malformed number"},
-        {"TIN = 'x' .xor. .T.", "unknown operator"},
+        {"S_NAR >= 1.2.3", "Неверно записано число"},
+        {"S_NAR >= 1e5", "Неверно записано число"},
+        {"S_NAR >= 12abc", "Неверно записано число"},
+        {"TIN = 'x' .xor. .T.", "Неизвестная операция"},
         {"S_NAR $ S_DOX", "\"$\""},
-        {".T. < .F.", "equality"},
-        {"S_NAR .and. .T.", "logical"},
-        {".not. S_NAR", "logical"},
-        {"-TIN", "number"},
-        {"TIN * 2", "numbers"},
-        {"S_NAR >= ()", "empty parentheses"},
-        {"TIN @ 1", "unexpected character"},
-        {"TIN = \"1\" \"2\"", "after a complete expression"},
-        {"S_NAR S_DOX", "after a complete expression"},
-        {"FOO(TIN)", "unknown function \"FOO\""},
-        {"UP(TIN)", "unknown function"},
-        {"UPPER()", "takes 1 argument"},
-        {"UPPER(TIN, TIN)", "takes 1 argument"},
-        {"STR()", "takes 1 to 3"},
-        {"STR(NP,5,0,1)", "takes 1 to 3"},
-        {"STR(NP,,0)", "missing argument"},
-        {"STR(NP,5,)", "missing argument"},
-        {"STR(TIN,5,0)", "argument 1 must be a number"},
-        {"STR(NP,\"5\")", "argument 2 must be a number"},
-        {"STR(NP,0)", "width"},
-        {"STR(NP,300)", "width"},
-        {"STR(NP,10,-1)", "decimals"},
-        {"UPPER(S_NAR)", "must be a string"},
+        {".T. < .F.", "на равенство"},
+        {"S_NAR .and. .T.", "слева требуется логическое значение, а не число"},
+        {".not. S_NAR", "после него требуется логическое значение"},
+        {"-TIN", "требуется число, а не строка"},
+        {"TIN * 2", "нужны числа"},
+        {"S_NAR >= ()", "Пустые скобки"},
+        {"TIN @ 1", "Недопустимый символ \"@\""},
+        {"TIN = \"1\" \"2\"", "после законченного выражения"},
+        {"S_NAR S_DOX", "после законченного выражения"},
+        {"FOO(TIN)", "Неизвестная функция \"FOO\""},
+        {"UP(TIN)", "Неизвестная функция"},
+        {"UPPER()", "UPPER: нужно аргументов: 1, а передано 0"},
+        {"UPPER(TIN, TIN)", "нужно аргументов: 1, а передано 2"},
+        {"STR()", "нужно аргументов: от 1 до 3"},
+        {"STR(NP,5,0,1)", "нужно аргументов: от 1 до 3"},
+        {"STR(NP,,0)", "пропущен аргумент"},
+        {"STR(NP,5,)", "пропущен аргумент"},
+        {"STR(TIN,5,0)", "аргумент 1 — строка, а требуется число"},
+        {"STR(NP,\"5\")", "аргумент 2 — строка, а требуется число"},
+        {"STR(NP,0)", "ширина"},
+        {"STR(NP,300)", "ширина"},
+        {"STR(NP,10,-1)", "знаков после точки"},
+        {"UPPER(S_NAR)", "требуется строка"},
         {"EMPTY()", ""},
-        {"DTOS(TIN)", "must be a date"},
-        {"IIF(.T., 1, \"a\")", "one type"},
-        {"IIF(1, 2, 3)", "logical"},
-        {"DELETED(1)", "takes 0"},
+        {"DTOS(TIN)", "требуется дата"},
+        {"IIF(.T., 1, \"a\")", "одного типа"},
+        {"IIF(1, 2, 3)", "требуется логическое значение"},
+        {"DELETED(1)", "нужно аргументов: 0"},
         {"SUBSTR(TIN)", ""},
-        {std::string("TIN = \"a\"\0", 10), "code 0"},
-        {"S_NAR >= 1" + std::string(400, '0'), "out of range"},
+        {std::string("TIN = \"a\"\0", 10), "код 0"},
+        {"S_NAR >= 1" + std::string(400, '0'), "вне допустимого диапазона"},
     };
     for (const auto& [text, mentions] : cases) expectExpressionError(text, working(), mentions);
 }
@@ -472,8 +472,9 @@ TEST(Expression, RejectsDeepNestingAndLongText) {
     for (std::size_t i = 0; i < n; ++i) calls += "UPPER(";
     calls += "TIN" + std::string(n, ')');
     for (const std::string& text : {parens, signs, nots, bangs, sum, calls})
-        expectExpressionError(text, working(), "nested too deeply");
-    expectExpressionError("TIN = \"" + std::string(5000, 'x') + "\"", working(), "too long");
+        expectExpressionError(text, working(), "Слишком глубокая вложенность");
+    expectExpressionError("TIN = \"" + std::string(5000, 'x') + "\"", working(),
+                          "Выражение слишком длинное");
 
     // Well below the limits nesting is fine.
     std::string fine = std::string(50, '(') + "NP" + std::string(50, ')') + " = 0";
@@ -551,3 +552,63 @@ TEST(Expression, Upper1251) {
 }
 
 } // namespace
+
+// Tags keep keys of one length in a flat buffer: the writer must give exactly sortKey().
+TEST(Expression, FixedWidthKeysMatchSortKeys) {
+    const std::pair<const char*, int> cases[] = {
+        {"TIN", 10},
+        {"UPPER(FULLNAME)", 30},
+        {"STR(NP,5,0)", 5},
+        {"STR(NP)", 10},
+        {"STR(NP,3)", 3},
+        {"STR(S_NAR,12,2)", 12},
+        {"STR(S_NAR,6,1)", 6},
+        {"TIN + STR(OZN_DOX,2,0) + STR(OZN_PILG,2,0)+STR(RIK,4,0)+STR(PERIOD,1,0)+STR(OZNAKA,1,0)",
+         20},
+        {"DTOS(D_PRIYN) + 'x'", 9},
+        {"LOWER(KOD) - TABN", 16},
+        {"IIF(EMPTY(TIN), KOD, '0123456789')", 10},
+        {"S_NAR", 8},
+        {"D_PRIYN", 8},
+        {"EMPTY(TIN)", 1},
+        {"TRIM(TIN)", -1},
+        {"STR(NP, NP)", -1},
+        {"SUBSTR(TIN, 2, 3)", -1},
+        {"IIF(.T., TIN, KOD + 'x')", -1},
+    };
+    // Number texts as other programs may leave them, beside the ones we write.
+    const char* numbers[] = {"    7", "  007", "   -0", "   -5", "     ", "12345",
+                             "  1.5", "7    ", "  abc", "-1234", "    0", " +12 "};
+    const char* small[] = {" 1", "99", "-1", "  ", "0 "};
+    for (const auto& [text, width] : cases) {
+        Expression e = Expression::parse(text, working());
+        std::size_t w = 0;
+        ASSERT_EQ(e.fixedWidth(w), width >= 0) << text;
+        if (width < 0) {
+            std::string rec = record(working(), {});
+            char out[64];
+            EXPECT_THROW(e.writeKey(rec.data(), out), Error) << text;
+            continue;
+        }
+        EXPECT_EQ(w, std::size_t(width)) << text;
+        for (std::size_t i = 0; i < std::size(numbers); ++i) {
+            std::string rec = record(working(), {{"TIN", i % 3 ? "0123456789" : ""},
+                                                 {"FULLNAME", "\xe0\xe1\xe2 Petrenko"},
+                                                 {"KOD", "AbC"},
+                                                 {"S_NAR", i % 2 ? "-1234.565" : "1.05"},
+                                                 {"D_PRIYN", i % 2 ? "20240229" : ""}});
+            auto put = [&rec](const char* field, const char* bytes) {
+                for (const FieldInfo& f : working())
+                    if (f.name == field) rec.replace(f.offset, f.width, bytes);
+            };
+            put("NP", numbers[i]);
+            put("OZN_DOX", small[i % std::size(small)]);
+            put("RIK", i % 2 ? "2026" : "  26");
+            std::string out(w + 1, '#');
+            e.writeKey(rec.data(), out.data(), 7);
+            EXPECT_EQ(out.substr(0, w), e.sortKey(rec.data(), 7))
+                << text << " with NP \"" << numbers[i] << "\"";
+            EXPECT_EQ(out[w], '#') << text; // nothing written past the width
+        }
+    }
+}

@@ -975,4 +975,316 @@ TEST_F(TableTest, LenientWithHarmlessDifferences) {
     }
 }
 
+// ---- fast mode and bulk tag building ---------------------------------------------------------
+
+// Names from a small pool (many ties), some differing only after their 16th character, so that
+// every way of ordering keys is taken.
+std::string madeUpName(std::uint32_t i) {
+    static const char* const kStems[] = {"KOVAL", "koval", "BONDAR", "SHEVCHENKO", "LYSENKO"};
+    std::uint32_t x = (i * 2654435761u) % 97;
+    std::string s = kStems[x % 5];
+    s += std::string(x % 7, 'A' + char(x % 3));
+    if (x % 4 == 0) s += " OLEKSANDR PETROVYCH " + std::to_string(x % 11);
+    return s;
+}
+
+// Record numbers of a table in an order, with the keys checked to rise (ties by record number).
+std::vector<std::uint32_t> walkOrder(Table& t, int order) {
+    t.setOrder(order);
+    std::vector<std::uint32_t> recs;
+    std::string lastKey;
+    for (t.goTop(); !t.eof(); t.skip()) {
+        std::string key = t.currentKey();
+        if (!recs.empty()) {
+            EXPECT_LE(lastKey, key) << "order " << order << " at record " << t.recNo();
+            if (lastKey == key) {
+                EXPECT_LT(recs.back(), t.recNo());
+            }
+        }
+        recs.push_back(t.recNo());
+        lastKey = key;
+    }
+    return recs;
+}
+
+class FastModeTest : public TableTest {
+protected:
+    const std::vector<FieldDef> kFields = {
+        {"NAME", 'C', 40, 0}, {"NUM", 'N', 6, 0}, {"AMT", 'N', 10, 2}, {"DT", 'D', 8, 0}};
+
+    // A table with a few records and three tags (one of them with varying key length).
+    std::string tagged(const std::string& name) {
+        std::string p = file(name);
+        Table::create(p, kFields);
+        Table t;
+        t.open(p);
+        for (std::uint32_t i = 0; i < 5; ++i) fill(t, i);
+        t.createTag("NAME", "UPPER(NAME)");
+        t.createTag("NUM", "STR(NUM,6,0) + DTOS(DT)");
+        t.createTag("TRIMMED", "TRIM(NAME) + STR(AMT,10,2)");
+        return p;
+    }
+    static void fill(Table& t, std::uint32_t i) {
+        t.append();
+        t.setString("NAME", madeUpName(i));
+        t.setInt("NUM", long(i * 7919 % 1009) - 500);
+        t.setDouble("AMT", double(i % 13) * 2.5 - 10);
+        if (i % 3) t.setDate("DT", {2020 + int(i % 5), 1 + int(i % 12), 1 + int(i % 28)});
+        t.post();
+    }
+    std::uint64_t expectedSize(const Table& t, std::uint32_t records) const {
+        return std::uint64_t(t.headerSize()) + std::uint64_t(t.recordSize()) * records + 1;
+    }
+};
+
+TEST_F(FastModeTest, WritesNothingUntilSwitchedOffThenTheSameBytes) {
+    std::string normal = tagged("normal.dbf"), fast = tagged("fast.dbf");
+    Table a, b;
+    a.open(normal);
+    b.open(fast);
+    const std::string before = readFile(fast);
+    b.setFastMode(true);
+    EXPECT_TRUE(b.fastMode());
+    for (std::uint32_t i = 5; i < 1005; ++i) {
+        fill(a, i);
+        fill(b, i);
+        ASSERT_EQ(b.recNo(), i + 1);
+    }
+    EXPECT_EQ(readFile(fast), before);
+    EXPECT_EQ(b.recordCount(), 1005u);
+    EXPECT_EQ(b.getTrimmed("NAME"), madeUpName(1004)); // the cursor is on the last one
+    EXPECT_EQ(b.currentKey(), "");
+
+    b.setFastMode(false);
+    EXPECT_FALSE(b.fastMode());
+    EXPECT_EQ(readFile(fast), readFile(normal));
+    EXPECT_EQ(b.recNo(), 1005u);
+    for (int order = 1; order <= 3; ++order) {
+        SCOPED_TRACE(order);
+        std::vector<std::uint32_t> expected = walkOrder(a, order);
+        ASSERT_EQ(expected.size(), 1005u);
+        EXPECT_EQ(walkOrder(b, order), expected);
+        Table reopened; // tags built from scratch in one sort
+        a.close();
+        reopened.open(normal);
+        EXPECT_EQ(walkOrder(reopened, order), expected);
+        reopened.close();
+        a.open(normal);
+    }
+    b.setOrder(1);
+    EXPECT_TRUE(b.seek("BONDAR"));
+    EXPECT_EQ(b.getTrimmed("NAME").substr(0, 6), "BONDAR");
+}
+
+TEST_F(FastModeTest, PendingRecordsAreWrittenBeforeWhatNeedsThem) {
+    std::string src = tagged("src.dbf");
+    const std::pair<const char*, std::function<void(Table&)>> ops[] = {
+        {"switch off", [](Table& t) { t.setFastMode(false); }},
+        {"goTop", [](Table& t) { t.goTop(); }},
+        {"go", [](Table& t) { t.go(1); }},
+        {"skip", [](Table& t) { t.skip(-1); }},
+        {"setOrder", [](Table& t) { t.setOrder(2); }},
+        {"seek",
+         [](Table& t) {
+             t.setOrder(1);
+             t.seek("K");
+         }},
+        {"setFilter", [](Table& t) { t.setFilter("NUM > -1000"); }},
+        {"visibleCount", [](Table& t) { t.visibleCount(); }},
+        {"edit",
+         [](Table& t) {
+             t.setString("NAME", "EDITED");
+             t.post();
+         }},
+        {"delete", [](Table& t) { t.deleteRecord(); }},
+        {"createTag", [](Table& t) { t.createTag("AMT", "AMT"); }},
+        {"closeIndexes", [](Table& t) { t.closeIndexes(); }},
+        {"appendFrom", [&src](Table& t) { t.appendFrom(src); }},
+        {"pack", [](Table& t) { t.pack(); }},
+        {"close", [](Table& t) { t.close(); }},
+    };
+    for (const auto& [what, op] : ops) {
+        SCOPED_TRACE(what);
+        std::string p = tagged("t.dbf");
+        Table t;
+        t.open(p);
+        const auto size = fs::file_size(p);
+        const int header = t.headerSize(), record = t.recordSize();
+        t.setFastMode(true);
+        for (std::uint32_t i = 5; i < 8; ++i) fill(t, i);
+        ASSERT_EQ(fs::file_size(p), size);
+        op(t);
+        // What another program reads: the count in the header and the records with the marker.
+        const std::uint32_t expected = std::string(what) == "appendFrom" ? 13 : 8;
+        const std::string bytes = readFile(p);
+        ASSERT_GE(bytes.size(), 8u);
+        EXPECT_EQ(static_cast<unsigned char>(bytes[4]), expected);
+        EXPECT_EQ(bytes.size(), std::size_t(header) + std::size_t(record) * expected + 1);
+        EXPECT_EQ(bytes.back(), 0x1A);
+        if (!t.isOpen()) continue;
+        EXPECT_EQ(t.recordCount(), expected);
+        t.setFilter("");
+        for (int order = 1; order <= t.tagCount(); ++order)
+            EXPECT_EQ(walkOrder(t, order).size(), t.recordCount()) << "order " << order;
+    }
+}
+
+TEST_F(FastModeTest, CursorAndCancelOnPendingRecords) {
+    std::string p = tagged("t.dbf");
+    Table t;
+    t.open(p);
+    t.setOrder(1);
+    t.setFastMode(true);
+    fill(t, 5);
+    fill(t, 6);
+    EXPECT_EQ(t.recNo(), 7u);
+    EXPECT_FALSE(t.eof());
+    EXPECT_EQ(t.currentKey(), dbf::evaluateKey(t, "UPPER(NAME)"));
+    t.append();
+    EXPECT_EQ(t.recNo(), 0u);
+    t.cancel();
+    EXPECT_EQ(t.recNo(), 7u);
+    EXPECT_EQ(t.getTrimmed("NAME"), madeUpName(6));
+    t.append();
+    t.setString("NAME", "AAAA");
+    t.setFastMode(false); // the pending records go; the new one stays in insert
+    EXPECT_EQ(t.state(), EditState::Insert);
+    t.cancel();
+    EXPECT_EQ(t.recNo(), 7u);
+    EXPECT_EQ(t.recordCount(), 7u);
+    t.append();
+    t.setString("NAME", "AAAA");
+    t.post();
+    t.goTop();
+    EXPECT_EQ(t.recNo(), 8u);
+
+    t.setFastMode(true); // zap drops pending records with the rest
+    fill(t, 9);
+    t.zap();
+    EXPECT_EQ(t.recordCount(), 0u);
+    EXPECT_TRUE(t.eof());
+    t.setFastMode(false);
+    EXPECT_EQ(fs::file_size(p), expectedSize(t, 0));
+}
+
+TEST_F(FastModeTest, FailedWriteDropsThePendingRecords) {
+    std::string p = tagged("t.dbf");
+    const std::string before = readFile(p);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{rlim_t(before.size()), rlim_t(before.size())};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        int rc = 0;
+        try {
+            Table t;
+            t.open(p);
+            t.setOrder(1);
+            t.setFastMode(true);
+            for (std::uint32_t i = 5; i < 50; ++i) fill(t, i);
+            try {
+                t.setFastMode(false);
+                rc = 2;
+            } catch (const Error& e) {
+                if (e.code() != Code::Io) rc = 3;
+            }
+            if (t.recordCount() != 5) rc = 4;
+            if (!t.eof()) rc = 5;
+            if (walkOrder(t, 1).size() != 5) rc = 6;
+            t.go(2);
+            t.setString("NAME", "ALLA"); // rewriting in place still works
+            t.post();
+        } catch (...) {
+            rc = 7;
+        }
+        ::_exit(rc);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    Table t;
+    t.open(p);
+    EXPECT_EQ(t.recordCount(), 5u);
+    EXPECT_EQ(fs::file_size(p), before.size());
+    t.go(2);
+    EXPECT_EQ(t.getTrimmed("NAME"), "ALLA");
+}
+
+// Tags kept up to date by pack and appendFrom agree with tags built from scratch at open.
+TEST_F(FastModeTest, PackAndAppendFromKeepTagsRight) {
+    std::string p = tagged("t.dbf"), other = tagged("other.dbf");
+    {
+        Table o;
+        o.open(other);
+        o.setFastMode(true);
+        for (std::uint32_t i = 100; i < 700; ++i) fill(o, i);
+    }
+    Table t;
+    t.open(p);
+    t.setFastMode(true);
+    for (std::uint32_t i = 5; i < 600; ++i) fill(t, i);
+    t.setFastMode(false);
+    t.setFilter("NUM >= 0");
+    for (std::uint32_t r = 1; r <= t.recordCount(); r += 3) {
+        t.go(r);
+        t.deleteRecord();
+    }
+    t.pack();
+    EXPECT_EQ(t.recordCount(), 400u);
+    t.appendFrom(other);
+    EXPECT_EQ(t.recordCount(), 1005u);
+    t.setFilter("");
+    std::vector<std::vector<std::uint32_t>> orders;
+    for (int order = 1; order <= 3; ++order) orders.push_back(walkOrder(t, order));
+    t.close();
+    t.open(p);
+    for (int order = 1; order <= 3; ++order)
+        EXPECT_EQ(walkOrder(t, order), orders[std::size_t(order - 1)]) << "order " << order;
+}
+
+// The program shows these texts to its users as they are.
+TEST_F(TableTest, ErrorTextsAreRussianWithTheDetails) {
+    std::string p = people("p.dbf", {"ANNA"});
+    writeFile(file("text.dbf"), "just some text, not a table at all");
+    Table a, b, shared;
+    a.open(p);
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { b.open(p); }, "Файл занят другой программой: " + p},
+        {[&] { b.open(file("text.dbf")); }, "Файл не является таблицей DBF: " + file("text.dbf")},
+        {[&] { b.open(file("none.dbf")); },
+         "Не удалось открыть файл " + file("none.dbf") + ": файл или папка не найдены"},
+        {[&] { a.setFilter("ABC = 1"); },
+         "Неизвестное поле \"ABC\" в позиции 1 выражения \"ABC = 1\""},
+        {[&] { a.setFilter("NUM"); }, "Фильтр не является условием: NUM"},
+        {[&] { a.setInt("NAME", 1); }, "Поле NAME не числовое"},
+        {[&] { a.setInt("NUM", 123456); }, "Значение 123456 не помещается в поле NUM (ширина 5)"},
+        {[&] { a.getString("NOPE"); }, "Нет поля NOPE в таблице " + p},
+        {[&] { a.seek("A"); }, "Для поиска по ключу нужен индексный порядок"},
+        {[&] { b.goTop(); }, "Таблица не открыта"},
+        {[&] {
+             Table::create(file("bad.dbf"), {{"X", 'N', 30, 0}});
+         },
+         "Поле X: ширина должна быть от 1 до 20"},
+    };
+    for (const auto& [action, text] : cases) {
+        try {
+            action();
+            ADD_FAILURE() << "no error for: " << text;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), text);
+        }
+    }
+    a.cancel();
+    a.close();
+    shared.open(p, OpenMode::Shared);
+    try {
+        shared.zap();
+        ADD_FAILURE() << "zap in shared mode";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Для очистки таблицу нужно открыть монопольно: " + p);
+    }
+}
+
 } // namespace

@@ -1,0 +1,90 @@
+// The frame's table-wide edit commands: undo, redo and the check with its correction.
+#include "app/mainr.h"
+#include "checking/check.h"
+#include "checking/checkrules.h"
+#include "document/childwr.h"
+#include "storage/documents.h"
+#include "storage/undo.h"
+
+using namespace talver;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Тальвер 1.0b");
+
+} // namespace
+
+void TfmMain::rewriteTable(TfmMDIChild* w, const std::function<TagOrders()>& work) {
+    // The table is rewritten under the window: its view comes off first and back afterwards.
+    w->postPendingEdit();
+    w->ClearFilter();
+    w->suspendDisplay();
+    TagOrders orders{w->OrderFio, w->OrderTin, w->OrderTabn, w->OrderNp, w->OrderTop};
+    QString failure;
+    try {
+        orders = work();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!w->tblData.isOpen()) {
+        try {
+            w->tblData.open(w->WorkingCopyName.toStdString());
+        } catch (const std::exception&) {
+        }
+    }
+    w->reloadTable(orders);
+    w->RecomputeMarkedTotals();
+    w->UpdateCounters(w->MarkedCount);
+    w->resumeDisplay();
+    UpdateMenuItems();
+    w->ApplyFilter();
+    if (!failure.isEmpty()) interaction_->message(kCaption, failure, MsgIcon::Error);
+}
+
+void TfmMain::mnEditUndoClick() {
+    TfmMDIChild* w = activeDocument();
+    if (!w || Busy() || !undoAvailable(w->WorkingCopyName)) return;
+    rewriteTable(w, [w] {
+        RestoreUndoSnapshot(w->tblData, w->Saved, true);
+        return TagOrders{w->OrderFio, w->OrderTin, w->OrderTabn, w->OrderNp, w->OrderTop};
+    });
+}
+
+void TfmMain::mnEditRedoClick() {
+    TfmMDIChild* w = activeDocument();
+    if (!w || Busy() || !redoAvailable(w->WorkingCopyName)) return;
+    rewriteTable(w, [w] {
+        RestoreRedoSnapshot(w->tblData, w->Saved, true);
+        if (w->tblData.tagCount() == 0) return BuildIndexTags(w->tblData);
+        return TagOrders{w->OrderFio, w->OrderTin, w->OrderTabn, w->OrderNp, w->OrderTop};
+    });
+}
+
+void TfmMain::mnEditCheckClick() {
+    TfmMDIChild* w = activeDocument();
+    if (!w || Busy() || !w->hasRecord()) return;
+    w->focusGrid();
+    w->postPendingEdit();
+    w->suspendDisplay();
+    w->ClearFilter();
+    w->UnmarkAll();
+    w->UpdateCounters(0);
+    const CheckResult result =
+        CheckTable({w->tblData, w->OrderTop, w->tblSource,
+                    WithExtension(w->WorkingCopyName, QStringLiteral("ret")), *refs_, requisites_,
+                    progress_, CheckRules});
+    w->reloadTable(result.orders);
+    w->ApplyFilter();
+    w->resumeDisplay();
+    UpdateMenuItems();
+    if (result.failed()) {
+        interaction_->message(kCaption, result.failure, MsgIcon::Error);
+        return;
+    }
+    if (result.stopped) return;
+    fmCheck_->correction = [this, w] {
+        rewriteTable(w, [w] { return ApplyCorrection(w->tblData, w->Saved); });
+    };
+    if (fmCheck_->ShowFindings()) checkDialogRunner_(*fmCheck_);
+    fmCheck_->correction = nullptr;
+}

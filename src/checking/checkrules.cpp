@@ -1,0 +1,725 @@
+#include "checking/checkrules.h"
+
+#include "app/errors.h"
+#include "app/progress.h"
+#include "reference/reftables.h"
+#include "reference/requisites.h"
+#include "storage/codec.h"
+#include "storage/undo.h"
+
+#include <QFileInfo>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace talver {
+
+RuleTable DefaultCheckRules() {
+    auto rule = [](const char* title, bool countAll, int kind, const char* hint) {
+        return TError{QString::fromUtf8(title), countAll, kind, QString::fromUtf8(hint), 0};
+    };
+    return RuleTable{
+        rule("Ошибка итоговых записей", false, 3,
+             "Эти ошибки относятся к незаполняемым полям\r\nитоговых записей. Некоторые поля "
+             "должны быть\r\nпустыми. При автоисправлении они очищаются."),
+        rule("Данные о руководителях неверны", false, 3,
+             "Данные о главном бухгалтере и директоре отсутствуют\r\nв таблице или не "
+             "соответствуют настройкам\r\nпрограммы. При автоисправлении они будут "
+             "приведены\r\nв соответствие с этими настройками."),
+        rule("Итоговые суммы неверны", false, 3,
+             "Итоговые суммы, указанные в итоговой записи\r\nтаблицы, не совпадают с "
+             "реальными.\r\nПри автоисправлении они будут пересчитаны."),
+        rule("Нарушена логика итоговой записи", false, 3,
+             "Итоговая запись отсутствует, либо встречается\r\nнеоднократно. При "
+             "автоисправлении она будет\r\nсоздана заново."),
+        rule("Нарушена последовательность записей", false, 3,
+             "Порядковые номера записей не совпадают с их\r\nфизическим расположением в "
+             "таблице. При\r\nавтоисправлении они будут пронумерованы заново."),
+        rule("Нарушена последовательность итоговых записей", false, 3,
+             "Итоговые записи расположены не в порядке,\r\nзаданном в пункте "
+             "Сервис->Параметры. При\r\nавтоисправлении они будут переставлены."),
+        rule("Пара \"ИДЕН.КОД + ПРИЗНАК ДОХОДА\" не уникальна", true, 3,
+             "Обнаружены записи с одинаковыми полями ИДЕН КОД\r\nи ПРИЗНАК ДОХОДА. При "
+             "автоисправлении они будут\r\nобъединены, а суммы - сложены."),
+        rule("Значение \"ДАТА УВОЛЬНЕНИЯ\" не допустимо", true, 3,
+             "Обнаружено некорректное заполнение даты.\r\nВ частности, дата увольнения должна "
+             "приходиться\r\nна текущий квартал, или же не заполняться вовсе.\r\nИсправляется "
+             "автоматически."),
+        rule("Значение \"ДАТА ПРИЕМА\" не допустимо", true, 3,
+             "Обнаружено некорректное заполнение даты.\r\nВ частности, дата приема должна "
+             "приходиться\r\nна текущий квартал, или же не заполняться вовсе.\r\nИсправляется "
+             "автоматически."),
+        rule("\"ТИП ПРЕДПРИЯТИЯ\" не соответствует настройке", true, 3,
+             "Значение поля ТИП ПРЕДПРИЯТИЯ не соответствует\r\nтипу предприятия, заданному в "
+             "настройках\r\nпрограммы. При автоисправлении оно будет приведено\r\nв "
+             "соответствие с настройкой во всех записях."),
+        rule("\"ЕГРПОУ\" не соответствует настройке", true, 3,
+             "Значение поля ЕГРПОУ не соответствует коду\r\nпредприятия, заданному в настройках "
+             "программы.\r\nПри автоисправлении оно будет приведено\r\nв соответствие с "
+             "настройкой во всех записях."),
+        rule("Значения \"ГОД\" не допустимы или разные", false, 2,
+             "Значение поля ГОД введено неверно или различается\r\nот записи к записи. "
+             "Автоматически эта ошибка\r\nне исправляется. Рекомендуется отметить все "
+             "записи\r\nи заполнить их требуемым значением."),
+        rule("Значения \"КВАРТАЛ\" не допустимы или разные", false, 2,
+             "Значение поля КВАРТАЛ введено неверно или\r\nразличается от записи к записи. "
+             "Автоматически эта\r\nошибка не исправляется. Рекомендуется отметить "
+             "все\r\nзаписи и заполнить их требуемым значением."),
+        rule("Значение \"ПРИЗНАК УДАЛЕННОЙ ЗАПИСИ\" не допустимо", true, 1,
+             "Значение поля ПРИЗНАК УДАЛЕННОЙ ЗАПИСИ введено\r\nневерно. Эта ошибка исправима "
+             "только вручную.\r\nРекомендуется отметить все записи с ошибочным\r\nзначением "
+             "этого поля и заполнить их."),
+        rule("Значение \"ВИД ЛЬГОТ\" не допустимо", true, 1,
+             "Указанный код льготы не найден в справочнике\r\nили срок действия льготы не "
+             "распространяется\r\nна отчетный квартал."),
+        rule("Значение \"ВИД ДОХОДА\" не допустимо", true, 1,
+             "Указанный вид дохода не найден в справочнике\r\nили срок действия вида дохода не "
+             "распространяется\r\nна отчетный квартал."),
+        rule("Значение \"ИДЕН.КОД\" не допустимо", true, 1,
+             "Идентификационный код введен неверно. Он должен\r\nсостоять из десяти "
+             "цифр.\r\nЭта ошибка исправляется только вручную."),
+        rule("Превышено допустимое количество записей", false, 0,
+             "Превышено предельно допустимое для формы 1ДФ число\r\nзаписей. Эта ошибка "
+             "исправляется только вручную.\r\nРекомендуется воспользоваться операциями "
+             "копирования\r\nи вставки чтобы разбить эту таблицу на несколько."),
+    };
+}
+
+RuleTable CheckRules = DefaultCheckRules();
+
+void HitRule(RuleTable& rules, int rule) {
+    TError& r = rules[std::size_t(rule)];
+    if (r.CountAll || r.Count == 0) ++r.Count;
+}
+
+void ResetCounts(RuleTable& rules) {
+    for (TError& r : rules) r.Count = 0;
+}
+
+QString FindingCaption(const TError& rule) {
+    if (rule.Count <= 1) return rule.Title;
+    return rule.Title + QStringLiteral(" (") + QString::number(rule.Count) + QLatin1Char(')');
+}
+
+// ---------------------------------------------------------------- validity tests
+
+bool IsValidTinText(long long np, std::string_view tin) {
+    if (np == kTotalsNp) return true;
+    int digits = 0;
+    for (char c : tin)
+        if (c >= '0' && c <= '9') ++digits;
+    return digits == 10;
+}
+
+bool IsValidTin(const dbf::Table& record) {
+    return IsValidTinText(record.getInt("NP"), record.getString("TIN"));
+}
+
+bool IsValidForQuarter(long long year, long long quarter, dbf::Date begin, dbf::Date end) {
+    if (quarter < 1 || quarter > 4 || year < 1 || year > 9999)
+        throw ProgramError(QStringLiteral("Из года %1 и квартала %2 нельзя составить дату")
+                               .arg(year)
+                               .arg(quarter));
+    const dbf::Date first{int(year), int(3 * quarter - 2), 1};
+    const dbf::Date next =
+        quarter == 4 ? dbf::Date{int(year) + 1, 1, 1} : dbf::Date{int(year), first.month + 3, 1};
+    const dbf::Date last = end.isNull() ? dbf::Date{2999, 12, 31} : end;
+    // An empty D_BEGIN (year 0) is earlier than any date.
+    return begin <= first && next < last;
+}
+
+namespace {
+
+// One row of an income kinds or benefit codes table: what the tests need of it.
+struct CodeRange {
+    long long code;
+    dbf::Date begin, end;
+};
+
+bool rowVisible(const dbf::Table& t) {
+    return !(t.hideDeleted() && t.isDeleted());
+}
+
+// The first visible row in record order with the code; the table's position is restored.
+bool isValidCode(dbf::Table& table, const char* codeField, long long code, long long year,
+                 long long quarter) {
+    const std::uint32_t saved = table.recNo();
+    bool valid = false;
+    try {
+        for (std::uint32_t r = 1, n = table.recordCount(); r <= n; ++r) {
+            table.go(r);
+            if (!rowVisible(table) || table.getInt(codeField) != code) continue;
+            valid =
+                IsValidForQuarter(year, quarter, table.getDate("D_BEGIN"), table.getDate("D_END"));
+            break;
+        }
+    } catch (...) {
+        table.go(saved);
+        throw;
+    }
+    table.go(saved);
+    return valid;
+}
+
+// The rows are read once per check: nothing changes these tables while it runs.
+std::vector<CodeRange> readCodes(dbf::Table& table, const char* codeField) {
+    std::vector<CodeRange> rows;
+    if (!table.isOpen()) return rows;
+    const std::uint32_t saved = table.recNo();
+    rows.reserve(table.recordCount());
+    for (std::uint32_t r = 1, n = table.recordCount(); r <= n; ++r) {
+        table.go(r);
+        if (!rowVisible(table)) continue;
+        rows.push_back({table.getInt(codeField), table.getDate("D_BEGIN"), table.getDate("D_END")});
+    }
+    table.go(saved);
+    return rows;
+}
+
+bool isValidCode(const std::vector<CodeRange>& rows, long long code, long long year,
+                 long long quarter) {
+    for (const CodeRange& row : rows)
+        if (row.code == code) return IsValidForQuarter(year, quarter, row.begin, row.end);
+    return false;
+}
+
+std::string quarterKey(dbf::Date date) {
+    if (date.isNull()) return {};
+    std::string key = std::to_string(date.year);
+    key += char('1' + (date.month - 1) / 3);
+    return key;
+}
+
+std::string periodText(long long year, long long quarter) {
+    return std::to_string(year) + std::to_string(quarter);
+}
+
+} // namespace
+
+bool IsValidIncomeKind(dbf::Table& incomeKinds, long long code, long long year, long long quarter) {
+    return isValidCode(incomeKinds, "OZN_DOX", code, year, quarter);
+}
+
+bool IsValidBenefitCode(dbf::Table& benefitCodes, long long code, long long year,
+                        long long quarter) {
+    return isValidCode(benefitCodes, "KOD_P", code, year, quarter);
+}
+
+QString QuarterKey(dbf::Date date) {
+    return QString::fromStdString(quarterKey(date));
+}
+
+QString PeriodText(long long year, long long quarter) {
+    return QString::fromStdString(periodText(year, quarter));
+}
+
+// ---------------------------------------------------------------- the check
+
+namespace {
+
+const char* const kSums[4] = {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP"};
+
+std::string trimmed(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\0')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\0')) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+// A number field as text: general format, up to 15 significant digits, whole numbers without
+// decimals, empty for an empty field. `value` gets the field as an integer (0 when empty).
+std::string numberText(const dbf::Table& t, const char* field, long long& value) {
+    const std::string text = trimmed(t.getString(field));
+    value = 0;
+    if (text.empty()) return text;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (*first == '-' || (first[0] >= '0' && first[0] <= '9')) {
+        auto [end, ec] = std::from_chars(first, last, value);
+        if (ec == std::errc() && end == last) return std::to_string(value);
+    }
+    value = t.getInt(field);
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15g", t.getDouble(field));
+    std::string out = buffer;
+    for (char& c : out)
+        if (c == '.') c = ','; // the program's decimal separator
+    return out;
+}
+
+std::string numberText(const dbf::Table& t, const char* field) {
+    long long value = 0;
+    return numberText(t, field, value);
+}
+
+// An amount times 10000, to the nearest integer (halves away from zero). Plain decimal texts
+// are taken digit by digit, so nothing is lost to binary fractions; anything else goes through
+// the engine's number.
+std::int64_t amountUnits(const dbf::Table& t, const char* field) {
+    const std::string text = t.getTrimmed(field);
+    if (text.empty()) return 0;
+    std::size_t i = 0;
+    const bool negative = text[0] == '-';
+    if (negative || text[0] == '+') ++i;
+    std::int64_t whole = 0;
+    int digits = 0, decimals = 0, next = 0;
+    bool plain = i < text.size();
+    for (; plain && i < text.size() && text[i] != '.'; ++i) {
+        if (text[i] < '0' || text[i] > '9' || ++digits > 14) // 14 + 4 digits fit in 64 bits
+            plain = false;
+        else
+            whole = whole * 10 + (text[i] - '0');
+    }
+    if (plain && i < text.size()) { // the decimals after "."
+        for (++i; plain && i < text.size(); ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                plain = false;
+            else if (decimals < 4) {
+                whole = whole * 10 + (text[i] - '0');
+                ++decimals;
+            } else if (decimals++ == 4)
+                next = text[i] - '0';
+        }
+    }
+    if (!plain) return std::llround(t.getDouble(field) * 10000.0);
+    for (; decimals < 4; ++decimals) whole *= 10;
+    if (next >= 5) ++whole;
+    return negative ? -whole : whole;
+}
+
+// 1/10000 units as a decimal text with four decimals.
+std::string unitsText(std::int64_t units) {
+    const bool negative = units < 0;
+    const std::uint64_t u = negative ? 0 - std::uint64_t(units) : std::uint64_t(units);
+    std::string frac = std::to_string(u % 10000);
+    frac.insert(0, 4 - frac.size(), '0');
+    return (negative ? "-" : "") + std::to_string(u / 10000) + "." + frac;
+}
+
+void appendPadded(std::string& key, std::string_view text, std::size_t width) {
+    key += text;
+    if (text.size() < width) key.append(width - text.size(), ' ');
+}
+
+QString errorText(const std::exception& e) {
+    if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->text();
+    return QString::fromUtf8(e.what());
+}
+
+// The working copy must have the working layout: records are copied into the check's copy as
+// they are.
+void requireWorkingLayout(const dbf::Table& t) {
+    const TableLayout& layout = WorkingLayout();
+    bool same = t.fieldCount() == int(layout.size());
+    for (int i = 0; same && i < t.fieldCount(); ++i) {
+        const dbf::FieldInfo& f = t.field(i);
+        const FieldSpec& s = layout[std::size_t(i)];
+        same = f.name == s.name && f.type == s.type && f.width == s.width;
+    }
+    if (!same)
+        throw ProgramError(QStringLiteral("Структура проверяемой таблицы не соответствует "
+                                          "рабочей копии отчета"));
+}
+
+class Checker {
+public:
+    explicit Checker(const CheckContext& c)
+        : c_(c), data_(c.data), copy_(c.copy), spr_(c.refs.tblSpr), rules_(c.rules) {}
+
+    CheckResult run();
+
+private:
+    void prepare();
+    void createCopy();
+    void pass();
+    void special();
+    void ordinary();
+    void requisiteRules();
+    void finish();
+    void appendSpecial(long long np);
+    void closeGroup();
+    void cleanUp();
+    void hit(int rule) { HitRule(rules_, rule); }
+    void fail(const QString& text) {
+        if (result_.failure.isEmpty()) result_.failure = text;
+    }
+    bool staffFound();
+
+    const CheckContext& c_;
+    dbf::Table& data_;
+    dbf::Table& copy_;
+    dbf::Table& spr_;
+    RuleTable& rules_;
+    CheckResult result_;
+
+    // Remembered for the clean-up.
+    std::uint32_t sprRow_ = 0;
+    int sprOrder_ = 0;
+    int dataOrder_ = 0;
+    bool copyWasOpen_ = false;
+    std::string copyPath_;
+    dbf::OpenMode copyMode_ = dbf::OpenMode::Exclusive;
+
+    // The company's requisites as DBF bytes.
+    std::string kod_, tinDir_, telDir_, tinBux_, telBux_;
+    std::vector<CodeRange> incomeKinds_, benefitCodes_;
+
+    long long year_ = 0, quarter_ = 0;
+    std::int64_t ordinary_[4] = {}, totals_[4] = {};
+    int directors_ = 0, accountants_ = 0, totalsCount_ = 0;
+    std::uint32_t directorRec_ = 0, accountantRec_ = 0, totalsRec_ = 0;
+    std::string previousKey_;
+    bool newGroup_ = false;
+    bool groupMerged_ = false;        // the copy's last record takes the group's sums
+    std::int64_t groupUnits_[4] = {}; // the sums of the group in 1/10000
+    long long copyCount_ = 0;
+
+    // The record being checked, each field read once.
+    struct Record {
+        long long np = 0, period = 0, rik = 0, dox = 0, pilg = 0, oznaka = 0, typ = 0;
+        std::string periodText, rikText, doxText, pilgText, oznakaText, kod, tin, key;
+        dbf::Date hired, fired;
+        std::int64_t units[4] = {}; // S_NAR, S_DOX, S_TAXN, S_TAXP in 1/10000
+        void read(const dbf::Table& t);
+    } rec_;
+
+    // The staff record of the current record, sought once per record.
+    bool sought_ = false, found_ = false;
+};
+
+CheckResult Checker::run() {
+    try {
+        prepare();
+        createCopy();
+        pass();
+        finish();
+    } catch (const std::exception& e) {
+        fail(errorText(e));
+    }
+    cleanUp();
+    for (int i = 0; i < kRuleCount; ++i)
+        result_.counts[std::size_t(i)] = rules_[std::size_t(i)].Count;
+    result_.year = year_;
+    result_.quarter = quarter_;
+    return result_;
+}
+
+void Checker::prepare() {
+    ResetCounts(rules_);
+    if (spr_.isOpen()) {
+        sprRow_ = spr_.recNo();
+        sprOrder_ = spr_.setOrder(c_.refs.sprOrders.kod);
+    }
+    dataOrder_ = data_.order();
+    copyWasOpen_ = copy_.isOpen();
+    if (copyWasOpen_) {
+        copyPath_ = copy_.path();
+        copyMode_ = copy_.mode();
+    }
+    const Requisites& r = c_.requisites;
+    kod_ = trimmed(toDbf(r.Kod));
+    tinDir_ = trimmed(toDbf(r.TinDir));
+    telDir_ = trimmed(toDbf(r.TelDir));
+    tinBux_ = trimmed(toDbf(r.TinBux));
+    telBux_ = trimmed(toDbf(r.TelBux));
+}
+
+void Checker::createCopy() {
+    try {
+        copy_.close();
+        if (!CreateTableFromLayout(c_.copyFile, WorkingLayout()))
+            throw ProgramError(QStringLiteral("Ошибка создания временной таблицы"));
+        copy_.open(c_.copyFile.toStdString(), dbf::OpenMode::Exclusive);
+        copy_.zap();
+        copy_.setCentury(true);
+    } catch (const std::exception& e) {
+        throw ProgramError(QStringLiteral("Произошла ошибка: ") + errorText(e));
+    }
+}
+
+void Checker::pass() {
+    requireWorkingLayout(data_);
+    incomeKinds_ = readCodes(c_.refs.tblOzn, "OZN_DOX");
+    benefitCodes_ = readCodes(c_.refs.tblLgt, "KOD_P");
+    if (data_.recordCount() > 0) {
+        year_ = data_.getInt("RIK");
+        quarter_ = data_.getInt("PERIOD");
+    }
+    data_.setOrder(c_.orderTop);
+    const std::uint32_t total = data_.recordCount();
+    c_.progress.ProgressStart(total);
+    if (total > kMaxReportRecords) hit(RuleLimit);
+    // The copy only grows during the pass: its records wait in memory for one block write.
+    copy_.setFastMode(true);
+    long long done = 0;
+    for (data_.goTop(); !data_.eof(); data_.skip()) {
+        rec_.read(data_);
+        if (rec_.np == kDirectorNp || rec_.np == kAccountantNp || rec_.np == kTotalsNp)
+            special();
+        else
+            ordinary();
+        if (c_.progress.ProgressStep(++done)) {
+            result_.stopped = true;
+            break;
+        }
+    }
+}
+
+void Checker::Record::read(const dbf::Table& t) {
+    auto number = [&t](const char* field, long long& value, std::string& text) {
+        text = numberText(t, field, value);
+    };
+    std::string text;
+    number("NP", np, text);
+    number("TYP", typ, text);
+    number("PERIOD", period, periodText);
+    number("RIK", rik, rikText);
+    number("OZN_DOX", dox, doxText);
+    number("OZN_PILG", pilg, pilgText);
+    number("OZNAKA", oznaka, oznakaText);
+    kod = trimmed(t.getString("KOD"));
+    tin = t.getString("TIN");
+    hired = t.getDate("D_PRIYN");
+    fired = t.getDate("D_ZVILN");
+    for (int i = 0; i < 4; ++i) units[i] = amountUnits(t, kSums[i]);
+    key.clear();
+    appendPadded(key, tin, 10);
+    appendPadded(key, doxText, 2);
+    appendPadded(key, pilgText, 2);
+    appendPadded(key, rikText, 4);
+    appendPadded(key, periodText, 1);
+    appendPadded(key, oznakaText, 1);
+}
+
+void Checker::requisiteRules() {
+    if (rec_.kod != kod_) hit(RuleCode);
+    if (rec_.typ != c_.requisites.Typ) hit(RuleType);
+    if (rec_.period != quarter_) hit(RuleQuarter);
+    if (rec_.rik != year_) hit(RuleYear);
+}
+
+void Checker::special() {
+    const long long np = rec_.np;
+    const bool codesSet =
+        rec_.dox != 0 || rec_.pilg != 0 || !rec_.hired.isNull() || !rec_.fired.isNull();
+    if (np == kTotalsNp) {
+        for (int i = 0; i < 4; ++i) totals_[i] += rec_.units[i];
+        ++totalsCount_;
+        totalsRec_ = data_.recNo();
+        if (!trimmed(rec_.tin).empty() || codesSet) hit(RuleSpecialFields);
+    } else {
+        if (codesSet) hit(RuleSpecialFields);
+        const bool director = np == kDirectorNp;
+        if (director) {
+            ++directors_;
+            directorRec_ = data_.recNo();
+        } else {
+            ++accountants_;
+            accountantRec_ = data_.recNo();
+        }
+        const std::string& tel = director ? telDir_ : telBux_;
+        const std::string& tin = director ? tinDir_ : tinBux_;
+        if ((!tel.empty() && tel != numberText(data_, "S_DOX")) ||
+            (!tin.empty() && tin != trimmed(rec_.tin)))
+            hit(RuleHeads);
+    }
+    requisiteRules();
+}
+
+bool Checker::staffFound() {
+    if (!sought_) {
+        sought_ = true;
+        found_ = spr_.isOpen() && spr_.seek(rec_.tin);
+    }
+    return found_;
+}
+
+void Checker::ordinary() {
+    const Record& r = rec_;
+    const bool first = r.key != previousKey_;
+    if (first) {
+        newGroup_ = true;
+        closeGroup();
+        copy_.append(); // posts the previous group's record
+        ++copyCount_;
+        std::string raw = data_.rawRecord();
+        raw[0] = ' ';
+        copy_.setRawRecord(raw);
+        copy_.setInt("NP", copyCount_);
+        copy_.setString("KOD", kod_);
+        copy_.setInt("TYP", c_.requisites.Typ);
+    } else {
+        groupMerged_ = true; // the sums are written when the group closes
+        if (newGroup_) {
+            hit(RuleDuplicate);
+            newGroup_ = false;
+        }
+    }
+    if (r.np != copyCount_) hit(RuleNumbering);
+    requisiteRules();
+    if (!IsValidTinText(r.np, r.tin)) hit(RuleTin);
+    if (!isValidCode(incomeKinds_, r.dox, year_, quarter_)) hit(RuleIncome);
+    if (!isValidCode(benefitCodes_, r.pilg, year_, quarter_)) hit(RuleBenefit);
+    if (r.oznaka > 1) hit(RuleMark);
+
+    // Dates: a hire date must lie in the record's quarter, a dismissal date in it or before.
+    sought_ = false;
+    const std::string period = periodText(r.rik, r.period);
+    auto staffHire = [&]() -> dbf::Date {
+        if (!staffFound()) return {};
+        const dbf::Date d = spr_.getDate("D_PRIYN");
+        return !d.isNull() && quarterKey(d) == period ? d : dbf::Date{};
+    };
+    dbf::Date h = r.hired;
+    if (r.hired.isNull()) {
+        const dbf::Date d = staffHire();
+        if (!d.isNull()) {
+            hit(RuleHire);
+            h = d;
+        }
+    } else if (quarterKey(r.hired) != period) {
+        hit(RuleHire);
+        h = staffHire();
+    }
+    auto staffDismissal = [&]() -> dbf::Date {
+        if (!staffFound()) return {};
+        const dbf::Date d = spr_.getDate("D_ZVILN");
+        return !d.isNull() && quarterKey(d) <= period ? d : dbf::Date{};
+    };
+    dbf::Date z = r.fired;
+    if (r.fired.isNull()) {
+        const dbf::Date d = staffDismissal();
+        if (!d.isNull()) {
+            hit(RuleDismissal);
+            z = d;
+        }
+    } else if (quarterKey(r.fired) > period) {
+        hit(RuleDismissal);
+        z = staffDismissal();
+    }
+    copy_.setDate("D_PRIYN", h);
+    copy_.setDate("D_ZVILN", z);
+
+    for (int i = 0; i < 4; ++i) {
+        groupUnits_[i] = (first ? 0 : groupUnits_[i]) + r.units[i];
+        ordinary_[i] += r.units[i];
+    }
+    previousKey_ = r.key;
+}
+
+void Checker::appendSpecial(long long np) {
+    const Requisites& req = c_.requisites;
+    copy_.append();
+    copy_.setInt("NP", np);
+    copy_.setString("KOD", kod_);
+    copy_.setInt("TYP", req.Typ);
+    copy_.setInt("PERIOD", quarter_);
+    copy_.setInt("RIK", year_);
+    copy_.setInt("OZN_DOX", 0);
+    copy_.setInt("OZN_PILG", 0);
+    copy_.setInt("OZNAKA", 0);
+    if (np == kTotalsNp) {
+        for (int i = 0; i < 4; ++i) copy_.setDouble(kSums[i], double(ordinary_[i]) / 10000.0);
+    } else {
+        const bool director = np == kDirectorNp;
+        copy_.setString("FULLNAME", toDbf(director ? req.NameDir : req.NameBux));
+        const std::string& tin = director ? tinDir_ : tinBux_;
+        const std::string& tel = director ? telDir_ : telBux_;
+        if (!tin.empty()) copy_.setString("TIN", tin);
+        if (!tel.empty()) {
+            bool ok = false;
+            const double phone = QString::fromStdString(tel).toDouble(&ok);
+            if (!ok)
+                throw ProgramError(QStringLiteral("Телефон в настройках не является числом: ") +
+                                   fromDbf(tel));
+            copy_.setDouble("S_DOX", phone);
+        }
+        copy_.setDouble("S_TAXN", 0);
+        copy_.setDouble("S_TAXP", 0);
+    }
+    copy_.post();
+}
+
+// The merged group's amounts go into the copy's last record, exactly.
+void Checker::closeGroup() {
+    if (!groupMerged_) return;
+    for (int i = 0; i < 4; ++i) copy_.setString(kSums[i], unitsText(groupUnits_[i]));
+    groupMerged_ = false;
+}
+
+void Checker::finish() {
+    closeGroup();
+    if (copy_.state() != dbf::EditState::Browse) copy_.post();
+    if (totalsCount_ != 1) hit(RuleTotalsCount);
+    for (int i = 0; i < 4; ++i)
+        if (ordinary_[i] != totals_[i]) {
+            hit(RuleTotalsSums);
+            break;
+        }
+    if (directors_ != 1 || accountants_ != 1) hit(RuleHeads);
+    const bool headsAfter = c_.requisites.Sit;
+    if (headsAfter) {
+        appendSpecial(kTotalsNp);
+        appendSpecial(kDirectorNp);
+        appendSpecial(kAccountantNp);
+    } else {
+        appendSpecial(kDirectorNp);
+        appendSpecial(kAccountantNp);
+        appendSpecial(kTotalsNp);
+    }
+    const bool one = directors_ == 1 && accountants_ == 1 && totalsCount_ == 1;
+    const bool inOrder = headsAfter
+                             ? directorRec_ == totalsRec_ + 1 && accountantRec_ == totalsRec_ + 2
+                             : accountantRec_ == directorRec_ + 1 && totalsRec_ == directorRec_ + 2;
+    if (!(one && inOrder)) hit(RuleSpecialOrder);
+    copy_.setFastMode(false); // the block write, so that its failure is the check's
+    if (year_ < 2004) hit(RuleYear);
+    if (quarter_ < 1 || quarter_ > 4) hit(RuleQuarter);
+}
+
+void Checker::cleanUp() {
+    auto step = [this](auto&& work) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            fail(errorText(e));
+        }
+    };
+    step([this] {
+        if (copy_.isOpen()) copy_.close();
+    });
+    c_.progress.ProgressEnd();
+    step([this] {
+        if (copyWasOpen_ && QFileInfo::exists(QString::fromStdString(copyPath_)))
+            copy_.open(copyPath_, copyMode_);
+    });
+    step([this] {
+        if (!data_.isOpen()) return;
+        result_.orders = BuildIndexTags(data_);
+        data_.setOrder(dataOrder_ <= data_.tagCount() ? dataOrder_ : 0);
+        data_.goTop();
+    });
+    step([this] {
+        if (!spr_.isOpen()) return;
+        spr_.setOrder(sprOrder_ <= spr_.tagCount() ? sprOrder_ : 0);
+        spr_.go(sprRow_);
+    });
+}
+
+} // namespace
+
+CheckResult CheckTable(const CheckContext& context) {
+    return Checker(context).run();
+}
+
+TagOrders ApplyCorrection(dbf::Table& working, bool& saved) {
+    const int order = working.order();
+    RestoreRedoSnapshot(working, saved, true);
+    const TagOrders orders = BuildIndexTags(working);
+    working.setOrder(order <= working.tagCount() ? order : 0);
+    saved = false;
+    return orders;
+}
+
+} // namespace talver

@@ -1,0 +1,203 @@
+#include "cli/checkcommands.h"
+
+#include "app/errors.h"
+#include "app/folders.h"
+#include "app/progress.h"
+#include "checking/checkrules.h"
+#include "reference/reftables.h"
+#include "reference/requisites.h"
+#include "storage/documents.h"
+#include "storage/layouts.h"
+#include "storage/saving.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace talver::cli {
+namespace {
+
+const QString kNoFindings = QStringLiteral("Проверка таблицы закончена. Ошибок нет.");
+
+void print(FILE* f, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+}
+
+// The program's reference tables, read from copies so that a running program keeps its own
+// and nothing in the program folder changes; a missing or mismatched table counts as empty.
+class Workspace {
+public:
+    Workspace() : refs(withSlash(dir.path())) {
+        const QString program = ProgramFolder();
+        const std::pair<const char*, const TableLayout& (*)()> tables[] = {
+            {"spr.dbf", &StaffLayout}, {"ozn.dbf", &IncomeKindLayout}, {"lgt.dbf", &BenefitLayout}};
+        for (const auto& [name, layout] : tables) {
+            const QString source = programFile(program, QLatin1String(name));
+            const QString copy = dir.filePath(QLatin1String(name));
+            QString differences;
+            if (QFileInfo::exists(source) && QFile::copy(source, copy)) {
+                makeWritable(copy);
+                if (!CheckTableLayout(copy, layout(), differences)) QFile::remove(copy);
+            }
+            if (!QFileInfo::exists(copy) && !CreateTableFromLayout(copy, layout()))
+                throw ProgramError(QStringLiteral("Не удается создать временную таблицу."));
+        }
+        refs.tblSpr.open(dir.filePath(QStringLiteral("spr.dbf")).toStdString());
+        refs.tblSpr.setCentury(true);
+        refs.sprOrders = BuildStaffTags(refs.tblSpr);
+        refs.tblOzn.open(dir.filePath(QStringLiteral("ozn.dbf")).toStdString());
+        refs.tblLgt.open(dir.filePath(QStringLiteral("lgt.dbf")).toStdString());
+        const QString ini = SettingsFileName();
+        LoadRequisites(requisites, ini);
+        EstablishCompany(requisites, ini);
+    }
+
+    QTemporaryDir dir;
+    ReferenceTables refs;
+    Requisites requisites;
+    Progress progress;
+};
+
+struct Checked {
+    CheckResult result;
+    QString correctedCopy;
+};
+
+// Loads a report (an old-layout one converted as the open command does with its default boxes)
+// into a working copy and checks it. Raises ProgramError with the text the program would show.
+Checked checkFile(Workspace& ws, const QString& file, const QString& tag) {
+    if (!QFileInfo(file).isFile())
+        throw ProgramError(QStringLiteral("Ошибка открытия таблицы:\n\r"));
+    QString source = file;
+    QString differences;
+    if (!CheckTableLayout(file, ReportLayout(), differences)) {
+        if (!CheckTableLayout(file, OldReportLayout(), differences))
+            throw ProgramError(QStringLiteral("Ошибка открытия таблицы:\n\r") + differences);
+        source = ws.dir.filePath(tag + QStringLiteral(".converted"));
+        if (!CreateTableFromLayout(source, ReportLayout()))
+            throw ProgramError(QStringLiteral("Ошибка создания таблицы."));
+        try {
+            ConvertOldFile(file, source, true, false, ws.requisites.Kod, ws.requisites.Typ);
+        } catch (const dbf::Error&) {
+            throw ProgramError(QStringLiteral(
+                "Не удается произвести преобразование таблицы из старого формата в новый."));
+        }
+    }
+    const QString working = ws.dir.filePath(tag + QStringLiteral(".tmp"));
+    if (!CreateTableFromLayout(working, WorkingLayout()))
+        throw ProgramError(QStringLiteral("Ошибка создания таблицы."));
+    dbf::Table data, copy;
+    try {
+        data.setCentury(true);
+        data.open(working.toStdString());
+        {
+            dbf::Table report;
+            report.open(source.toStdString(), dbf::OpenMode::Shared);
+            data.setFastMode(true);
+            LoadReport(report, data, ws.refs.tblSpr, ws.refs.sprOrders.kod, {});
+            data.setFastMode(false);
+        }
+        const TagOrders orders = BuildIndexTags(data);
+        data.goTop();
+        Checked checked;
+        checked.correctedCopy = WithExtension(working, QStringLiteral("ret"));
+        checked.result = CheckTable({data, orders.top, copy, checked.correctedCopy, ws.refs,
+                                     ws.requisites, ws.progress, CheckRules});
+        if (checked.result.failed()) throw ProgramError(checked.result.failure);
+        return checked;
+    } catch (const dbf::Error& e) {
+        throw ProgramError(e.code() == dbf::Error::Code::InUse
+                               ? QStringLiteral("Ошибка совместного доступа")
+                               : QStringLiteral("Ошибка открытия таблицы"));
+    }
+}
+
+// The findings as the findings dialog lists them; `manualOnly` leaves out what the correction
+// repairs.
+QStringList findingLines(bool manualOnly) {
+    QStringList lines;
+    for (const TError& rule : CheckRules)
+        if (rule.Count > 0 && !(manualOnly && rule.Kind == 3)) lines << FindingCaption(rule);
+    return lines;
+}
+
+void printFindings(FILE* out, const QString& file, const QStringList& lines) {
+    print(out, file + QLatin1Char('\n'));
+    if (lines.isEmpty())
+        print(out, kNoFindings + QLatin1Char('\n'));
+    else
+        for (const QString& line : lines) print(out, line + QLatin1Char('\n'));
+}
+
+QString shownText(const QString& text) {
+    QString shown = text;
+    shown.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    return shown.trimmed();
+}
+
+} // namespace
+
+int check(const QStringList& files, FILE* out, FILE* err) {
+    int status = 0;
+    try {
+        Workspace ws;
+        int n = 0;
+        for (const QString& file : files) {
+            try {
+                checkFile(ws, file, QStringLiteral("tbl%1").arg(++n));
+                const QStringList lines = findingLines(false);
+                printFindings(out, file, lines);
+                if (!lines.isEmpty() && status == 0) status = 1;
+            } catch (const ProgramError& e) {
+                print(err, file + QStringLiteral(": ") + shownText(e.text()) + QLatin1Char('\n'));
+                status = 2;
+            }
+        }
+    } catch (const std::exception& e) {
+        print(err, QStringLiteral("talver-cli: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+        return 2;
+    }
+    return status;
+}
+
+int fix(const QString& file, const QString& output, bool force, FILE* out, FILE* err) {
+    const QFileInfo in(file), target(output);
+    if (target.exists() && in.exists() && in.canonicalFilePath() == target.canonicalFilePath()) {
+        print(err, output + QStringLiteral(": the input file is never overwritten\n"));
+        return 2;
+    }
+    if (target.exists() && !force) {
+        print(err, output + QStringLiteral(": exists; --force replaces it\n"));
+        return 2;
+    }
+    try {
+        Workspace ws;
+        const Checked checked = checkFile(ws, file, QStringLiteral("tbl1"));
+        const QStringList manual = findingLines(true);
+        printFindings(out, file, manual);
+        // The corrected copy saved as a report: records marked deleted dropped, report layout.
+        dbf::Table corrected, saved;
+        corrected.open(checked.correctedCopy.toStdString());
+        corrected.pack();
+        TagOrders orders;
+        const SaveOutcome outcome = WriteReportFile(corrected, saved, output, false, orders);
+        if (!outcome.created || !outcome.filled) {
+            print(err, output + QStringLiteral(": ") +
+                           (outcome.error.isEmpty() ? QStringLiteral("Не удается сохранить файл.")
+                                                    : outcome.error) +
+                           QLatin1Char('\n'));
+            return 2;
+        }
+        return manual.isEmpty() ? 0 : 1;
+    } catch (const ProgramError& e) {
+        print(err, file + QStringLiteral(": ") + shownText(e.text()) + QLatin1Char('\n'));
+    } catch (const std::exception& e) {
+        print(err, file + QStringLiteral(": ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+    }
+    return 2;
+}
+
+} // namespace talver::cli

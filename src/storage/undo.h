@@ -1,0 +1,40 @@
+// Whole-file undo and redo of a working copy, one level deep. Beside the working copy W lie
+// W.unt and W.uni (undo: the table and its index file) and W.ret and W.rei (redo); a snapshot
+// exists when both of its files do. Copies overwrite, deleting a missing file is no error, and a
+// file operation that fails is not reported: availability follows the files that exist.
+//
+// These functions do the file work only: they close the working table, move the files and open
+// it again exclusively (century on, the order it had when the index file came back, first
+// record). The window's frame is the caller's: ClearFilter and suspendDisplay before,
+// resumeDisplay, UpdateMenuItems and ApplyFilter after. Errors of reopening the table pass
+// through to the calling command.
+#pragma once
+
+#include "dbf/table.h"
+
+#include <QString>
+
+namespace talver {
+
+// Set by every undo snapshot to whether its window had unsaved changes at that moment.
+extern bool UndoModifiedMark;
+
+QString UndoTableFile(const QString& workingCopy); // W.unt
+QString UndoIndexFile(const QString& workingCopy); // W.uni
+QString RedoTableFile(const QString& workingCopy); // W.ret
+QString RedoIndexFile(const QString& workingCopy); // W.rei
+
+bool undoAvailable(const QString& workingCopy);
+bool redoAvailable(const QString& workingCopy);
+
+// Before a bulk change: drops both snapshots and copies the working copy and its index aside.
+void TakeUndoSnapshot(dbf::Table& working, bool saved);
+// Undo (keepRedo: the state it replaces becomes the redo snapshot); a stopped bulk change calls
+// it without. Saved follows UndoModifiedMark.
+void RestoreUndoSnapshot(dbf::Table& working, bool& saved, bool keepRedo);
+// Redo (keepUndo: the state it replaces becomes the undo snapshot), also the check's correction.
+// Without W.rei the working copy comes back without index file: the caller builds the tags.
+// Saved becomes false.
+void RestoreRedoSnapshot(dbf::Table& working, bool& saved, bool keepUndo);
+
+} // namespace talver

@@ -1,0 +1,412 @@
+// The save commands on real files: the standard name, the file written, the backup, failures
+// that must not lose the working copy, the working folder, Save all and Save to floppy.
+#include "app/settings.h"
+#include "forms/report_frame_fixture.h"
+
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+using namespace talver;
+using namespace talver::test;
+
+namespace {
+
+const QString kProgramCaption = QStringLiteral("Тальвер 1.0b");
+const QString kSaveAsFailed = QStringLiteral("Не удается сохранить файл под этим именем.");
+const QString kFloppyFailed = QStringLiteral(
+    "Не удается записать файл на дискету.\r\nВозможно, диск отсутствует, переполнен\r\nили "
+    "защищен от записи.");
+
+const std::vector<ReportRow> kThree = {
+    {1, "2020202020", 1000, 150, 2},
+    {2, "3030303030", 2000.5, 300, 2},
+    {3, "1010101010", 300, 45, 2},
+};
+
+class SaveTest : public ReportFrameTest {
+protected:
+    TfmMDIChild* openThree(const QString& name = QStringLiteral("R.2")) {
+        writeReport(data(name), kThree);
+        return openReport(data(name));
+    }
+    void activate(TfmMDIChild* w) {
+        frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    }
+    void saveAs(const QString& target) {
+        user.files << target;
+        frame->mnFileSaveAsClick();
+    }
+};
+
+QStringList reportFieldNames() {
+    QStringList names;
+    for (const FieldSpec& f : ReportLayout()) names << QLatin1String(f.name);
+    return names;
+}
+
+// The header as any dBASE III reader takes it.
+struct Header {
+    int version, count, headerLength, recordLength;
+};
+Header headerOf(const QByteArray& b) {
+    const auto* p = reinterpret_cast<const uchar*>(b.constData());
+    return {p[0], int(qFromLittleEndian<quint32>(p + 4)), int(qFromLittleEndian<quint16>(p + 8)),
+            int(qFromLittleEndian<quint16>(p + 10))};
+}
+
+} // namespace
+
+TEST_F(SaveTest, SaveAsForANewDocumentProposesTheNextStandardName) {
+    writeValue(ini(), QStringLiteral("Properties"), QStringLiteral("rr"), QStringLiteral("26"));
+    writeValue(ini(), QStringLiteral("Properties"), QStringLiteral("cc"), QStringLiteral("14"));
+    for (const char* taken : {"DA261401.2", "DA261402.2", "DA261403.2"})
+        writeBytes(data(QLatin1String(taken)), "x");
+    makeFrame();
+    TfmMDIChild* w = newReport();
+    ASSERT_NE(w, nullptr);
+    // The quarter comes from the first record that is not a special one.
+    appendRows(w, {{1, "2020202020", 5, 1, 4, 1}, {2, "1010101010", 5, 1, 2, 0}});
+
+    frame->mnFileSaveAsClick(); // the dialog is cancelled
+    ASSERT_EQ(user.saveRequests.size(), 1);
+    const FileDialogRequest& r = user.saveRequests[0];
+    EXPECT_EQ(r.proposedName, QStringLiteral("DA261404.2"));
+    EXPECT_EQ(r.title, QStringLiteral("Сохранить как..."));
+    EXPECT_EQ(r.folder, frame->workFolder());
+    EXPECT_EQ(r.filter, QStringLiteral("Формы 1ДФ (*.1;*.2;*.3;*.4)|*.1;*.2;*.3;*.4|Базы данных "
+                                       "(*.dbf)|*.dbf|Все файлы (*.*)|*.*"));
+    EXPECT_TRUE(r.confirmOverwrite);
+    // Cancel does nothing.
+    EXPECT_TRUE(user.messages.isEmpty());
+    EXPECT_TRUE(w->IsNewDocument);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Форма 1ДФ - новый файл 1"));
+    EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("DA261404.2"))));
+    EXPECT_EQ(w->tblData.recordCount(), 2u);
+}
+
+TEST_F(SaveTest, SaveAsForALoadedReportProposesItsOwnName) {
+    makeFrame();
+    TfmMDIChild* w = openThree();
+    ASSERT_NE(w, nullptr);
+    frame->mnFileSaveAsClick();
+    ASSERT_EQ(user.saveRequests.size(), 1);
+    EXPECT_EQ(QFileInfo(user.saveRequests[0].proposedName).fileName(), QStringLiteral("R.2"));
+}
+
+TEST_F(SaveTest, SavedFileHasTheReportFieldsAndExactlyTheLiveRecords) {
+    makeFrame();
+    TfmMDIChild* w = openThree();
+    ASSERT_NE(w, nullptr);
+    const QByteArray before = bytesOf(data(QStringLiteral("R.2")));
+    type(w, 0, "S_DOX", QStringLiteral("1234,5"));
+    w->tblData.go(2);
+    w->tblData.deleteRecord();
+    w->model()->reload();
+
+    frame->mnFileSaveClick();
+    EXPECT_TRUE(user.messages.isEmpty());
+    EXPECT_TRUE(user.saveRequests.isEmpty());
+    EXPECT_TRUE(w->Saved);
+    EXPECT_FALSE(w->IsNewDocument);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Форма 1ДФ 'R.2'"));
+
+    const QString path = data(QStringLiteral("R.2"));
+    const FileRecords file = readRecords(path, {"NP", "TIN", "S_DOX", "S_TAXP", "KOD"});
+    EXPECT_EQ(file.fields, reportFieldNames());
+    EXPECT_FALSE(file.fields.contains(QStringLiteral("TABN")));
+    EXPECT_FALSE(file.fields.contains(QStringLiteral("FULLNAME")));
+    EXPECT_EQ(file.deleted, 0);
+    EXPECT_EQ(file.rows,
+              (QList<QStringList>{{"1", "2020202020", "1234.50", "150.00", "5555555555"},
+                                  {"3", "1010101010", "300.00", "45.00", "5555555555"}}));
+    // What another dBASE III reader finds: version, counts, lengths, the end marker.
+    const QByteArray bytes = bytesOf(path);
+    const Header h = headerOf(bytes);
+    EXPECT_EQ(h.version, 0x03);
+    EXPECT_EQ(h.count, 2);
+    EXPECT_EQ(h.headerLength, headerLength(ReportLayout()));
+    EXPECT_EQ(h.recordLength, recordLength(ReportLayout()));
+    EXPECT_EQ(bytes.size(), h.headerLength + 2 * h.recordLength + 1);
+    EXPECT_EQ(bytes.back(), '\x1A');
+    // The previous version is kept; the window's copy lost only the deleted record.
+    EXPECT_EQ(bytesOf(data(QStringLiteral("R.bak"))), before);
+    EXPECT_EQ(w->tblData.recordCount(), 2u);
+    EXPECT_EQ(w->model()->rowCount(), 2);
+    EXPECT_EQ(column(w, "FULLNAME").join('|'), QStringLiteral("Шевчук Андрій|Коваленко Марія"));
+    EXPECT_EQ(w->tblData.tagCount(), 5);
+}
+
+TEST_F(SaveTest, EditStillBeingTypedIsSavedToo) {
+    makeFrame();
+    TfmMDIChild* w = openThree();
+    ASSERT_NE(w, nullptr);
+    ReportModel* m = w->model();
+    ASSERT_TRUE(
+        m->setData(m->index(1, m->columnOfField(QStringLiteral("S_DOX"))), QStringLiteral("99")));
+    frame->mnFileSaveClick();
+    EXPECT_TRUE(user.messages.isEmpty());
+    EXPECT_TRUE(w->Saved);
+    EXPECT_EQ(readRecords(data(QStringLiteral("R.2")), {"S_DOX"}).rows[1],
+              QStringList{QStringLiteral("99.00")});
+}
+
+TEST_F(SaveTest, OnePersonViewIsDroppedAndEveryRecordSaved) {
+    writeReport(
+        data(QStringLiteral("R.2")),
+        {{1, "2020202020", 1, 1, 2}, {2, "1010101010", 2, 1, 2}, {3, "2020202020", 3, 1, 2}});
+    makeFrame();
+    TfmMDIChild* w = openReport(data(QStringLiteral("R.2")));
+    ASSERT_NE(w, nullptr);
+    w->cbMan->click(); // the current person only: records 1 and 3
+    ASSERT_TRUE(w->cbMan->isChecked());
+    ASSERT_EQ(w->model()->rowCount(), 2);
+    type(w, 1, "S_DOX", QStringLiteral("30"));
+
+    frame->mnFileSaveClick();
+    EXPECT_TRUE(user.messages.isEmpty());
+    EXPECT_FALSE(w->cbMan->isChecked());
+    EXPECT_EQ(w->model()->rowCount(), 3);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Форма 1ДФ 'R.2'"));
+    EXPECT_EQ(readRecords(data(QStringLiteral("R.2")), {"NP", "S_DOX"}).rows,
+              (QList<QStringList>{{"1", "1.00"}, {"2", "2.00"}, {"3", "30.00"}}));
+}
+
+TEST_F(SaveTest, SaveAsOntoAReportOpenInAnotherWindowIsRefused) {
+    makeFrame();
+    writeReport(data(QStringLiteral("OTHER.2")), {{5, "1010101010", 1, 1}});
+    TfmMDIChild* other = openReport(data(QStringLiteral("OTHER.2")));
+    TfmMDIChild* w = openThree();
+    ASSERT_TRUE(other && w);
+    const QByteArray before = bytesOf(data(QStringLiteral("OTHER.2")));
+    type(w, 0, "S_DOX", QStringLiteral("1"));
+    saveAs(data(QStringLiteral("OTHER.2")));
+    ASSERT_EQ(user.messages.size(), 1);
+    EXPECT_EQ(user.messages[0].text, kSaveAsFailed);
+    EXPECT_EQ(bytesOf(data(QStringLiteral("OTHER.2"))), before);
+    EXPECT_FALSE(w->Saved);
+    EXPECT_EQ(other->tblData.recordCount(), 1u);
+    EXPECT_EQ(w->tblData.recordCount(), 3u);
+}
+
+TEST_F(SaveTest, BackupKeepsThePreviousFileUnderItsBackupName) {
+    if (home->path().contains(QLatin1Char('.'))) GTEST_SKIP() << "temporary folder has a dot";
+    const struct {
+        const char* target;
+        const char* backup;
+    } cases[] = {{"MY.FILE.1", "MY.bak"}, {"dir.x/FOO", "dir.x/FOO.bak"}};
+    ASSERT_TRUE(QDir().mkpath(data(QStringLiteral("dir.x"))));
+    makeFrame();
+    TfmMDIChild* w = openThree();
+    ASSERT_NE(w, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const QString target = data(QLatin1String(c.target));
+        writeReport(target, {{9, "2020202020", 1, 1}});
+        const QByteArray previous = bytesOf(target);
+        saveAs(target);
+        EXPECT_TRUE(user.messages.isEmpty());
+        EXPECT_EQ(bytesOf(data(QLatin1String(c.backup))), previous);
+        EXPECT_EQ(readRecords(target, {"NP"}).rows.size(), 3);
+        EXPECT_EQ(w->DocumentFileName, target);
+    }
+}
+
+TEST_F(SaveTest, WithBackupOffNoBackupIsMade) {
+    writeBool(ini(), QStringLiteral("Turning"), QStringLiteral("Backup"), false);
+    makeFrame();
+    TfmMDIChild* w = openThree();
+    ASSERT_NE(w, nullptr);
+    frame->mnFileSaveClick();
+    EXPECT_TRUE(user.messages.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("R.bak"))));
+    EXPECT_EQ(readRecords(data(QStringLiteral("R.2")), {"NP"}).rows.size(), 3);
+}
+
+TEST_F(SaveTest, TargetWithoutADotGetsTheQuarterAsExtension) {
+    if (home->path().contains(QLatin1Char('.'))) GTEST_SKIP() << "temporary folder has a dot";
+    const struct {
+        std::vector<ReportRow> rows;
+        const char* extension;
+    } cases[] = {
+        {{{1, "2020202020", 1, 1, 3}}, "3"},
+        {{{1, "2020202020", 1, 1, 4, 1}, {2, "2020202020", 1, 1, 1, 0}}, "1"},
+        {{{1, "2020202020", 1, 1, 2, 1}, {2, "2020202020", 1, 1, 2, 2}}, "dbf"},
+        {{{1, "2020202020", 1, 1, 7}}, "dbf"},
+        {{}, "dbf"},
+    };
+    makeFrame();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        TfmMDIChild* w = newReport();
+        ASSERT_NE(w, nullptr);
+        appendRows(w, c.rows);
+        const QString target = data(QStringLiteral("REPORT%1").arg(++n));
+        saveAs(target);
+        EXPECT_TRUE(user.messages.isEmpty());
+        const QString written = target + QLatin1Char('.') + QLatin1String(c.extension);
+        EXPECT_TRUE(QFileInfo::exists(written));
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(w->DocumentFileName, written);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Форма 1ДФ '") + QFileInfo(written).fileName() +
+                                        QLatin1Char('\''));
+        EXPECT_EQ(readRecords(written, {"NP"}).rows.size(), qsizetype(c.rows.size()));
+    }
+}
+
+TEST_F(SaveTest, FailedSaveKeepsEveryRecordAndALaterSaveWritesThem) {
+    makeFrame();
+    const QString plainFile = data(QStringLiteral("plain.txt"));
+    writeBytes(plainFile, "a file, not a folder");
+    const QString targets[] = {plainFile + QStringLiteral("/x.1"),
+                               data(QStringLiteral("missing/deeper/x.1"))};
+    TfmMDIChild* w = newReport();
+    ASSERT_NE(w, nullptr);
+    appendRows(w, kThree);
+    w->appendRow();
+    type(w, 3, "TIN", QStringLiteral("2020202020"));
+    ASSERT_FALSE(w->Saved);
+    const QString folderBefore = frame->workFolder();
+    for (const QString& bad : targets) {
+        SCOPED_TRACE(bad.toStdString());
+        user.clear();
+        saveAs(bad);
+        ASSERT_EQ(user.messages.size(), 1);
+        EXPECT_EQ(user.messages[0].caption, kProgramCaption);
+        EXPECT_EQ(user.messages[0].text, kSaveAsFailed);
+        EXPECT_EQ(user.messages[0].icon, MsgIcon::Error);
+        EXPECT_FALSE(w->Saved);
+        EXPECT_TRUE(w->IsNewDocument);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Форма 1ДФ 'x.1'")); // already renamed
+        EXPECT_EQ(w->tblData.recordCount(), 4u);
+        EXPECT_EQ(w->model()->rowCount(), 4);
+        EXPECT_EQ(column(w, "TIN").join('|'),
+                  QStringLiteral("2020202020|3030303030|1010101010|2020202020"));
+        EXPECT_EQ(w->tblData.tagCount(), 5);
+        EXPECT_EQ(frame->workFolder(), folderBefore);
+        EXPECT_FALSE(QFileInfo::exists(bad));
+    }
+    // Still editable, and then saved whole.
+    type(w, 0, "S_DOX", QStringLiteral("11"));
+    user.clear();
+    const QString good = data(QStringLiteral("GOOD.2"));
+    saveAs(good);
+    EXPECT_TRUE(user.messages.isEmpty());
+    EXPECT_TRUE(w->Saved);
+    const FileRecords file = readRecords(good, {"TIN", "S_DOX"});
+    EXPECT_EQ(file.rows, (QList<QStringList>{{"2020202020", "11.00"},
+                                             {"3030303030", "2000.50"},
+                                             {"1010101010", "300.00"},
+                                             {"2020202020", "0.00"}}));
+}
+
+TEST_F(SaveTest, FailedSaveAsOfALoadedReportLeavesItsFileForTheNextSave) {
+    makeFrame();
+    TfmMDIChild* w = openThree();
+    ASSERT_NE(w, nullptr);
+    const QString own = data(QStringLiteral("R.2"));
+    const QByteArray before = bytesOf(own);
+    type(w, 1, "S_DOX", QStringLiteral("5"));
+    saveAs(data(QStringLiteral("nowhere/R.2")));
+    ASSERT_EQ(user.messages.size(), 1);
+    EXPECT_EQ(user.messages[0].text, kSaveAsFailed);
+    EXPECT_EQ(bytesOf(own), before);
+    EXPECT_FALSE(w->Saved);
+    EXPECT_EQ(w->DocumentFileName, own);
+
+    user.clear();
+    frame->mnFileSaveClick();
+    EXPECT_TRUE(user.messages.isEmpty());
+    EXPECT_TRUE(w->Saved);
+    EXPECT_EQ(readRecords(own, {"S_DOX"}).rows[1], QStringList{QStringLiteral("5.00")});
+}
+
+TEST_F(SaveTest, WorkFolderBecomesTheSavedFilesFolder) {
+    makeFrame();
+    TfmMDIChild* w = openThree();
+    ASSERT_NE(w, nullptr);
+    const QString other = home->filePath(QStringLiteral("OTHER/"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    saveAs(other + QStringLiteral("R.2"));
+    EXPECT_TRUE(user.messages.isEmpty());
+    EXPECT_EQ(frame->workFolder(), other);
+    EXPECT_EQ(readString(ini(), QStringLiteral("WorkDir"), QStringLiteral("Name")), other);
+    // The dialogs start there now.
+    frame->mnFileOpenClick();
+    ASSERT_EQ(user.openRequests.size(), 2);
+    EXPECT_EQ(user.openRequests.last().folder, other);
+    frame->mnFileSaveAsClick();
+    EXPECT_EQ(user.saveRequests.last().folder, other);
+}
+
+TEST_F(SaveTest, SaveAllWritesTwoNewDocumentsWithoutAsking) {
+    makeFrame();
+    TfmMDIChild* a = newReport();
+    TfmMDIChild* b = newReport();
+    ASSERT_TRUE(a && b);
+    appendRows(a, {{1, "1010101010", 10}});
+    appendRows(b, {{1, "2020202020", 20}, {2, "3030303030", 30}});
+    frame->mnFileSaveAllClick();
+    EXPECT_TRUE(user.saveRequests.isEmpty());
+    EXPECT_TRUE(user.messages.isEmpty());
+    EXPECT_EQ(a->windowTitle(), QStringLiteral("Форма 1ДФ 'NONAME1.DBF'"));
+    EXPECT_EQ(b->windowTitle(), QStringLiteral("Форма 1ДФ 'NONAME2.DBF'"));
+    EXPECT_TRUE(a->Saved);
+    EXPECT_TRUE(b->Saved);
+    EXPECT_FALSE(a->IsNewDocument);
+    EXPECT_EQ(readRecords(data(QStringLiteral("NONAME1.DBF")), {"TIN"}).rows,
+              (QList<QStringList>{{"1010101010"}}));
+    EXPECT_EQ(readRecords(data(QStringLiteral("NONAME2.DBF")), {"TIN"}).rows,
+              (QList<QStringList>{{"2020202020"}, {"3030303030"}}));
+}
+
+TEST_F(SaveTest, SaveToFloppyWritesToTheMediumAndStaysThere) {
+    QTemporaryDir medium;
+    ASSERT_TRUE(medium.isValid());
+    writeValue(ini(), QStringLiteral("Floppy"), QStringLiteral("Folder"), medium.path());
+    makeFrame();
+    TfmMDIChild* w = openThree();
+    ASSERT_NE(w, nullptr);
+    const QByteArray own = bytesOf(data(QStringLiteral("R.2")));
+    frame->mnFileFloppyClick();
+    EXPECT_TRUE(user.messages.isEmpty());
+    const QString onFloppy = medium.filePath(QStringLiteral("R.2"));
+    EXPECT_EQ(w->DocumentFileName, onFloppy);
+    EXPECT_EQ(readRecords(onFloppy, {"NP"}).rows.size(), 3);
+    EXPECT_EQ(frame->workFolder(), medium.path() + QLatin1Char('/'));
+
+    // The next plain save goes to the floppy again.
+    type(w, 0, "S_DOX", QStringLiteral("42"));
+    frame->mnFileSaveClick();
+    EXPECT_TRUE(user.messages.isEmpty());
+    EXPECT_EQ(readRecords(onFloppy, {"S_DOX"}).rows[0], QStringList{QStringLiteral("42.00")});
+    EXPECT_EQ(bytesOf(data(QStringLiteral("R.2"))), own);
+
+    // A new document goes there under its NONAME name.
+    TfmMDIChild* fresh = newReport();
+    ASSERT_NE(fresh, nullptr);
+    appendRows(fresh, {{1, "1010101010"}});
+    frame->mnFileFloppyClick();
+    EXPECT_TRUE(user.messages.isEmpty());
+    EXPECT_EQ(QFileInfo(fresh->DocumentFileName).fileName().toUpper(),
+              QStringLiteral("NONAME1.DBF"));
+    EXPECT_EQ(QFileInfo(fresh->DocumentFileName).absolutePath(), medium.path());
+}
+
+TEST_F(SaveTest, SaveToAMissingFloppyShowsTheFloppyMessage) {
+    writeValue(ini(), QStringLiteral("Floppy"), QStringLiteral("Folder"),
+               home->filePath(QStringLiteral("no-medium")));
+    makeFrame();
+    TfmMDIChild* w = openThree();
+    ASSERT_NE(w, nullptr);
+    type(w, 0, "S_DOX", QStringLiteral("42"));
+    frame->mnFileFloppyClick();
+    ASSERT_EQ(user.messages.size(), 1);
+    EXPECT_EQ(user.messages[0].caption, kProgramCaption);
+    EXPECT_EQ(user.messages[0].text, kFloppyFailed);
+    EXPECT_EQ(user.messages[0].icon, MsgIcon::Error);
+    EXPECT_FALSE(w->Saved);
+    EXPECT_EQ(w->tblData.recordCount(), 3u);
+    EXPECT_EQ(w->DocumentFileName, data(QStringLiteral("R.2")));
+}

@@ -1,0 +1,900 @@
+#include "app/errors.h"
+#include "app/progress.h"
+#include "checking/checkrules.h"
+#include "reference/reftables.h"
+#include "reference/requisites.h"
+#include "storage/codec.h"
+#include "storage/documents.h"
+#include "storage/layouts.h"
+#include "storage/undo.h"
+#include "support/scripted_interaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace talver;
+using talver::test::ScriptedInteraction;
+
+namespace {
+
+dbf::Date D(int day, int month, int year) {
+    return {year, month, day};
+}
+
+// One record of a report as the tests write it.
+struct Row {
+    long long np = 0;
+    std::string tin;
+    int dox = 1, pilg = 0, rik = 2004, period = 1, oznaka = 0;
+    double nar = 0, paid = 0, taxn = 0, taxp = 0;
+    dbf::Date hired{}, fired{};
+    QString kod = QStringLiteral("12345678");
+    int typ = 0;
+    QString tabn, fullname;
+};
+
+Row person(long long np, const std::string& tin, double paid, int dox = 1) {
+    Row r;
+    r.np = np;
+    r.tin = tin;
+    r.dox = dox;
+    r.nar = r.paid = paid;
+    r.taxn = r.taxp = paid / 10;
+    return r;
+}
+
+void writeRow(dbf::Table& t, const Row& r) {
+    t.append();
+    t.setInt("NP", r.np);
+    t.setInt("PERIOD", r.period);
+    t.setInt("RIK", r.rik);
+    t.setString("KOD", toDbf(r.kod));
+    t.setInt("TYP", r.typ);
+    t.setString("TABN", toDbf(r.tabn));
+    t.setString("TIN", r.tin);
+    t.setString("FULLNAME", toDbf(r.fullname));
+    t.setDouble("S_NAR", r.nar);
+    t.setDouble("S_DOX", r.paid);
+    t.setDouble("S_TAXN", r.taxn);
+    t.setDouble("S_TAXP", r.taxp);
+    t.setInt("OZN_DOX", r.dox);
+    t.setDate("D_PRIYN", r.hired);
+    t.setDate("D_ZVILN", r.fired);
+    t.setInt("OZN_PILG", r.pilg);
+    t.setInt("OZNAKA", r.oznaka);
+    t.post();
+}
+
+// Every field of every record in physical order, as trimmed text.
+QList<QStringList> storedRows(dbf::Table& t) {
+    QList<QStringList> rows;
+    for (std::uint32_t r = 1; r <= t.recordCount(); ++r) {
+        t.go(r);
+        QStringList fields;
+        for (int i = 0; i < t.fieldCount(); ++i)
+            fields << fromDbfTrimmed(t.getString(t.field(i).name));
+        rows << fields;
+    }
+    return rows;
+}
+
+QList<QStringList> storedRows(const QString& file) {
+    dbf::Table t;
+    t.open(file.toStdString());
+    return storedRows(t);
+}
+
+// Asks for a stop at the n-th time the indicator lets events run.
+struct StopAtPump : ProgressView {
+    Progress* progress = nullptr;
+    int stopAt = -1, pumps = 0, started = 0, ended = 0;
+    void progressStarted() override { ++started; }
+    void processEvents() override {
+        if (++pumps == stopAt) progress->requestStop();
+    }
+    void drawPercent(int) override {}
+    void progressEnded() override { ++ended; }
+};
+
+struct CodeRow {
+    long long code;
+    dbf::Date begin, end;
+};
+struct StaffRow {
+    std::string tin;
+    dbf::Date hired, fired;
+};
+
+class CheckFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        work = dir.filePath("tblTEST.tmp");
+        ASSERT_TRUE(CreateTableFromLayout(work, WorkingLayout()));
+        data.open(work.toStdString());
+        data.setCentury(true);
+        req.Kod = QStringLiteral("12345678");
+        req.Typ = 0;
+        req.NameDir = QStringLiteral("Директоренко Д.Д.");
+        req.TinDir = QStringLiteral("1111111111");
+        req.TelDir = QStringLiteral("2345678");
+        req.NameBux = QStringLiteral("Бухгалтерова Б.Б.");
+        req.TinBux = QStringLiteral("2222222222");
+        req.TelBux = QStringLiteral("3456789");
+        incomeKinds = {{1, D(1, 1, 2000), {}}, {2, D(1, 1, 2000), {}}};
+        benefits = {{0, {}, {}}};
+        progress.setView(&view);
+        view.progress = &progress;
+    }
+
+    void add(const Row& r) { writeRow(data, r); }
+
+    // Director, chief accountant and totals matching the ordinary records written so far.
+    void addHeads() {
+        double sums[4] = {};
+        for (std::uint32_t r = 1; r <= data.recordCount(); ++r) {
+            data.go(r);
+            const long long np = data.getInt("NP");
+            if (np == 99991 || np == 99992 || np == 99999) continue;
+            int i = 0;
+            for (const char* f : {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP"})
+                sums[i++] += data.getDouble(f);
+        }
+        add(director());
+        add(accountant());
+        add(totals(sums[0], sums[1], sums[2], sums[3]));
+    }
+    Row director() const {
+        Row r;
+        r.np = 99991;
+        r.tin = "1111111111";
+        r.dox = 0;
+        r.paid = 2345678;
+        r.fullname = req.NameDir;
+        return r;
+    }
+    Row accountant() const {
+        Row r = director();
+        r.np = 99992;
+        r.tin = "2222222222";
+        r.paid = 3456789;
+        r.fullname = req.NameBux;
+        return r;
+    }
+    static Row totals(double nar, double paid, double taxn, double taxp) {
+        Row r;
+        r.np = 99999;
+        r.dox = 0;
+        r.nar = nar;
+        r.paid = paid;
+        r.taxn = taxn;
+        r.taxp = taxp;
+        return r;
+    }
+
+    void openReferences() {
+        if (refs.tblSpr.isOpen()) return;
+        auto fill = [&](const char* name, const TableLayout& layout, auto&& write) {
+            const QString file = dir.filePath(QString::fromLatin1(name));
+            ASSERT_TRUE(CreateTableFromLayout(file, layout));
+            dbf::Table t;
+            t.open(file.toStdString());
+            write(t);
+        };
+        fill("spr.dbf", StaffLayout(), [&](dbf::Table& t) {
+            for (const StaffRow& s : staff) {
+                t.append();
+                t.setString("TIN", s.tin);
+                t.setString("SURN", "X");
+                t.setDate("D_PRIYN", s.hired);
+                t.setDate("D_ZVILN", s.fired);
+                t.post();
+            }
+        });
+        auto codes = [](const char* field, const std::vector<CodeRow>& rows) {
+            return [=](dbf::Table& t) {
+                for (const CodeRow& c : rows) {
+                    t.append();
+                    t.setInt(field, c.code);
+                    t.setDate("D_BEGIN", c.begin);
+                    t.setDate("D_END", c.end);
+                    t.post();
+                }
+            };
+        };
+        fill("ozn.dbf", IncomeKindLayout(), codes("OZN_DOX", incomeKinds));
+        fill("lgt.dbf", BenefitLayout(), codes("KOD_P", benefits));
+        refs.OpenStaffList(false, ui);
+        refs.OpenIncomeKinds(false, ui);
+        refs.OpenBenefitCodes(false, ui);
+        ASSERT_TRUE(ui.messages.isEmpty());
+    }
+
+    // The check as the window runs it: fresh tags, current record first in record order.
+    CheckResult check(std::uint32_t currentRecord = 1) {
+        openReferences();
+        orders = BuildIndexTags(data);
+        data.setOrder(0);
+        data.go(currentRecord);
+        return CheckTable({data, orders.top, copy, copyFile(), refs, req, progress, rules});
+    }
+    QString copyFile() const { return WithExtension(work, QStringLiteral("ret")); }
+
+    // The rules hit, as a set of numbers.
+    static std::vector<int> hits(const CheckResult& r) {
+        std::vector<int> out;
+        for (int i = 0; i < kRuleCount; ++i)
+            if (r.counts[std::size_t(i)] > 0) out.push_back(i);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString work;
+    ScriptedInteraction ui;
+    ReferenceTables refs{dir.path() + QLatin1Char('/')};
+    Requisites req;
+    StopAtPump view;
+    Progress progress;
+    dbf::Table data, copy;
+    TagOrders orders;
+    RuleTable rules = DefaultCheckRules();
+    std::vector<CodeRow> incomeKinds, benefits;
+    std::vector<StaffRow> staff;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- the rule table
+
+TEST(CheckRuleTable, KindsAndCountingFollowTheTable) {
+    const RuleTable rules = DefaultCheckRules();
+    const int kinds[kRuleCount] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 1, 1, 1, 1, 0};
+    const bool all[kRuleCount] = {false, false, false, false, false, false, true, true, true,
+                                  true,  true,  false, false, true,  true,  true, true, false};
+    for (int i = 0; i < kRuleCount; ++i) {
+        EXPECT_EQ(rules[std::size_t(i)].Kind, kinds[i]) << i;
+        EXPECT_EQ(rules[std::size_t(i)].CountAll, all[i]) << i;
+        EXPECT_EQ(rules[std::size_t(i)].Count, 0) << i;
+        EXPECT_FALSE(rules[std::size_t(i)].Hint.contains(QRegularExpression("[^\r]\n"))) << i;
+    }
+    EXPECT_EQ(rules[6].Title, "Пара \"ИДЕН.КОД + ПРИЗНАК ДОХОДА\" не уникальна");
+    EXPECT_EQ(rules[17].Title, "Превышено допустимое количество записей");
+    for (int i : {9, 10}) EXPECT_EQ(rules[std::size_t(i)].Hint.count("\r\n"), 3) << i;
+}
+
+TEST(CheckRuleTable, CounterStopsAtOneUnlessEveryOccurrenceCounts) {
+    RuleTable rules = DefaultCheckRules();
+    for (int k = 0; k < 3; ++k) {
+        HitRule(rules, RuleTotalsSums);
+        HitRule(rules, RuleDuplicate);
+    }
+    EXPECT_EQ(rules[RuleTotalsSums].Count, 1);
+    EXPECT_EQ(rules[RuleDuplicate].Count, 3);
+    ResetCounts(rules);
+    EXPECT_EQ(rules[RuleDuplicate].Count, 0);
+}
+
+// ---------------------------------------------------------------- validity tests
+
+TEST(CheckValidity, QuarterRangeComparesWithTheNextQuarterStrictly) {
+    struct Case {
+        int year, quarter;
+        dbf::Date begin, end;
+        bool valid;
+    };
+    const Case cases[] = {
+        {2004, 1, {}, D(31, 3, 2004), false}, // the quarter's last day
+        {2004, 1, {}, D(1, 4, 2004), false},  // the next quarter's first day
+        {2004, 1, {}, D(2, 4, 2004), true},
+        {2004, 1, D(1, 1, 2004), {}, true},
+        {2004, 1, D(2, 1, 2004), {}, false},
+        {2004, 2, D(1, 4, 2004), D(2, 7, 2004), true},
+        {2004, 4, {}, D(1, 1, 2005), false},
+        {2004, 4, {}, D(2, 1, 2005), true},
+        {2999, 4, {}, {}, false}, // an empty end is 31.12.2999
+        {2999, 3, {}, {}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsValidForQuarter(c.year, c.quarter, c.begin, c.end), c.valid)
+            << c.year << "/" << c.quarter << " end " << c.end.day << "." << c.end.month;
+}
+
+TEST(CheckValidity, QuarterOrYearWithoutADateIsAnError) {
+    for (auto [year, quarter] : {std::pair{2004, 0}, {2004, 5}, {0, 1}, {10000, 1}, {-1, 2}})
+        EXPECT_THROW(IsValidForQuarter(year, quarter, {}, {}), ProgramError)
+            << year << "/" << quarter;
+}
+
+TEST(CheckValidity, TinNeedsTenDigits) {
+    struct Case {
+        long long np;
+        std::string tin;
+        bool valid;
+    };
+    const Case cases[] = {
+        {1, "1234567890", true}, {1, "12345 6789", false}, {1, "123456789 ", false},
+        {1, "", false},          {1, "12345678a9", false}, {99999, "", true},
+        {99991, "", false},      {1, "0000000000", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsValidTinText(c.np, c.tin), c.valid) << c.tin;
+}
+
+TEST(CheckValidity, QuarterKeyAndPeriodText) {
+    EXPECT_EQ(QuarterKey(D(15, 5, 2004)), "20042");
+    EXPECT_EQ(QuarterKey(D(1, 1, 2004)), "20041");
+    EXPECT_EQ(QuarterKey(D(30, 9, 2004)), "20043");
+    EXPECT_EQ(QuarterKey(D(31, 12, 2004)), "20044");
+    EXPECT_EQ(QuarterKey({}), "");
+    EXPECT_EQ(PeriodText(2004, 2), "20042");
+}
+
+TEST(CheckValidity, FirstRowWithTheCodeDecidesAndThePositionStays) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("ozn.dbf");
+    ASSERT_TRUE(CreateTableFromLayout(file, IncomeKindLayout()));
+    dbf::Table t;
+    t.open(file.toStdString());
+    auto row = [&](int code, dbf::Date begin, dbf::Date end) {
+        t.append();
+        t.setInt("OZN_DOX", code);
+        t.setDate("D_BEGIN", begin);
+        t.setDate("D_END", end);
+        t.post();
+    };
+    row(5, {}, D(31, 3, 2004)); // expired first row wins over the open-ended second one
+    row(5, {}, {});
+    row(0, {}, {});
+    t.go(2);
+    EXPECT_FALSE(IsValidIncomeKind(t, 5, 2004, 1));
+    EXPECT_TRUE(IsValidIncomeKind(t, 5, 2003, 4));
+    EXPECT_TRUE(IsValidIncomeKind(t, 0, 2004, 1));
+    EXPECT_FALSE(IsValidIncomeKind(t, 7, 2004, 1));
+    EXPECT_EQ(t.recNo(), 2u);
+    EXPECT_THROW(IsValidIncomeKind(t, 5, 2004, 9), ProgramError);
+    EXPECT_EQ(t.recNo(), 2u);
+    EXPECT_FALSE(IsValidIncomeKind(t, 7, 2004, 9)); // no row: no date is needed
+}
+
+TEST(CheckValidity, BenefitCodeZeroNeedsItsOwnRow) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("lgt.dbf");
+    ASSERT_TRUE(CreateTableFromLayout(file, BenefitLayout()));
+    dbf::Table t;
+    t.open(file.toStdString());
+    EXPECT_FALSE(IsValidBenefitCode(t, 0, 2004, 1));
+    t.append();
+    t.setInt("KOD_P", 0);
+    t.post();
+    EXPECT_TRUE(IsValidBenefitCode(t, 0, 2004, 1));
+}
+
+// ---------------------------------------------------------------- the check
+
+TEST_F(CheckFixture, CorrectReportHasNoFindings) {
+    add(person(1, "1234567890", 100));
+    add(person(2, "1234567891", 200));
+    addHeads();
+    const CheckResult r = check();
+    EXPECT_FALSE(r.failed()) << r.failure.toStdString();
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(hits(r), std::vector<int>{});
+    EXPECT_EQ(r.year, 2004);
+    EXPECT_EQ(r.quarter, 1);
+    EXPECT_EQ(view.started, 1);
+    EXPECT_EQ(view.ended, 1);
+    EXPECT_FALSE(progress.Busy());
+}
+
+TEST_F(CheckFixture, RecordLimitIs99990) {
+    // One group of identical records: the count matters here, nothing else.
+    Row r = person(1, "1234567890", 1);
+    add(r);
+    data.goTop();
+    const std::string raw = data.rawRecord();
+    data.setFastMode(true);
+    for (int i = 1; i < 99990; ++i) {
+        data.append();
+        data.setRawRecord(raw);
+        data.post();
+    }
+    data.setFastMode(false);
+    ASSERT_EQ(data.recordCount(), 99990u);
+    CheckResult result = check();
+    EXPECT_FALSE(result.failed()) << result.failure.toStdString();
+    EXPECT_EQ(result.counts[RuleLimit], 0);
+    EXPECT_EQ(result.counts[RuleDuplicate], 1);
+    add(r);
+    result = check();
+    EXPECT_EQ(result.counts[RuleLimit], 1);
+    EXPECT_EQ(storedRows(copyFile()).size(), 4); // one group and the three special records
+}
+
+TEST_F(CheckFixture, DuplicateGroupsCountOnceEach) {
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        int duplicates;
+        int copied; // ordinary records in the copy
+    };
+    Row a = person(1, "1234567890", 10), b = person(2, "1234567891", 20);
+    Row aBenefit = a;
+    aBenefit.pilg = 1;
+    const std::vector<Case> cases = {
+        {"two equal", {a, a}, 1, 1},
+        {"three equal", {a, a, a}, 1, 1},
+        {"two groups", {a, a, b, b}, 2, 2},
+        {"other benefit code", {a, aBenefit}, 0, 2},
+        {"same person, other income kind", {a, person(2, "1234567890", 10, 2)}, 0, 2},
+    };
+    benefits.push_back({1, {}, {}});
+    for (const Case& c : cases) {
+        data.zap();
+        for (const Row& r : c.rows) add(r);
+        const CheckResult r = check();
+        EXPECT_EQ(r.counts[RuleDuplicate], c.duplicates) << c.name;
+        EXPECT_EQ(storedRows(copyFile()).size(), c.copied + 3) << c.name;
+    }
+}
+
+TEST_F(CheckFixture, TotalsAreComparedInTenThousandths) {
+    for (auto [np, paid] : {std::pair{1, 33.33}, {2, 33.33}, {3, 33.34}}) {
+        Row r = person(np, "123456789" + std::to_string(np), paid);
+        r.taxn = r.taxp = 0;
+        add(r);
+    }
+    add(director());
+    add(accountant());
+    add(totals(100, 100, 0, 0));
+    auto totalsPaid = [&](const char* text) {
+        data.go(6);
+        std::string raw = data.rawRecord();
+        raw.replace(std::size_t(data.fieldOffset("S_DOX") - 1), 12, text);
+        data.setRawRecord(raw);
+        data.post();
+    };
+    struct Case {
+        const char* paid;
+        bool sumsRule;
+    };
+    for (const Case& c : {Case{"   100.00004", false}, Case{"   100.00006", true},
+                          Case{"      100.01", true}, Case{"      100.00", false}}) {
+        totalsPaid(c.paid);
+        const CheckResult r = check();
+        EXPECT_EQ(r.counts[RuleTotalsSums] == 1, c.sumsRule) << c.paid;
+        EXPECT_EQ(r.counts[RuleTotalsCount], 0) << c.paid;
+    }
+}
+
+TEST_F(CheckFixture, MissingOrRepeatedTotals) {
+    struct Case {
+        const char* name;
+        std::vector<Row> specials;
+        std::vector<int> rules;
+    };
+    const Row t = totals(30, 30, 3, 3), half = totals(15, 15, 1.5, 1.5);
+    const std::vector<Case> cases = {
+        {"none", {director(), accountant()}, {RuleTotalsSums, RuleTotalsCount, RuleSpecialOrder}},
+        {"two adding up",
+         {director(), accountant(), half, half},
+         {RuleTotalsCount, RuleSpecialOrder}},
+        {"two not adding up",
+         {director(), accountant(), t, t},
+         {RuleTotalsSums, RuleTotalsCount, RuleSpecialOrder}},
+        {"one", {director(), accountant(), t}, {}},
+    };
+    for (const Case& c : cases) {
+        data.zap();
+        add(person(1, "1234567890", 10));
+        add(person(2, "1234567891", 20));
+        for (const Row& r : c.specials) add(r);
+        EXPECT_EQ(hits(check()), c.rules) << c.name;
+    }
+    data.zap();
+    add(director());
+    add(accountant());
+    EXPECT_EQ(hits(check()), (std::vector<int>{RuleTotalsCount, RuleSpecialOrder}))
+        << "no ordinary sums, no totals";
+}
+
+TEST_F(CheckFixture, SpecialRecordsFollowEachOtherAsSitSays) {
+    struct Case {
+        bool sit;
+        std::vector<char> layout; // o ordinary, d director, b chief accountant, t totals
+        bool orderRule;
+    };
+    const std::vector<Case> cases = {
+        {false, {'o', 'd', 'b', 't'}, false},
+        {false, {'d', 'b', 't', 'o'}, false}, // need not be the last ones
+        {false, {'d', 'b', 'o', 't'}, true},
+        {false, {'o', 't', 'd', 'b'}, true},
+        {true, {'o', 't', 'd', 'b'}, false},
+        {true, {'o', 'd', 'b', 't'}, true},
+        {true, {'t', 'd', 'o', 'b'}, true},
+    };
+    for (const Case& c : cases) {
+        data.zap();
+        req.Sit = c.sit;
+        for (char k : c.layout) {
+            switch (k) {
+            case 'o':
+                add(person(1, "1234567890", 10));
+                break;
+            case 'd':
+                add(director());
+                break;
+            case 'b':
+                add(accountant());
+                break;
+            case 't':
+                add(totals(10, 10, 1, 1));
+                break;
+            }
+        }
+        const CheckResult r = check();
+        EXPECT_EQ(r.counts[RuleSpecialOrder] == 1, c.orderRule)
+            << c.sit << " " << std::string(c.layout.begin(), c.layout.end());
+        // The copy always puts them in the order that Sit asks for.
+        const QList<QStringList> copied = storedRows(copyFile());
+        ASSERT_EQ(copied.size(), 4);
+        const QStringList expected = c.sit ? QStringList{"1", "99999", "99991", "99992"}
+                                           : QStringList{"1", "99991", "99992", "99999"};
+        QStringList nps;
+        for (const QStringList& row : copied) nps << row[0];
+        EXPECT_EQ(nps, expected);
+    }
+}
+
+TEST_F(CheckFixture, IncomeKindValidityEndsBeforeTheNextQuarter) {
+    struct Case {
+        dbf::Date begin, end;
+        bool rule;
+    };
+    const Case cases[] = {
+        {{}, D(31, 3, 2004), true}, {{}, D(1, 4, 2004), true}, {{}, D(2, 4, 2004), false},
+        {D(1, 1, 2004), {}, false}, {D(2, 1, 2004), {}, true},
+    };
+    add(person(1, "1234567890", 10, 7));
+    addHeads();
+    for (const Case& c : cases) {
+        refs.closeAll();
+        incomeKinds = {{7, c.begin, c.end}};
+        const CheckResult r = check();
+        EXPECT_EQ(r.counts[RuleIncome] == 1, c.rule) << c.end.day << "." << c.end.month;
+    }
+}
+
+TEST_F(CheckFixture, HireAndDismissalDatesAreRepairedFromTheStaffList) {
+    struct Case {
+        const char* name;
+        dbf::Date hired, fired;           // in the report (quarter 2 of 2004)
+        std::optional<StaffRow> staffRow; // the staff list's entry of the person
+        std::vector<int> rules;
+        QString copiedHired, copiedFired;
+    };
+    const std::string tin = "1234567890";
+    const std::vector<Case> cases = {
+        {"hired in the quarter", D(10, 4, 2004), {}, {}, {}, "20040410", ""},
+        {"hired before, no staff date", D(10, 3, 2004), {}, {}, {RuleHire}, "", ""},
+        {"hired before, staff date elsewhere",
+         D(10, 3, 2004),
+         {},
+         StaffRow{tin, D(10, 1, 2004), {}},
+         {RuleHire},
+         "",
+         ""},
+        {"hired before, staff date in the quarter",
+         D(10, 3, 2004),
+         {},
+         StaffRow{tin, D(5, 5, 2004), {}},
+         {RuleHire},
+         "20040505",
+         ""},
+        {"no hire date, staff date in the quarter",
+         {},
+         {},
+         StaffRow{tin, D(5, 5, 2004), {}},
+         {RuleHire},
+         "20040505",
+         ""},
+        {"no hire date, staff date earlier", {}, {}, StaffRow{tin, D(5, 5, 2003), {}}, {}, "", ""},
+        {"dismissed earlier", {}, D(20, 2, 2004), {}, {}, "", "20040220"},
+        {"dismissed later", {}, D(20, 7, 2004), {}, {RuleDismissal}, "", ""},
+        {"dismissed later, staff date in the quarter",
+         {},
+         D(20, 7, 2004),
+         StaffRow{tin, {}, D(30, 6, 2004)},
+         {RuleDismissal},
+         "",
+         "20040630"},
+        {"not dismissed, staff date earlier",
+         {},
+         {},
+         StaffRow{tin, {}, D(1, 1, 2003)},
+         {RuleDismissal},
+         "",
+         "20030101"},
+        {"not dismissed, staff date later", {}, {}, StaffRow{tin, {}, D(1, 10, 2004)}, {}, "", ""},
+    };
+    for (const Case& c : cases) {
+        data.zap();
+        Row r = person(1, tin, 10);
+        r.period = 2;
+        r.hired = c.hired;
+        r.fired = c.fired;
+        add(r);
+        for (Row s : {director(), accountant(), totals(10, 10, 1, 1)}) {
+            s.period = 2;
+            add(s);
+        }
+        refs.closeAll();
+        staff.clear();
+        staff.push_back({"9999999999", D(1, 4, 2004), D(1, 4, 2004)}); // someone else
+        if (c.staffRow) staff.push_back(*c.staffRow);
+        const CheckResult result = check();
+        EXPECT_EQ(hits(result), c.rules) << c.name;
+        const QList<QStringList> copied = storedRows(copyFile());
+        ASSERT_FALSE(copied.isEmpty());
+        EXPECT_EQ(copied[0][13], c.copiedHired) << c.name;
+        EXPECT_EQ(copied[0][14], c.copiedFired) << c.name;
+    }
+}
+
+TEST_F(CheckFixture, ReportYearAndQuarterComeFromTheCurrentRecord) {
+    incomeKinds = {{1, {}, {}}};
+    struct Case {
+        int rik, period;
+        std::uint32_t current;
+        std::vector<int> rules;
+    };
+    const std::vector<Case> cases = {
+        {2003, 4, 1, {RuleYear}}, // all agree, but before 2004
+        {2004, 3, 1, {}},
+    };
+    for (const Case& c : cases) {
+        data.zap();
+        for (Row r :
+             {person(1, "1234567890", 10), director(), accountant(), totals(10, 10, 1, 1)}) {
+            r.rik = c.rik;
+            r.period = c.period;
+            add(r);
+        }
+        EXPECT_EQ(hits(check(c.current)), c.rules) << c.rik;
+    }
+    // Records that disagree with the current one.
+    data.go(2);
+    data.setInt("PERIOD", 2);
+    data.post();
+    EXPECT_EQ(hits(check(1)), std::vector<int>{RuleQuarter});
+    EXPECT_EQ(hits(check(2)), std::vector<int>{RuleQuarter});
+}
+
+TEST_F(CheckFixture, FieldValueRules) {
+    struct Case {
+        const char* name;
+        void (*change)(Row&);
+        std::vector<int> rules;
+    };
+    const std::vector<Case> cases = {
+        {"TIN with a blank", [](Row& r) { r.tin = "12345 6789"; }, {RuleTin}},
+        {"unknown income kind", [](Row& r) { r.dox = 9; }, {RuleIncome}},
+        {"unknown benefit", [](Row& r) { r.pilg = 4; }, {RuleBenefit}},
+        {"deletion mark 2", [](Row& r) { r.oznaka = 2; }, {RuleMark}},
+        {"deletion mark 1", [](Row& r) { r.oznaka = 1; }, {}},
+        {"other company code", [](Row& r) { r.kod = "87654321"; }, {RuleCode}},
+        {"other company type", [](Row& r) { r.typ = 1; }, {RuleType}},
+        {"wrong number", [](Row& r) { r.np = 5; }, {RuleNumbering}},
+    };
+    for (const Case& c : cases) {
+        data.zap();
+        Row r = person(1, "1234567890", 10);
+        c.change(r);
+        add(r);
+        add(director());
+        add(accountant());
+        add(totals(10, 10, 1, 1));
+        EXPECT_EQ(hits(check()), c.rules) << c.name;
+    }
+}
+
+TEST_F(CheckFixture, HeadsAreComparedWithTheRequisites) {
+    struct Case {
+        const char* name;
+        void (*change)(Row& director, Row& totals);
+        std::vector<int> rules;
+    };
+    const std::vector<Case> cases = {
+        {"telephone differs", [](Row& d, Row&) { d.paid = 1234; }, {RuleHeads}},
+        {"TIN differs", [](Row& d, Row&) { d.tin = "1111111112"; }, {RuleHeads}},
+        {"income kind on a head", [](Row& d, Row&) { d.dox = 1; }, {RuleSpecialFields}},
+        {"hire date on a head", [](Row& d, Row&) { d.hired = D(1, 1, 2004); }, {RuleSpecialFields}},
+        {"TIN on the totals", [](Row&, Row& t) { t.tin = "1234567890"; }, {RuleSpecialFields}},
+        {"benefit on the totals", [](Row&, Row& t) { t.pilg = 1; }, {RuleSpecialFields}},
+    };
+    for (const Case& c : cases) {
+        data.zap();
+        add(person(1, "1234567890", 10));
+        Row d = director(), t = totals(10, 10, 1, 1);
+        c.change(d, t);
+        add(d);
+        add(accountant());
+        add(t);
+        EXPECT_EQ(hits(check()), c.rules) << c.name;
+    }
+    // Empty requisites are not compared; a missing head is.
+    req.TelDir.clear();
+    req.TinDir.clear();
+    data.zap();
+    add(person(1, "1234567890", 10));
+    Row d = director();
+    d.tin = "5555555555";
+    d.paid = 1;
+    add(d);
+    add(totals(10, 10, 1, 1));
+    EXPECT_EQ(hits(check()), (std::vector<int>{RuleHeads, RuleSpecialOrder}));
+}
+
+TEST_F(CheckFixture, CorrectedCopyMatchesTheCorrectionWorkedOutByHand) {
+    staff.push_back({"2000000002", D(15, 2, 2004), {}});
+    Row a1 = person(7, "2000000002", 100.10); // second in TOP order
+    a1.tabn = "T2";
+    a1.fullname = "Второй В.В.";
+    a1.hired = D(1, 10, 2003); // a quarter before: repaired from the staff list
+    Row a2 = a1;
+    a2.nar = a2.paid = 0.01;
+    a2.taxn = a2.taxp = 0;
+    a2.hired = {};
+    Row b = person(3, "1000000001", 50);
+    b.tabn = "T1";
+    b.fullname = "Первый П.П.";
+    b.kod = "11111111";
+    b.typ = 1;
+    b.fired = D(20, 3, 2004);
+    add(a1);
+    add(b);
+    add(a2);
+    add(totals(1, 2, 3, 4));
+    add(accountant());
+    req.Sit = false;
+    const CheckResult r = check();
+    EXPECT_FALSE(r.failed()) << r.failure.toStdString();
+    EXPECT_EQ(hits(r), (std::vector<int>{RuleHeads, RuleTotalsSums, RuleNumbering, RuleSpecialOrder,
+                                         RuleDuplicate, RuleHire, RuleType, RuleCode}));
+    // NP PERIOD RIK KOD TYP TABN TIN FULLNAME S_NAR S_DOX S_TAXN S_TAXP OZN_DOX D_PRIYN D_ZVILN
+    // OZN_PILG OZNAKA
+    const QList<QStringList> expected = {
+        {"1", "1", "2004", "12345678", "0", "T1", "1000000001", "Первый П.П.", "50.00", "50.00",
+         "5.00", "5.00", "1", "", "20040320", "0", "0"},
+        // a2 wins the dates (the last record of the group); its empty hire date comes from staff
+        {"2", "1", "2004", "12345678", "0", "T2", "2000000002", "Второй В.В.", "100.11", "100.11",
+         "10.01", "10.01", "1", "20040215", "", "0", "0"},
+        {"99991", "1", "2004", "12345678", "0", "", "1111111111", "Директоренко Д.Д.", "",
+         "2345678.00", "0.00", "0.00", "0", "", "", "0", "0"},
+        {"99992", "1", "2004", "12345678", "0", "", "2222222222", "Бухгалтерова Б.Б.", "",
+         "3456789.00", "0.00", "0.00", "0", "", "", "0", "0"},
+        {"99999", "1", "2004", "12345678", "0", "", "", "", "150.11", "150.11", "15.01", "15.01",
+         "0", "", "", "0", "0"},
+    };
+    const QList<QStringList> copied = storedRows(copyFile());
+    ASSERT_EQ(copied.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        for (int f = 0; f < 17; ++f)
+            EXPECT_EQ(copied[i][f], expected[i][f])
+                << "record " << i + 1 << " field " << WorkingLayout()[std::size_t(f)].name;
+    EXPECT_FALSE(QFileInfo::exists(WithExtension(work, "rei")));
+}
+
+TEST_F(CheckFixture, StopEndsThePassButTheFinalStepsRun) {
+    add(person(1, "1234567890", 10));
+    add(person(2, "1234567891", 20));
+    add(person(3, "1234567892", 30));
+    add(director());
+    add(accountant());
+    add(totals(60, 60, 6, 6));
+    // Six records: positions 1..6 give 14%, 29%, ... each step lets events run.
+    // In TOP order (by TIN) the totals come first, then the director and the people.
+    view.stopAt = 4;
+    const CheckResult r = check();
+    EXPECT_TRUE(r.stopped);
+    EXPECT_FALSE(r.failed());
+    EXPECT_EQ(view.pumps, 4);
+    EXPECT_EQ(view.ended, 1);
+    // Seen: the totals, the director and two people; no chief accountant, the sums differ.
+    EXPECT_EQ(hits(r), (std::vector<int>{RuleHeads, RuleTotalsSums, RuleSpecialOrder}));
+    const QList<QStringList> copied = storedRows(copyFile());
+    ASSERT_EQ(copied.size(), 5);
+    EXPECT_EQ(copied[4][0], "99999");
+    EXPECT_EQ(copied[4][9], "30.00");
+    EXPECT_EQ(data.order(), 0);
+    EXPECT_EQ(data.recNo(), 1u);
+}
+
+TEST_F(CheckFixture, CleanUpRestoresTablesAndTheSecondTable) {
+    staff.push_back({"1234567890", {}, {}});
+    staff.push_back({"0000000001", {}, {}});
+    add(person(1, "1234567890", 10));
+    addHeads();
+    // The second table is bound to the user's report while the window lives.
+    const QString report = dir.filePath("report.dbf");
+    ASSERT_TRUE(CreateTableFromLayout(report, ReportLayout()));
+    copy.open(report.toStdString(), dbf::OpenMode::Shared);
+    openReferences();
+    refs.tblSpr.setOrder(refs.sprOrders.fio);
+    refs.tblSpr.go(2);
+    orders = BuildIndexTags(data);
+    data.setOrder(orders.np);
+    data.go(3);
+    const CheckResult r =
+        CheckTable({data, orders.top, copy, copyFile(), refs, req, progress, rules});
+    EXPECT_FALSE(r.failed()) << r.failure.toStdString();
+    EXPECT_EQ(data.order(), orders.np);
+    EXPECT_EQ(data.tagCount(), 5);
+    EXPECT_EQ(data.recNo(), 1u);
+    EXPECT_EQ(r.orders.top, orders.top);
+    EXPECT_EQ(refs.tblSpr.order(), refs.sprOrders.fio);
+    EXPECT_EQ(refs.tblSpr.recNo(), 2u);
+    ASSERT_TRUE(copy.isOpen());
+    EXPECT_EQ(QString::fromStdString(copy.path()), report);
+    EXPECT_EQ(copy.mode(), dbf::OpenMode::Shared);
+    EXPECT_TRUE(QFileInfo::exists(copyFile()));
+}
+
+TEST_F(CheckFixture, FailuresEndTheCheckAndTheCleanUpStillRuns) {
+    add(person(1, "1234567890", 10));
+    addHeads();
+    // The corrected copy cannot be created: its folder is missing.
+    openReferences();
+    orders = BuildIndexTags(data);
+    data.setOrder(orders.tin);
+    CheckResult r = CheckTable(
+        {data, orders.top, copy, dir.filePath("missing/tbl.ret"), refs, req, progress, rules});
+    EXPECT_EQ(r.failure, "Произошла ошибка: Ошибка создания временной таблицы");
+    EXPECT_EQ(view.ended, 1);
+    EXPECT_EQ(data.order(), orders.tin);
+    EXPECT_EQ(data.tagCount(), 5);
+
+    // A quarter that gives no date fails the income kind test during the pass.
+    data.setOrder(0);
+    data.go(1);
+    data.setInt("PERIOD", 5);
+    data.post();
+    r = check(1);
+    EXPECT_TRUE(r.failed());
+    EXPECT_TRUE(r.failure.contains("5")) << r.failure.toStdString();
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(view.ended, 2);
+    EXPECT_FALSE(progress.Busy());
+    EXPECT_EQ(data.tagCount(), 5);
+    EXPECT_FALSE(copy.isOpen());
+    EXPECT_TRUE(QFileInfo::exists(copyFile()));
+}
+
+TEST_F(CheckFixture, CorrectionSwapsInTheCopyAndUndoTakesItBack) {
+    add(person(1, "1234567890", 10));
+    add(person(2, "1234567890", 10));
+    addHeads();
+    const QList<QStringList> before = storedRows(data);
+    ASSERT_FALSE(check().failed());
+    const QList<QStringList> corrected = storedRows(copyFile());
+    EXPECT_FALSE(redoAvailable(work)); // the check's copy has no index file
+    data.setOrder(orders.fio);
+    bool saved = true;
+    const TagOrders o = ApplyCorrection(data, saved);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(o.top, orders.top);
+    EXPECT_EQ(data.order(), orders.fio);
+    EXPECT_EQ(data.tagCount(), 5);
+    EXPECT_EQ(data.recordCount(), 4u);
+    EXPECT_TRUE(undoAvailable(work));
+    EXPECT_FALSE(redoAvailable(work));
+    EXPECT_FALSE(QFileInfo::exists(copyFile()));
+    EXPECT_EQ(storedRows(data), corrected);
+    UndoModifiedMark = false;
+    RestoreUndoSnapshot(data, saved, true);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(storedRows(data), before);
+}

@@ -1,0 +1,172 @@
+#include "app/settings.h"
+#include "cli/commands.h"
+#include "storage/layouts.h"
+#include "support/scripted_interaction.h"
+
+#include <QFile>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+using namespace talver;
+using talver::test::TempHome;
+
+namespace {
+
+struct Output {
+    int status = 0;
+    QString out, err;
+};
+
+QString drain(FILE* f) {
+    std::rewind(f);
+    QByteArray bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, qsizetype(n));
+    std::fclose(f);
+    return QString::fromUtf8(bytes);
+}
+
+Output run(const QStringList& args) {
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    Output o;
+    o.status = cli::run(args, out, err);
+    o.out = drain(out);
+    o.err = drain(err);
+    return o;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Row {
+    int np;
+    const char* tin;
+    double amount;
+    int kind = 1;
+};
+
+// A program folder whose requisites and reference tables make a clean report possible.
+class CliCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString ini = home.filePath("talver.ini");
+        writeCompanyCode(ini, "12345678");
+        ASSERT_TRUE(CreateTableFromLayout(home.filePath("ozn.dbf"), IncomeKindLayout()));
+        dbf::Table ozn;
+        ozn.open(home.filePath("ozn.dbf").toStdString());
+        ozn.append();
+        ozn.setInt("OZN_DOX", 1);
+        ozn.setDate("D_BEGIN", {2004, 1, 1});
+        ozn.post();
+        ASSERT_TRUE(CreateTableFromLayout(home.filePath("lgt.dbf"), BenefitLayout()));
+        dbf::Table lgt;
+        lgt.open(home.filePath("lgt.dbf").toStdString());
+        lgt.append();
+        lgt.setInt("KOD_P", 0);
+        lgt.post();
+        ASSERT_TRUE(CreateTableFromLayout(home.filePath("spr.dbf"), StaffLayout()));
+    }
+
+    QString report(const char* name, const std::vector<Row>& rows) {
+        const QString path = home.filePath(QLatin1String(name));
+        EXPECT_TRUE(CreateTableFromLayout(path, ReportLayout()));
+        dbf::Table t;
+        t.open(path.toStdString());
+        for (const Row& r : rows) {
+            t.append();
+            t.setInt("NP", r.np);
+            t.setInt("PERIOD", 1);
+            t.setInt("RIK", 2026);
+            t.setString("KOD", "12345678");
+            t.setInt("TYP", 0);
+            t.setString("TIN", r.tin);
+            const bool special = r.np >= 99991;
+            t.setInt("OZN_DOX", special ? 0 : r.kind);
+            t.setInt("OZN_PILG", 0);
+            t.setInt("OZNAKA", 0);
+            if (r.np != 99991 && r.np != 99992) {
+                t.setDouble("S_NAR", r.amount);
+                t.setDouble("S_DOX", r.amount);
+                t.setDouble("S_TAXN", r.amount / 10);
+                t.setDouble("S_TAXP", r.amount / 10);
+            }
+            t.post();
+        }
+        return path;
+    }
+
+    TempHome home;
+};
+
+} // namespace
+
+TEST_F(CliCheck, CleanReportHasNoFindings) {
+    const QString clean = report("clean.1", {{1, "1111111111", 100},
+                                             {2, "2222222222", 50},
+                                             {99991, "", 0},
+                                             {99992, "", 0},
+                                             {99999, "", 150}});
+    const Output o = run({"check", clean});
+    EXPECT_EQ(o.status, 0) << o.out.toStdString() << o.err.toStdString();
+    EXPECT_EQ(o.out, clean + "\nПроверка таблицы закончена. Ошибок нет.\n");
+}
+
+TEST_F(CliCheck, FindingsAreListedAsTheDialogListsThemAndOtherFilesGoOn) {
+    const QString dup = report("dup.1", {{1, "1111111111", 100},
+                                         {2, "1111111111", 20},
+                                         {3, "3333333333", 5},
+                                         {4, "3333333333", 5},
+                                         {5, "12345 7890", 1, 7}});
+    const QString junk = home.filePath("junk.1");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("nothing like a table");
+    f.close();
+    const QByteArray before = bytesOf(dup);
+    const Output o = run({"check", junk, dup});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_TRUE(o.err.startsWith(junk + ": Ошибка открытия таблицы")) << o.err.toStdString();
+    const QStringList lines = o.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], dup);
+    EXPECT_TRUE(lines.contains("Пара \"ИДЕН.КОД + ПРИЗНАК ДОХОДА\" не уникальна (2)"))
+        << o.out.toStdString();
+    EXPECT_TRUE(lines.contains("Значение \"ИДЕН.КОД\" не допустимо"));
+    EXPECT_TRUE(lines.contains("Значение \"ВИД ДОХОДА\" не допустимо"));
+    EXPECT_TRUE(lines.contains("Нарушена логика итоговой записи"));
+    EXPECT_EQ(bytesOf(dup), before);
+    EXPECT_EQ(run({"check", dup}).status, 1);
+}
+
+TEST_F(CliCheck, FixWritesTheCorrectedReportAndKeepsTheInput) {
+    const QString dup = report("dup.1", {{7, "1111111111", 100}, {9, "1111111111", 20}});
+    const QByteArray before = bytesOf(dup);
+    const QString out = home.filePath("fixed.1");
+    Output o = run({"fix", dup, "-o", out});
+    EXPECT_EQ(o.status, 0) << o.out.toStdString() << o.err.toStdString();
+    EXPECT_EQ(bytesOf(dup), before);
+
+    dbf::Table t;
+    t.open(out.toStdString(), dbf::OpenMode::Shared);
+    EXPECT_EQ(t.fieldCount(), 15);
+    ASSERT_EQ(t.recordCount(), 4u); // one merged record, the director, the accountant, totals
+    t.go(1);
+    EXPECT_EQ(t.getInt("NP"), 1);
+    EXPECT_DOUBLE_EQ(t.getDouble("S_NAR"), 120);
+    t.go(4);
+    EXPECT_EQ(t.getInt("NP"), 99999);
+    EXPECT_DOUBLE_EQ(t.getDouble("S_DOX"), 120);
+    t.close();
+    EXPECT_EQ(run({"check", out}).status, 0);
+
+    o = run({"fix", dup, "-o", out});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_TRUE(o.err.contains("--force"));
+    EXPECT_EQ(run({"fix", dup, "-o", out, "--force"}).status, 0);
+    EXPECT_EQ(run({"fix", dup, "-o", dup, "--force"}).status, 2);
+    EXPECT_EQ(bytesOf(dup), before);
+}
