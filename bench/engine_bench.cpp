@@ -1,5 +1,9 @@
 // Whole-table work on a report of 99,990 records: the figures in the README come from here.
+#include "app/progress.h"
+#include "checking/checkrules.h"
 #include "dbf/table.h"
+#include "reference/reftables.h"
+#include "reference/requisites.h"
 #include "storage/documents.h"
 #include "storage/layouts.h"
 
@@ -179,6 +183,49 @@ void BM_MemoryOfTaggedTable(benchmark::State& state) {
     state.counters["held_MiB"] = held / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_MemoryOfTaggedTable)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The check of the whole report against the staff list, 60 income kinds and 40 benefit codes.
+void BM_Check(benchmark::State& state) {
+    Fixture& f = fixture();
+    const QString folder = f.dir.path() + QStringLiteral("/refs/");
+    QDir().mkpath(folder);
+    ReferenceTables refs(folder);
+    CreateTableFromLayout(folder + "ozn.dbf", IncomeKindLayout());
+    CreateTableFromLayout(folder + "lgt.dbf", BenefitLayout());
+    refs.tblOzn.open((folder + "ozn.dbf").toStdString());
+    for (int code = 1; code <= 60; ++code) {
+        refs.tblOzn.append();
+        refs.tblOzn.setInt("OZN_DOX", code);
+        refs.tblOzn.setDate("D_BEGIN", {2004, 1, 1});
+        refs.tblOzn.post();
+    }
+    refs.tblLgt.open((folder + "lgt.dbf").toStdString());
+    for (int code = 0; code < 40; ++code) {
+        refs.tblLgt.append();
+        refs.tblLgt.setInt("KOD_P", code);
+        refs.tblLgt.post();
+    }
+    fs::copy_file(f.staff, (folder + "spr.dbf").toStdString(), fs::copy_options::overwrite_existing);
+    refs.tblSpr.open((folder + "spr.dbf").toStdString());
+    refs.tblSpr.setCentury(true);
+    refs.sprOrders = BuildStaffTags(refs.tblSpr);
+    Requisites requisites;
+    requisites.Kod = QStringLiteral("12345678");
+    Progress progress;
+
+    dbf::Table w, copy;
+    TagOrders orders;
+    const std::string working = workingCopyWithTags(w, &orders);
+    const QString ret = QString::fromStdString(working).replace(".tmp", ".ret");
+    for (auto _ : state) {
+        w.goTop();
+        const CheckResult r =
+            CheckTable({w, orders.top, copy, ret, refs, requisites, progress, CheckRules});
+        orders = r.orders;
+        benchmark::DoNotOptimize(r.counts);
+    }
+}
+BENCHMARK(BM_Check)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
