@@ -10,6 +10,7 @@
 #include "storage/documents.h"
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -683,9 +684,11 @@ void TfmMDIChild::LoadColumnLayout() {
 
 void TfmMDIChild::ApplyColumnLayout() {
     model_->setColumns(shownColumns(layout_));
-    const int charWidth = grdData->fontMetrics().averageCharWidth();
+    // Widths are counted in characters; digits are what the narrow columns hold.
+    const int charWidth = std::max(grdData->fontMetrics().averageCharWidth(),
+                                   grdData->fontMetrics().horizontalAdvance(QLatin1Char('0')));
     for (int c = 0; c < model_->columnCount(); ++c)
-        grdData->setColumnWidth(c, model_->columns()[c].Width * charWidth + 8);
+        grdData->setColumnWidth(c, model_->columns()[c].Width * charWidth + 12);
 }
 
 void TfmMDIChild::RefreshColumnLists() {}
