@@ -101,8 +101,7 @@ std::string workingCopyWithTags(dbf::Table& w, TagOrders* orders = nullptr) {
 
 void BM_PlainCopy(benchmark::State& state) {
     const std::string to = fixture().dir.filePath("copy.1").toStdString();
-    for (auto _ : state)
-        fs::copy_file(fixture().report, to, fs::copy_options::overwrite_existing);
+    for (auto _ : state) fs::copy_file(fixture().report, to, fs::copy_options::overwrite_existing);
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 
@@ -205,7 +204,8 @@ void BM_Check(benchmark::State& state) {
         refs.tblLgt.setInt("KOD_P", code);
         refs.tblLgt.post();
     }
-    fs::copy_file(f.staff, (folder + "spr.dbf").toStdString(), fs::copy_options::overwrite_existing);
+    fs::copy_file(f.staff, (folder + "spr.dbf").toStdString(),
+                  fs::copy_options::overwrite_existing);
     refs.tblSpr.open((folder + "spr.dbf").toStdString());
     refs.tblSpr.setCentury(true);
     refs.sprOrders = BuildStaffTags(refs.tblSpr);

@@ -14,14 +14,17 @@ QString withSlash(const QString& folder) {
 QString ProgramFolder() {
     const QString home = qEnvironmentVariable("TALVER_HOME");
     if (!home.isEmpty()) return withSlash(QDir(home).absolutePath());
-    if (QCoreApplication::instance())
-        return withSlash(QCoreApplication::applicationDirPath());
+    if (QCoreApplication::instance()) return withSlash(QCoreApplication::applicationDirPath());
     return withSlash(QDir::currentPath());
 }
 
-QString TempFolder() { return ProgramFolder() + QStringLiteral("TEMP/"); }
+QString TempFolder() {
+    return ProgramFolder() + QStringLiteral("TEMP/");
+}
 
-QString SettingsFileName() { return ProgramFolder() + QStringLiteral("talver.ini"); }
+QString SettingsFileName() {
+    return ProgramFolder() + QStringLiteral("talver.ini");
+}
 
 QString ResolveWorkFolder(const QString& programFolder, const QString& storedName) {
     if (!storedName.isEmpty() && QFileInfo(storedName).isDir()) return withSlash(storedName);

@@ -13,11 +13,11 @@ enum class MsgResult { Ok, Cancel, Yes, No };
 
 struct FileDialogRequest {
     QString title;
-    QString folder;        // initial folder
-    QString proposedName;  // file name (or full path) proposed in the name field
-    QString filter;        // entries "Text|patterns|Text|patterns" as the program words them
+    QString folder;       // initial folder
+    QString proposedName; // file name (or full path) proposed in the name field
+    QString filter;       // entries "Text|patterns|Text|patterns" as the program words them
     QString defaultSuffix;
-    bool mustExist = true;   // open: the file must exist
+    bool mustExist = true;        // open: the file must exist
     bool confirmOverwrite = true; // save: ask before replacing
 };
 

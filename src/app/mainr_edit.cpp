@@ -69,10 +69,9 @@ void TfmMain::mnEditCheckClick() {
     w->ClearFilter();
     w->UnmarkAll();
     w->UpdateCounters(0);
-    const CheckResult result =
-        CheckTable({w->tblData, w->OrderTop, w->tblSource,
-                    WithExtension(w->WorkingCopyName, QStringLiteral("ret")), *refs_, requisites_,
-                    progress_, CheckRules});
+    const CheckResult result = CheckTable({w->tblData, w->OrderTop, w->tblSource,
+                                           WithExtension(w->WorkingCopyName, QStringLiteral("ret")),
+                                           *refs_, requisites_, progress_, CheckRules});
     w->reloadTable(result.orders);
     w->ApplyFilter();
     w->resumeDisplay();

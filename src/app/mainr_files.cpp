@@ -24,7 +24,9 @@ const QString kOpenFilter = QStringLiteral(
     "Формы 1ДФ (*.1;*.2;*.3;*.4)|*.1;*.2;*.3;*.4|Файлы без имени (noname*.*)|noname*.dbf|"
     "Базы данных (*.dbf)|*.dbf|Все файлы (*.*)|*.*");
 
-QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
+QString fileNameOf(const QString& path) {
+    return QFileInfo(path).fileName();
+}
 
 // Keeps the rest of the frame out of the way while a report loads: the load cannot be left
 // half done, and Esc (the stop button) still reaches the progress indicator.
@@ -131,10 +133,9 @@ TfmMDIChild* TfmMain::OpenReportWindow(const QString& path, bool newDocument) {
     auto* child = new TfmMDIChild(*this);
     child->IsNewDocument = newDocument;
     child->DocumentFileName = path;
-    child->setWindowTitle(newDocument ? QStringLiteral("Форма 1ДФ - новый файл ") +
-                                            QString::number(++newDocuments_)
-                                      : QStringLiteral("Форма 1ДФ '") + fileNameOf(path) +
-                                            QLatin1Char('\''));
+    child->setWindowTitle(
+        newDocument ? QStringLiteral("Форма 1ДФ - новый файл ") + QString::number(++newDocuments_)
+                    : QStringLiteral("Форма 1ДФ '") + fileNameOf(path) + QLatin1Char('\''));
     child->Saved = true;
     addDocument(child);
 
@@ -175,10 +176,9 @@ TfmMDIChild* TfmMain::OpenReportWindow(const QString& path, bool newDocument) {
             ProgressStart(child->tblSource.recordCount());
             progressRunning = true;
             child->tblData.setFastMode(true);
-            const bool complete = LoadReport(child->tblSource, child->tblData, staff,
-                                             refs_->sprOrders.kod, [this](std::uint32_t recno) {
-                                                 return ProgressStep(recno);
-                                             });
+            const bool complete =
+                LoadReport(child->tblSource, child->tblData, staff, refs_->sprOrders.kod,
+                           [this](std::uint32_t recno) { return ProgressStep(recno); });
             child->tblData.setFastMode(false);
             if (!complete) {
                 restoreStaff();
@@ -203,8 +203,7 @@ TfmMDIChild* TfmMain::OpenReportWindow(const QString& path, bool newDocument) {
             interaction_->message(QString(), table->text(), MsgIcon::None);
         } else {
             const auto* own = dynamic_cast<const ProgramError*>(&failure);
-            interaction_->message(kCaption,
-                                  own ? own->text() : QString::fromUtf8(failure.what()),
+            interaction_->message(kCaption, own ? own->text() : QString::fromUtf8(failure.what()),
                                   MsgIcon::Warning);
             interaction_->message(kCaption, QStringLiteral("Ошибка открытия таблицы"),
                                   MsgIcon::Warning);

@@ -126,8 +126,8 @@ void TfmMain::mnFileSaveAsClick() {
         saved = false;
     }
     if (!saved)
-        interaction_->message(kCaption, QStringLiteral("Не удается сохранить файл под этим именем."),
-                              MsgIcon::Error);
+        interaction_->message(
+            kCaption, QStringLiteral("Не удается сохранить файл под этим именем."), MsgIcon::Error);
 }
 
 void TfmMain::mnFileFloppyClick() {

@@ -5,7 +5,9 @@
 namespace talver {
 namespace {
 
-QString keyPath(const QString& section, const QString& key) { return section + '/' + key; }
+QString keyPath(const QString& section, const QString& key) {
+    return section + '/' + key;
+}
 
 } // namespace
 
@@ -114,6 +116,8 @@ QString padCompanyCode(const QString& code, int zeroes) {
     return padded;
 }
 
-int companyType(const QString& kod) { return kod.size() == 10 ? 1 : 0; }
+int companyType(const QString& kod) {
+    return kod.size() == 10 ? 1 : 0;
+}
 
 } // namespace talver

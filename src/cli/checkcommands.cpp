@@ -157,7 +157,8 @@ int check(const QStringList& files, FILE* out, FILE* err) {
             }
         }
     } catch (const std::exception& e) {
-        print(err, QStringLiteral("talver-cli: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+        print(err,
+              QStringLiteral("talver-cli: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
         return 2;
     }
     return status;

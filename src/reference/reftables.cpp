@@ -29,13 +29,14 @@ struct TableKind {
 
 const TableKind kStaff{"spr.dbf", "Spr.bak", &StaffLayout, "Ошибка создания справочника.",
                        "Ошибка открытия справочника:\n\r"};
-const TableKind kIncome{"ozn.dbf", "ozn.bak", &IncomeKindLayout,
-                        "Ошибка создания признаков дохода", "Ошибка открытия признаков дохода:\n\r"};
+const TableKind kIncome{"ozn.dbf", "ozn.bak", &IncomeKindLayout, "Ошибка создания признаков дохода",
+                        "Ошибка открытия признаков дохода:\n\r"};
 const TableKind kBenefit{"lgt.dbf", "lgt.bak", &BenefitLayout, "Ошибка создания кодов льгот",
                          "Ошибка открытия кодов льгот:\n\r"};
 
 void createEmpty(const QString& path, const TableKind& kind) {
-    if (!CreateTableFromLayout(path, kind.layout())) throw ETmpTable(QString::fromUtf8(kind.createError));
+    if (!CreateTableFromLayout(path, kind.layout()))
+        throw ETmpTable(QString::fromUtf8(kind.createError));
 }
 
 // Steps shared by the three tables: create when missing, check the structure, open.
@@ -103,9 +104,8 @@ bool ReferenceTables::closeAll() {
 QString FindOtherInstallation() {
     for (const QString& base : {QDir::homePath(), QStringLiteral("/opt")}) {
         const QDir dir(base);
-        const QStringList found =
-            dir.entryList({QStringLiteral("*8dr*")}, QDir::AllEntries | QDir::NoDotAndDotDot,
-                          QDir::Name);
+        const QStringList found = dir.entryList(
+            {QStringLiteral("*8dr*")}, QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
         if (!found.isEmpty()) return dir.filePath(found.first());
     }
     return {};
@@ -142,10 +142,10 @@ bool ImportStaffList(const QString& programFolder, Interaction& ui) {
                 MsgIcon::Warning, MsgButtons::OkCancel);
             if (again != MsgResult::Ok) break;
         } else {
-            const MsgResult giveUp = ui.message(
-                QStringLiteral("Создание справочника"),
-                QStringLiteral("Отказаться от импорта и создать пустой справочник?"),
-                MsgIcon::Question, MsgButtons::YesNo);
+            const MsgResult giveUp =
+                ui.message(QStringLiteral("Создание справочника"),
+                           QStringLiteral("Отказаться от импорта и создать пустой справочник?"),
+                           MsgIcon::Question, MsgButtons::YesNo);
             if (giveUp == MsgResult::Yes) break;
         }
     }

@@ -14,8 +14,8 @@ struct Requisites {
     bool Sit = false;
     bool AutoUnselect = false;
     bool TwoDigits = true;
-    int Orientation = 0;  // 0 portrait, anything else landscape
-    int Index = -1;       // printer number; -1: the current printer
+    int Orientation = 0; // 0 portrait, anything else landscape
+    int Index = -1;      // printer number; -1: the current printer
     bool landscape() const { return Orientation != 0; }
 };
 

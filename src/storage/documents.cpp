@@ -14,7 +14,7 @@ namespace talver {
 
 QString ShortCaption(const QString& text) {
     QString head = text.left(text.indexOf(QLatin1Char('(')) < 0 ? text.size()
-                                                                 : text.indexOf(QLatin1Char('(')));
+                                                                : text.indexOf(QLatin1Char('(')));
     head.remove(QLatin1Char('&'));
     return head.trimmed();
 }
@@ -27,9 +27,8 @@ std::string PadRight(std::string text, size_t length) {
 namespace {
 
 bool existsIgnoringCase(const QStringList& entries, const QString& name) {
-    return std::any_of(entries.begin(), entries.end(), [&](const QString& e) {
-        return e.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const QString& e) { return e.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 } // namespace
@@ -69,8 +68,8 @@ QString MakeTempFileName(const QString& folder, const QString& prefix) {
 
 QString WithExtension(const QString& file, const QString& extension) {
     const QFileInfo info(file);
-    const QString base = info.completeBaseName().isEmpty() ? info.fileName()
-                                                            : info.completeBaseName();
+    const QString base =
+        info.completeBaseName().isEmpty() ? info.fileName() : info.completeBaseName();
     return info.dir().filePath(base + QLatin1Char('.') + extension);
 }
 
@@ -88,7 +87,8 @@ void DeleteCompanionFiles(const QString& workingCopy) {
 QStringList FindLeftOverCopies(const QString& tempFolder, const QStringList& openCopies) {
     QStringList result;
     const QDir dir(tempFolder);
-    for (const QString& name : dir.entryList({QStringLiteral("tbl*.tmp")}, QDir::Files, QDir::Name)) {
+    for (const QString& name :
+         dir.entryList({QStringLiteral("tbl*.tmp")}, QDir::Files, QDir::Name)) {
         const QString path = dir.filePath(name);
         const bool open = std::any_of(openCopies.begin(), openCopies.end(), [&](const QString& o) {
             return QFileInfo(o).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
@@ -98,7 +98,9 @@ QStringList FindLeftOverCopies(const QString& tempFolder, const QStringList& ope
     return result;
 }
 
-qint64 EstimateRecordCount(qint64 fileSize) { return (fileSize - 577) / 137; }
+qint64 EstimateRecordCount(qint64 fileSize) {
+    return (fileSize - 577) / 137;
+}
 
 QString RecoveryQuestion(qint64 count) {
     return QStringLiteral("Обнаружена несохраненная таблица 1ДФ.\r\nПриблизительное число "
@@ -133,7 +135,8 @@ bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int 
     for (source.goTop(); !source.eof(); source.skip()) {
         const std::string in = source.rawRecord();
         std::fill(record.begin(), record.end(), ' ');
-        for (const Span& s : spans) record.replace(size_t(s.to), size_t(s.width), in, size_t(s.from), size_t(s.width));
+        for (const Span& s : spans)
+            record.replace(size_t(s.to), size_t(s.width), in, size_t(s.from), size_t(s.width));
         const std::string key = record.substr(size_t(tin), 10);
         const bool blank = key.find_first_not_of(' ') == std::string::npos;
         if (!blank && staff.seek(key)) {

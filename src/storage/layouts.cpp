@@ -8,10 +8,10 @@ namespace talver {
 
 const TableLayout& WorkingLayout() {
     static const TableLayout l = {
-        {"NP", 'N', 5},       {"PERIOD", 'N', 1},   {"RIK", 'N', 4},     {"KOD", 'C', 10},
-        {"TYP", 'N', 1},      {"TABN", 'C', 6},     {"TIN", 'C', 10},    {"FULLNAME", 'C', 30},
-        {"S_NAR", 'N', 12},   {"S_DOX", 'N', 12},   {"S_TAXN", 'N', 12}, {"S_TAXP", 'N', 12},
-        {"OZN_DOX", 'N', 2},  {"D_PRIYN", 'D', 8},  {"D_ZVILN", 'D', 8}, {"OZN_PILG", 'N', 2},
+        {"NP", 'N', 5},      {"PERIOD", 'N', 1},  {"RIK", 'N', 4},     {"KOD", 'C', 10},
+        {"TYP", 'N', 1},     {"TABN", 'C', 6},    {"TIN", 'C', 10},    {"FULLNAME", 'C', 30},
+        {"S_NAR", 'N', 12},  {"S_DOX", 'N', 12},  {"S_TAXN", 'N', 12}, {"S_TAXP", 'N', 12},
+        {"OZN_DOX", 'N', 2}, {"D_PRIYN", 'D', 8}, {"D_ZVILN", 'D', 8}, {"OZN_PILG", 'N', 2},
         {"OZNAKA", 'N', 1},
     };
     return l;
@@ -19,9 +19,9 @@ const TableLayout& WorkingLayout() {
 
 const TableLayout& ReportLayout() {
     static const TableLayout l = {
-        {"NP", 'N', 5},      {"PERIOD", 'N', 1},  {"RIK", 'N', 4},      {"KOD", 'C', 10},
-        {"TYP", 'N', 1},     {"TIN", 'C', 10},    {"S_NAR", 'N', 12},   {"S_DOX", 'N', 12},
-        {"S_TAXN", 'N', 12}, {"S_TAXP", 'N', 12}, {"OZN_DOX", 'N', 2},  {"D_PRIYN", 'D', 8},
+        {"NP", 'N', 5},      {"PERIOD", 'N', 1},   {"RIK", 'N', 4},     {"KOD", 'C', 10},
+        {"TYP", 'N', 1},     {"TIN", 'C', 10},     {"S_NAR", 'N', 12},  {"S_DOX", 'N', 12},
+        {"S_TAXN", 'N', 12}, {"S_TAXP", 'N', 12},  {"OZN_DOX", 'N', 2}, {"D_PRIYN", 'D', 8},
         {"D_ZVILN", 'D', 8}, {"OZN_PILG", 'N', 2}, {"OZNAKA", 'N', 1},
     };
     return l;
@@ -29,9 +29,9 @@ const TableLayout& ReportLayout() {
 
 const TableLayout& OldReportLayout() {
     static const TableLayout l = {
-        {"NP", 'N', 5},      {"PERIOD", 'N', 1},  {"RIK", 'N', 4},      {"KOD", 'C', 10},
-        {"TYP", 'N', 1},     {"TIN", 'C', 10},    {"S_DOX", 'N', 12},   {"S_TAX", 'N', 12},
-        {"OZN_DOX", 'N', 2}, {"D_PRIYN", 'D', 8}, {"D_ZVILN", 'D', 8},  {"OZN_PILG", 'N', 2},
+        {"NP", 'N', 5},      {"PERIOD", 'N', 1},  {"RIK", 'N', 4},     {"KOD", 'C', 10},
+        {"TYP", 'N', 1},     {"TIN", 'C', 10},    {"S_DOX", 'N', 12},  {"S_TAX", 'N', 12},
+        {"OZN_DOX", 'N', 2}, {"D_PRIYN", 'D', 8}, {"D_ZVILN", 'D', 8}, {"OZN_PILG", 'N', 2},
         {"OZNAKA", 'N', 1},
     };
     return l;
@@ -55,14 +55,17 @@ const TableLayout& IncomeKindLayout() {
 
 const TableLayout& BenefitLayout() {
     static const TableLayout l = {
-        {"KOD_P", 'N', 2}, {"NAME_P", 'C', 254}, {"D_BEGIN", 'D', 8}, {"D_END", 'D', 8},
+        {"KOD_P", 'N', 2},
+        {"NAME_P", 'C', 254},
+        {"D_BEGIN", 'D', 8},
+        {"D_END", 'D', 8},
     };
     return l;
 }
 
 std::vector<NamedLayout> AllLayouts() {
-    return {{"WorkingLayout", WorkingLayout()},     {"ReportLayout", ReportLayout()},
-            {"OldReportLayout", OldReportLayout()}, {"StaffLayout", StaffLayout()},
+    return {{"WorkingLayout", WorkingLayout()},       {"ReportLayout", ReportLayout()},
+            {"OldReportLayout", OldReportLayout()},   {"StaffLayout", StaffLayout()},
             {"IncomeKindLayout", IncomeKindLayout()}, {"BenefitLayout", BenefitLayout()}};
 }
 
@@ -72,7 +75,9 @@ int recordLength(const TableLayout& layout) {
     return n;
 }
 
-int headerLength(const TableLayout& layout) { return 32 + 32 * int(layout.size()) + 1; }
+int headerLength(const TableLayout& layout) {
+    return 32 + 32 * int(layout.size()) + 1;
+}
 
 std::vector<dbf::FieldDef> fieldDefs(const TableLayout& layout) {
     std::vector<dbf::FieldDef> defs;
@@ -92,7 +97,8 @@ bool CreateTableFromLayout(const QString& fileName, const TableLayout& layout) {
 
 void makeWritable(const QString& fileName) {
     QFile file(fileName);
-    if (file.exists()) file.setPermissions(file.permissions() | QFile::WriteOwner | QFile::ReadOwner);
+    if (file.exists())
+        file.setPermissions(file.permissions() | QFile::WriteOwner | QFile::ReadOwner);
 }
 
 bool CheckTableLayout(const QString& fileName, const TableLayout& layout, QString& differences) {

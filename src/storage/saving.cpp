@@ -40,8 +40,8 @@ QString BackupName(const QString& target) {
     const QFileInfo info(target);
     const QString name = info.fileName();
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    const QString backup = dot < 0 ? name + QStringLiteral(".bak")
-                                   : name.left(dot + 1) + QStringLiteral("bak");
+    const QString backup =
+        dot < 0 ? name + QStringLiteral(".bak") : name.left(dot + 1) + QStringLiteral("bak");
     return info.dir().filePath(backup);
 }
 
@@ -110,8 +110,8 @@ QString RemovableMediaFolder(const QString& settingsFile) {
         for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
             const QString path = dir.filePath(entry);
             // /media itself holds the users' folders; a medium is a folder one can write to.
-            if (base == QLatin1String("/media") && path == QStringLiteral("/media/") +
-                                                             qEnvironmentVariable("USER"))
+            if (base == QLatin1String("/media") &&
+                path == QStringLiteral("/media/") + qEnvironmentVariable("USER"))
                 continue;
             if (QFileInfo(path).isWritable()) return path;
         }

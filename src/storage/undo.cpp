@@ -121,6 +121,9 @@ void RestoreRedoSnapshot(dbf::Table& working, bool& saved, bool keepUndo) {
     const QString w = reopen.file();
     if (!QFileInfo::exists(RedoTableFile(w))) return reopen.open();
     if (keepUndo) {
+        // This copy is an undo snapshot like any other: Undo must know whether the table it
+        // brings back was saved (the correction of an unsaved window, typing before a Redo).
+        UndoModifiedMark = !saved;
         copyOver(w, UndoTableFile(w));
         copyOver(indexOf(w), UndoIndexFile(w));
     }

@@ -34,7 +34,7 @@ void TakeUndoSnapshot(dbf::Table& working, bool saved);
 void RestoreUndoSnapshot(dbf::Table& working, bool& saved, bool keepRedo);
 // Redo (keepUndo: the state it replaces becomes the undo snapshot), also the check's correction.
 // Without W.rei the working copy comes back without index file: the caller builds the tags.
-// Saved becomes false.
+// The undo copy sets UndoModifiedMark as TakeUndoSnapshot does. Saved becomes false.
 void RestoreRedoSnapshot(dbf::Table& working, bool& saved, bool keepUndo);
 
 } // namespace talver

@@ -1,6 +1,6 @@
 #include "app/settings.h"
-#include "cli/commands.h"
 #include "storage/layouts.h"
+#include "support/cli_run.h"
 #include "support/scripted_interaction.h"
 
 #include <QFile>
@@ -8,34 +8,11 @@
 #include <gtest/gtest.h>
 
 using namespace talver;
+using talver::test::CliOutput;
+using talver::test::runCli;
 using talver::test::TempHome;
 
 namespace {
-
-struct Output {
-    int status = 0;
-    QString out, err;
-};
-
-QString drain(FILE* f) {
-    std::rewind(f);
-    QByteArray bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, qsizetype(n));
-    std::fclose(f);
-    return QString::fromUtf8(bytes);
-}
-
-Output run(const QStringList& args) {
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    Output o;
-    o.status = cli::run(args, out, err);
-    o.out = drain(out);
-    o.err = drain(err);
-    return o;
-}
 
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
@@ -110,7 +87,7 @@ TEST_F(CliCheck, CleanReportHasNoFindings) {
                                              {99991, "", 0},
                                              {99992, "", 0},
                                              {99999, "", 150}});
-    const Output o = run({"check", clean});
+    const CliOutput o = runCli({"check", clean});
     EXPECT_EQ(o.status, 0) << o.out.toStdString() << o.err.toStdString();
     EXPECT_EQ(o.out, clean + "\nПроверка таблицы закончена. Ошибок нет.\n");
 }
@@ -127,7 +104,7 @@ TEST_F(CliCheck, FindingsAreListedAsTheDialogListsThemAndOtherFilesGoOn) {
     f.write("nothing like a table");
     f.close();
     const QByteArray before = bytesOf(dup);
-    const Output o = run({"check", junk, dup});
+    const CliOutput o = runCli({"check", junk, dup});
     EXPECT_EQ(o.status, 2);
     EXPECT_TRUE(o.err.startsWith(junk + ": Ошибка открытия таблицы")) << o.err.toStdString();
     const QStringList lines = o.out.split('\n', Qt::SkipEmptyParts);
@@ -139,14 +116,14 @@ TEST_F(CliCheck, FindingsAreListedAsTheDialogListsThemAndOtherFilesGoOn) {
     EXPECT_TRUE(lines.contains("Значение \"ВИД ДОХОДА\" не допустимо"));
     EXPECT_TRUE(lines.contains("Нарушена логика итоговой записи"));
     EXPECT_EQ(bytesOf(dup), before);
-    EXPECT_EQ(run({"check", dup}).status, 1);
+    EXPECT_EQ(runCli({"check", dup}).status, 1);
 }
 
 TEST_F(CliCheck, FixWritesTheCorrectedReportAndKeepsTheInput) {
     const QString dup = report("dup.1", {{7, "1111111111", 100}, {9, "1111111111", 20}});
     const QByteArray before = bytesOf(dup);
     const QString out = home.filePath("fixed.1");
-    Output o = run({"fix", dup, "-o", out});
+    CliOutput o = runCli({"fix", dup, "-o", out});
     EXPECT_EQ(o.status, 0) << o.out.toStdString() << o.err.toStdString();
     EXPECT_EQ(bytesOf(dup), before);
 
@@ -161,12 +138,12 @@ TEST_F(CliCheck, FixWritesTheCorrectedReportAndKeepsTheInput) {
     EXPECT_EQ(t.getInt("NP"), 99999);
     EXPECT_DOUBLE_EQ(t.getDouble("S_DOX"), 120);
     t.close();
-    EXPECT_EQ(run({"check", out}).status, 0);
+    EXPECT_EQ(runCli({"check", out}).status, 0);
 
-    o = run({"fix", dup, "-o", out});
+    o = runCli({"fix", dup, "-o", out});
     EXPECT_EQ(o.status, 2);
     EXPECT_TRUE(o.err.contains("--force"));
-    EXPECT_EQ(run({"fix", dup, "-o", out, "--force"}).status, 0);
-    EXPECT_EQ(run({"fix", dup, "-o", dup, "--force"}).status, 2);
+    EXPECT_EQ(runCli({"fix", dup, "-o", out, "--force"}).status, 0);
+    EXPECT_EQ(runCli({"fix", dup, "-o", dup, "--force"}).status, 2);
     EXPECT_EQ(bytesOf(dup), before);
 }

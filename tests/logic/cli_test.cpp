@@ -1,6 +1,6 @@
-#include "cli/commands.h"
 #include "storage/codec.h"
 #include "storage/layouts.h"
+#include "support/cli_run.h"
 
 #include <QFile>
 #include <QProcess>
@@ -9,33 +9,10 @@
 #include <gtest/gtest.h>
 
 using namespace talver;
+using talver::test::CliOutput;
+using talver::test::runCli;
 
 namespace {
-
-struct Output {
-    int status = 0;
-    QString out, err;
-};
-
-QString readAll(FILE* f) {
-    std::rewind(f);
-    QByteArray bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, qsizetype(n));
-    std::fclose(f);
-    return QString::fromUtf8(bytes);
-}
-
-Output run(const QStringList& args) {
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    Output o;
-    o.status = cli::run(args, out, err);
-    o.out = readAll(out);
-    o.err = readAll(err);
-    return o;
-}
 
 QString writeSample(const QTemporaryDir& dir) {
     const QString path = dir.filePath("DA261401.2");
@@ -62,7 +39,7 @@ QString writeSample(const QTemporaryDir& dir) {
 
 TEST(Cli, ExportPrintsUtf8Csv) {
     QTemporaryDir dir;
-    const Output o = run({"export", writeSample(dir)});
+    const CliOutput o = runCli({"export", writeSample(dir)});
     ASSERT_EQ(o.status, 0) << o.err.toStdString();
     const QStringList lines = o.out.split('\n');
     EXPECT_EQ(lines[0], "NP,PERIOD,RIK,KOD,TYP,TIN,S_NAR,S_DOX,S_TAXN,S_TAXP,OZN_DOX,D_PRIYN,"
@@ -73,19 +50,19 @@ TEST(Cli, ExportPrintsUtf8Csv) {
 
 TEST(Cli, LayoutNamesTheMatchOrListsDifferences) {
     QTemporaryDir dir;
-    Output o = run({"layout", writeSample(dir)});
+    CliOutput o = runCli({"layout", writeSample(dir)});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, "ReportLayout\n");
 
     const QString staff = dir.filePath("spr.dbf");
     CreateTableFromLayout(staff, StaffLayout());
-    EXPECT_EQ(run({"layout", staff}).out, "StaffLayout\n");
+    EXPECT_EQ(runCli({"layout", staff}).out, "StaffLayout\n");
 
     auto defs = fieldDefs(ReportLayout());
     defs[7].width = 14;
     const QString wide = dir.filePath("wide.dbf");
     dbf::Table::create(wide.toStdString(), defs);
-    o = run({"layout", wide});
+    o = runCli({"layout", wide});
     EXPECT_EQ(o.status, 0);
     EXPECT_TRUE(o.out.endsWith("  - размер полей\n")) << o.out.toStdString();
 }
@@ -97,15 +74,14 @@ TEST(Cli, BadInputExitsWithTwoAndAMessage) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a table at all, just text that is long enough to have a header");
     f.close();
-    for (const QStringList& args :
-         {QStringList{"export", junk}, QStringList{"layout", junk},
-          QStringList{"export", dir.filePath("missing.dbf")}, QStringList{"frobnicate", junk},
-          QStringList{}}) {
-        const Output o = run(args);
+    for (const QStringList& args : {QStringList{"export", junk}, QStringList{"layout", junk},
+                                    QStringList{"export", dir.filePath("missing.dbf")},
+                                    QStringList{"frobnicate", junk}, QStringList{}}) {
+        const CliOutput o = runCli(args);
         EXPECT_EQ(o.status, 2) << args.join(' ').toStdString();
         EXPECT_FALSE(o.err.isEmpty());
     }
-    EXPECT_EQ(run({"--help"}).status, 0);
+    EXPECT_EQ(runCli({"--help"}).status, 0);
 }
 
 TEST(Cli, RealProcess) {

@@ -65,7 +65,10 @@ TEST(Layouts, CheckListsEachKindOfDifference) {
     };
     const Case cases[] = {
         {"order.1", [](auto& d) { std::swap(d[6], d[7]); }, "  - названия полей\n\r"},
-        {"extra.1", [](auto& d) { d.push_back({"EXTRA", 'C', 5, 0}); },
+        {"extra.1",
+         [](auto& d) {
+             d.push_back({"EXTRA", 'C', 5, 0});
+         },
          "  - количество полей\n\r"},
         {"wide.1", [](auto& d) { d[7].width = 14; }, "  - размер полей"},
         {"type.1", [](auto& d) { d[5].type = 'N'; }, "  - тип полей\n\r"},

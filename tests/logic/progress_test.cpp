@@ -11,8 +11,8 @@ TEST(ProgressPercent, RoundsTiesToEven) {
         int percent;
     };
     const Case cases[] = {
-        {1, 199, 0},  {2, 199, 1},  {3, 199, 2},   {5, 199, 2},  // 2.5 goes to 2
-        {7, 199, 4},  // 3.5 goes to 4
+        {1, 199, 0},    {2, 199, 1},     {3, 199, 2}, {5, 199, 2}, // 2.5 goes to 2
+        {7, 199, 4},                                               // 3.5 goes to 4
         {198, 199, 99}, {199, 199, 100}, {0, 0, 0},   {1, 0, 100}, {50, 99, 50},
     };
     for (const auto& c : cases)

@@ -15,7 +15,9 @@ using talver::test::ScriptedInteraction;
 
 namespace {
 
-QString folderOf(const QTemporaryDir& dir) { return dir.path() + QLatin1Char('/'); }
+QString folderOf(const QTemporaryDir& dir) {
+    return dir.path() + QLatin1Char('/');
+}
 
 void openAll(ReferenceTables& refs, bool backup, ScriptedInteraction& ui) {
     refs.OpenStaffList(backup, ui);
