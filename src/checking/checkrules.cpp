@@ -5,8 +5,10 @@
 #include "reference/reftables.h"
 #include "reference/requisites.h"
 #include "storage/codec.h"
+#include "storage/documents.h"
 #include "storage/undo.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <charconv>
 #include <cmath>
@@ -220,19 +222,24 @@ namespace {
 
 const char* const kSums[4] = {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP"};
 
-std::string trimmed(std::string_view s) {
+std::string_view trimmedView(std::string_view s) {
     std::size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\0')) ++b;
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\0')) --e;
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
+}
+
+std::string trimmed(std::string_view s) {
+    return std::string(trimmedView(s));
 }
 
 // A number field as text: general format, up to 15 significant digits, whole numbers without
 // decimals, empty for an empty field. `value` gets the field as an integer (0 when empty).
-std::string numberText(const dbf::Table& t, const char* field, long long& value) {
-    const std::string text = trimmed(t.getString(field));
+// Fields go by index: the check reads some fifteen per record.
+std::string numberText(const dbf::Table& t, int field, long long& value) {
+    const std::string_view text = trimmedView(t.rawField(field));
     value = 0;
-    if (text.empty()) return text;
+    if (text.empty()) return {};
     const char* first = text.data();
     const char* last = first + text.size();
     if (*first == '-' || (first[0] >= '0' && first[0] <= '9')) {
@@ -248,7 +255,7 @@ std::string numberText(const dbf::Table& t, const char* field, long long& value)
     return out;
 }
 
-std::string numberText(const dbf::Table& t, const char* field) {
+std::string numberText(const dbf::Table& t, int field) {
     long long value = 0;
     return numberText(t, field, value);
 }
@@ -256,8 +263,8 @@ std::string numberText(const dbf::Table& t, const char* field) {
 // An amount times 10000, to the nearest integer (halves away from zero). Plain decimal texts
 // are taken digit by digit, so nothing is lost to binary fractions; anything else goes through
 // the engine's number.
-std::int64_t amountUnits(const dbf::Table& t, const char* field) {
-    const std::string text = t.getTrimmed(field);
+std::int64_t amountUnits(const dbf::Table& t, int field) {
+    const std::string_view text = trimmedView(t.rawField(field));
     if (text.empty()) return 0;
     std::size_t i = 0;
     const bool negative = text[0] == '-';
@@ -375,13 +382,23 @@ private:
     std::int64_t groupUnits_[4] = {}; // the sums of the group in 1/10000
     long long copyCount_ = 0;
 
+    // Indexes of the working layout's fields (the data and the copy have that layout),
+    // resolved once per check instead of a look-up by name per read.
+    struct Fields {
+        int np = -1, typ = -1, period = -1, rik = -1, dox = -1, pilg = -1, oznaka = -1;
+        int kod = -1, tin = -1, hired = -1, fired = -1, sums[4] = {-1, -1, -1, -1};
+        void resolve(const dbf::Table& t);
+    } fields_, copyFields_;
+    int sprHired_ = -1, sprFired_ = -1; // -1: absent, the read by name then says so
+    std::string raw_;                   // the record copied into the copy
+
     // The record being checked, each field read once.
     struct Record {
         long long np = 0, period = 0, rik = 0, dox = 0, pilg = 0, oznaka = 0, typ = 0;
         std::string periodText, rikText, doxText, pilgText, oznakaText, kod, tin, key;
         dbf::Date hired, fired;
         std::int64_t units[4] = {}; // S_NAR, S_DOX, S_TAXN, S_TAXP in 1/10000
-        void read(const dbf::Table& t);
+        void read(const dbf::Table& t, const Fields& f);
     } rec_;
 
     // The staff record of the current record, sought once per record.
@@ -428,6 +445,9 @@ void Checker::prepare() {
 void Checker::createCopy() {
     try {
         copy_.close();
+        // The corrected copy alone is no redo step: an older redo index would make Redo bring
+        // back a correction the user did not choose.
+        QFile::remove(WithExtension(c_.copyFile, QStringLiteral("rei")));
         if (!CreateTableFromLayout(c_.copyFile, WorkingLayout()))
             throw ProgramError(QStringLiteral("Ошибка создания временной таблицы"));
         copy_.open(c_.copyFile.toStdString(), dbf::OpenMode::Exclusive);
@@ -446,6 +466,12 @@ void Checker::pass() {
         year_ = data_.getInt("RIK");
         quarter_ = data_.getInt("PERIOD");
     }
+    fields_.resolve(data_);
+    copyFields_.resolve(copy_);
+    if (spr_.isOpen()) {
+        sprHired_ = spr_.fieldIndex("D_PRIYN");
+        sprFired_ = spr_.fieldIndex("D_ZVILN");
+    }
     data_.setOrder(c_.orderTop);
     const std::uint32_t total = data_.recordCount();
     c_.progress.ProgressStart(total);
@@ -454,7 +480,7 @@ void Checker::pass() {
     copy_.setFastMode(true);
     long long done = 0;
     for (data_.goTop(); !data_.eof(); data_.skip()) {
-        rec_.read(data_);
+        rec_.read(data_, fields_);
         if (rec_.np == kDirectorNp || rec_.np == kAccountantNp || rec_.np == kTotalsNp)
             special();
         else
@@ -466,23 +492,43 @@ void Checker::pass() {
     }
 }
 
-void Checker::Record::read(const dbf::Table& t) {
-    auto number = [&t](const char* field, long long& value, std::string& text) {
+void Checker::Fields::resolve(const dbf::Table& t) {
+    auto index = [&t](const char* name) {
+        const int i = t.fieldIndex(name);
+        if (i < 0) t.getString(name); // throws: no such field
+        return i;
+    };
+    np = index("NP");
+    typ = index("TYP");
+    period = index("PERIOD");
+    rik = index("RIK");
+    dox = index("OZN_DOX");
+    pilg = index("OZN_PILG");
+    oznaka = index("OZNAKA");
+    kod = index("KOD");
+    tin = index("TIN");
+    hired = index("D_PRIYN");
+    fired = index("D_ZVILN");
+    for (int i = 0; i < 4; ++i) sums[i] = index(kSums[i]);
+}
+
+void Checker::Record::read(const dbf::Table& t, const Fields& f) {
+    auto number = [&t](int field, long long& value, std::string& text) {
         text = numberText(t, field, value);
     };
     std::string text;
-    number("NP", np, text);
-    number("TYP", typ, text);
-    number("PERIOD", period, periodText);
-    number("RIK", rik, rikText);
-    number("OZN_DOX", dox, doxText);
-    number("OZN_PILG", pilg, pilgText);
-    number("OZNAKA", oznaka, oznakaText);
-    kod = trimmed(t.getString("KOD"));
-    tin = t.getString("TIN");
-    hired = t.getDate("D_PRIYN");
-    fired = t.getDate("D_ZVILN");
-    for (int i = 0; i < 4; ++i) units[i] = amountUnits(t, kSums[i]);
+    number(f.np, np, text);
+    number(f.typ, typ, text);
+    number(f.period, period, periodText);
+    number(f.rik, rik, rikText);
+    number(f.dox, dox, doxText);
+    number(f.pilg, pilg, pilgText);
+    number(f.oznaka, oznaka, oznakaText);
+    kod.assign(trimmedView(t.rawField(f.kod)));
+    tin.assign(t.rawField(f.tin));
+    hired = t.getDate(f.hired);
+    fired = t.getDate(f.fired);
+    for (int i = 0; i < 4; ++i) units[i] = amountUnits(t, f.sums[i]);
     key.clear();
     appendPadded(key, tin, 10);
     appendPadded(key, doxText, 2);
@@ -520,7 +566,7 @@ void Checker::special() {
         }
         const std::string& tel = director ? telDir_ : telBux_;
         const std::string& tin = director ? tinDir_ : tinBux_;
-        if ((!tel.empty() && tel != numberText(data_, "S_DOX")) ||
+        if ((!tel.empty() && tel != numberText(data_, fields_.sums[1])) ||
             (!tin.empty() && tin != trimmed(rec_.tin)))
             hit(RuleHeads);
     }
@@ -543,12 +589,12 @@ void Checker::ordinary() {
         closeGroup();
         copy_.append(); // posts the previous group's record
         ++copyCount_;
-        std::string raw = data_.rawRecord();
-        raw[0] = ' ';
-        copy_.setRawRecord(raw);
-        copy_.setInt("NP", copyCount_);
-        copy_.setString("KOD", kod_);
-        copy_.setInt("TYP", c_.requisites.Typ);
+        raw_.assign(data_.rawRecordView());
+        raw_[0] = ' ';
+        copy_.setRawRecord(raw_);
+        copy_.setInt(copyFields_.np, copyCount_);
+        copy_.setString(copyFields_.kod, kod_);
+        copy_.setInt(copyFields_.typ, c_.requisites.Typ);
     } else {
         groupMerged_ = true; // the sums are written when the group closes
         if (newGroup_) {
@@ -568,7 +614,8 @@ void Checker::ordinary() {
     const std::string period = periodText(r.rik, r.period);
     auto staffHire = [&]() -> dbf::Date {
         if (!staffFound()) return {};
-        const dbf::Date d = spr_.getDate("D_PRIYN");
+        const dbf::Date d =
+            sprHired_ >= 0 ? spr_.getDate(sprHired_) : spr_.getDate("D_PRIYN");
         return !d.isNull() && quarterKey(d) == period ? d : dbf::Date{};
     };
     dbf::Date h = r.hired;
@@ -584,7 +631,8 @@ void Checker::ordinary() {
     }
     auto staffDismissal = [&]() -> dbf::Date {
         if (!staffFound()) return {};
-        const dbf::Date d = spr_.getDate("D_ZVILN");
+        const dbf::Date d =
+            sprFired_ >= 0 ? spr_.getDate(sprFired_) : spr_.getDate("D_ZVILN");
         return !d.isNull() && quarterKey(d) <= period ? d : dbf::Date{};
     };
     dbf::Date z = r.fired;
@@ -598,8 +646,8 @@ void Checker::ordinary() {
         hit(RuleDismissal);
         z = staffDismissal();
     }
-    copy_.setDate("D_PRIYN", h);
-    copy_.setDate("D_ZVILN", z);
+    copy_.setDate(copyFields_.hired, h);
+    copy_.setDate(copyFields_.fired, z);
 
     for (int i = 0; i < 4; ++i) {
         groupUnits_[i] = (first ? 0 : groupUnits_[i]) + r.units[i];
@@ -644,7 +692,7 @@ void Checker::appendSpecial(long long np) {
 // The merged group's amounts go into the copy's last record, exactly.
 void Checker::closeGroup() {
     if (!groupMerged_) return;
-    for (int i = 0; i < 4; ++i) copy_.setString(kSums[i], unitsText(groupUnits_[i]));
+    for (int i = 0; i < 4; ++i) copy_.setString(copyFields_.sums[i], unitsText(groupUnits_[i]));
     groupMerged_ = false;
 }
 

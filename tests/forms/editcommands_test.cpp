@@ -578,3 +578,26 @@ TEST_F(EditCommandsTest, UndoOfTheCorrectionRestoresTheSavedStateItReplaced) {
         frame.reset();
     }
 }
+
+// After an Undo the redo table is the check's file: a later check replaces it with its own copy
+// while the old index file stays. Redo then brings that copy with tags that fit it.
+TEST_F(EditCommandsTest, ACheckClosedWithoutCorrectionOffersNoRedo) {
+    start();
+    TfmMDIChild* w = open(QStringLiteral("redo.dbf"),
+                          {{1, "1010101010", 1}, {2, "1010101010", 2}, {3, "2020202020", 3}});
+    ASSERT_NE(w, nullptr);
+    w->cbSort->setCurrentIndex(1); // by NP
+    ASSERT_TRUE(check(true));
+    ASSERT_TRUE(frame->runMenuCommand(QStringLiteral("mnEditUndo")));
+    settle();
+    ASSERT_TRUE(redoOn());
+    // The next check writes its own corrected copy over the redo table: declined, it must not
+    // come back through Redo.
+    type(w, 2, "TIN", QStringLiteral("1010101010"));
+    ASSERT_TRUE(check(false));
+    ASSERT_EQ(shown.runs, 1);
+    EXPECT_FALSE(redoOn());
+    EXPECT_FALSE(frame->runMenuCommand(QStringLiteral("mnEditRedo")));
+    EXPECT_EQ(w->tblData.recordCount(), 3u);
+    EXPECT_EQ(w->tblData.tagName(w->tblData.order()), "NP");
+}
