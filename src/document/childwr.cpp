@@ -194,6 +194,15 @@ QDateTime TDatePicker::dateTimeFromText(const QString& text) const {
     return QDateEdit::dateTimeFromText(text);
 }
 
+// The coded lists keep only the code: the first characters of the chosen item, trimmed.
+static void keepOnlyCode(TDropList* c) {
+    QObject::connect(c, &QComboBox::currentTextChanged, c, [c](const QString& text) {
+        const QString code = codeOfListText(text);
+        if (code != text) c->setEditText(code);
+    });
+}
+
+
 TCellDelegate::TCellDelegate(TfmMDIChild* owner) : QStyledItemDelegate(owner), owner_(owner) {}
 
 QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
@@ -252,10 +261,7 @@ QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
             c->view()->setMinimumWidth(width); // never shrinks
             c->setEditText(keep);
         };
-        QObject::connect(c, &QComboBox::currentTextChanged, c, [c](const QString& text) {
-            const QString code = codeOfListText(text);
-            if (code != text) c->setEditText(code);
-        });
+        keepOnlyCode(c);
         (income ? owner_->cbDOX : owner_->cbLgt) = c;
         editor = c;
         break;
@@ -270,10 +276,7 @@ QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         c->beforeDropDown = [c] {
             c->view()->setMinimumWidth(c->fontMetrics().horizontalAdvance(c->itemText(1)) + 10);
         };
-        QObject::connect(c, &QComboBox::currentTextChanged, c, [c](const QString& text) {
-            const QString code = codeOfListText(text);
-            if (code != text) c->setEditText(code);
-        });
+        keepOnlyCode(c);
         owner_->cbOZNAKA = c;
         editor = c;
         break;
