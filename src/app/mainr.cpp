@@ -384,7 +384,8 @@ void TfmMain::FormDestroy() {
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
+    // Windows cannot go while a long operation runs on one of them.
+    if (Busy() || !FormCloseQuery()) {
         event->ignore();
         return;
     }

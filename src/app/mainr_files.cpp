@@ -304,6 +304,7 @@ void TfmMain::OpenCommandLineFiles(const QStringList& arguments) {
 // ---------------------------------------------------------------------------------------------
 
 void TfmMain::mnFileNewClick() {
+    if (Busy()) return; // a long operation is running on a window
     const QString name = NextNonameName(workFolder_, openCaptions());
     if (name.isEmpty()) {
         interaction_->message(kCaption,
@@ -315,6 +316,7 @@ void TfmMain::mnFileNewClick() {
 }
 
 void TfmMain::mnFileOpenClick() {
+    if (Busy()) return; // a long operation is running on a window
     FileDialogRequest request;
     request.folder = workFolder_;
     request.filter = kOpenFilter;
@@ -332,11 +334,13 @@ void TfmMain::mnFileOpenClick() {
 }
 
 void TfmMain::mnFileCloseClick() {
+    if (Busy()) return; // a long operation is running on a window
     if (QMdiSubWindow* window = activeWindow()) window->close();
     UpdateMenuItems();
 }
 
 void TfmMain::mnFileCloseAllClick() {
+    if (Busy()) return; // a long operation is running on a window
     const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow* window : windows) window->close(); // each asks its own question
     UpdateMenuItems();

@@ -81,6 +81,7 @@ QString TfmMain::floppyFolder() const {
 }
 
 void TfmMain::mnFileSaveClick() {
+    if (Busy()) return; // a long operation is running on a window
     TfmMDIChild* w = activeDocument();
     if (!w) return;
     if (w->IsNewDocument) {
@@ -98,6 +99,7 @@ void TfmMain::mnFileSaveClick() {
 }
 
 void TfmMain::mnFileSaveAsClick() {
+    if (Busy()) return; // a long operation is running on a window
     TfmMDIChild* w = activeDocument();
     if (!w) return;
     QString proposed;
@@ -131,6 +133,7 @@ void TfmMain::mnFileSaveAsClick() {
 }
 
 void TfmMain::mnFileFloppyClick() {
+    if (Busy()) return; // a long operation is running on a window
     TfmMDIChild* w = activeDocument();
     if (!w) return;
     const QString folder = floppyFolder();
@@ -151,6 +154,7 @@ void TfmMain::mnFileFloppyClick() {
 }
 
 void TfmMain::mnFileSaveAllClick() {
+    if (Busy()) return; // a long operation is running on a window
     const QList<TfmMDIChild*> windows = documents();
     for (TfmMDIChild* w : windows) {
         try {

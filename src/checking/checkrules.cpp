@@ -236,8 +236,8 @@ std::string trimmed(std::string_view s) {
 // A number field as text: general format, up to 15 significant digits, whole numbers without
 // decimals, empty for an empty field. `value` gets the field as an integer (0 when empty).
 // Fields go by index: the check reads some fifteen per record.
-std::string numberText(const dbf::Table& t, int field, long long& value) {
-    const std::string_view text = trimmedView(t.rawField(field));
+std::string numberText(const dbf::Table& t, int field, std::string_view bytes, long long& value) {
+    const std::string_view text = trimmedView(bytes);
     value = 0;
     if (text.empty()) return {};
     const char* first = text.data();
@@ -257,14 +257,14 @@ std::string numberText(const dbf::Table& t, int field, long long& value) {
 
 std::string numberText(const dbf::Table& t, int field) {
     long long value = 0;
-    return numberText(t, field, value);
+    return numberText(t, field, t.rawField(field), value);
 }
 
 // An amount times 10000, to the nearest integer (halves away from zero). Plain decimal texts
 // are taken digit by digit, so nothing is lost to binary fractions; anything else goes through
 // the engine's number.
-std::int64_t amountUnits(const dbf::Table& t, int field) {
-    const std::string_view text = trimmedView(t.rawField(field));
+std::int64_t amountUnits(const dbf::Table& t, int field, std::string_view bytes) {
+    const std::string_view text = trimmedView(bytes);
     if (text.empty()) return 0;
     std::size_t i = 0;
     const bool negative = text[0] == '-';
@@ -387,7 +387,13 @@ private:
     struct Fields {
         int np = -1, typ = -1, period = -1, rik = -1, dox = -1, pilg = -1, oznaka = -1;
         int kod = -1, tin = -1, hired = -1, fired = -1, sums[4] = {-1, -1, -1, -1};
+        const dbf::Table* table = nullptr;
         void resolve(const dbf::Table& t);
+        // Field `index` of a record as rawRecordView() gives it.
+        std::string_view in(std::string_view record, int index) const {
+            const dbf::FieldInfo& f = table->field(index);
+            return record.substr(std::size_t(f.offset), std::size_t(f.width));
+        }
     } fields_, copyFields_;
     int sprHired_ = -1, sprFired_ = -1; // -1: absent, the read by name then says so
     std::string raw_;                   // the record copied into the copy
@@ -498,6 +504,7 @@ void Checker::Fields::resolve(const dbf::Table& t) {
         if (i < 0) t.getString(name); // throws: no such field
         return i;
     };
+    table = &t;
     np = index("NP");
     typ = index("TYP");
     period = index("PERIOD");
@@ -513,8 +520,9 @@ void Checker::Fields::resolve(const dbf::Table& t) {
 }
 
 void Checker::Record::read(const dbf::Table& t, const Fields& f) {
-    auto number = [&t](int field, long long& value, std::string& text) {
-        text = numberText(t, field, value);
+    const std::string_view record = t.rawRecordView();
+    auto number = [&](int field, long long& value, std::string& text) {
+        text = numberText(t, field, f.in(record, field), value);
     };
     std::string text;
     number(f.np, np, text);
@@ -524,11 +532,11 @@ void Checker::Record::read(const dbf::Table& t, const Fields& f) {
     number(f.dox, dox, doxText);
     number(f.pilg, pilg, pilgText);
     number(f.oznaka, oznaka, oznakaText);
-    kod.assign(trimmedView(t.rawField(f.kod)));
-    tin.assign(t.rawField(f.tin));
+    kod.assign(trimmedView(f.in(record, f.kod)));
+    tin.assign(f.in(record, f.tin));
     hired = t.getDate(f.hired);
     fired = t.getDate(f.fired);
-    for (int i = 0; i < 4; ++i) units[i] = amountUnits(t, f.sums[i]);
+    for (int i = 0; i < 4; ++i) units[i] = amountUnits(t, f.sums[i], f.in(record, f.sums[i]));
     key.clear();
     appendPadded(key, tin, 10);
     appendPadded(key, doxText, 2);
@@ -614,8 +622,7 @@ void Checker::ordinary() {
     const std::string period = periodText(r.rik, r.period);
     auto staffHire = [&]() -> dbf::Date {
         if (!staffFound()) return {};
-        const dbf::Date d =
-            sprHired_ >= 0 ? spr_.getDate(sprHired_) : spr_.getDate("D_PRIYN");
+        const dbf::Date d = sprHired_ >= 0 ? spr_.getDate(sprHired_) : spr_.getDate("D_PRIYN");
         return !d.isNull() && quarterKey(d) == period ? d : dbf::Date{};
     };
     dbf::Date h = r.hired;
@@ -631,8 +638,7 @@ void Checker::ordinary() {
     }
     auto staffDismissal = [&]() -> dbf::Date {
         if (!staffFound()) return {};
-        const dbf::Date d =
-            sprFired_ >= 0 ? spr_.getDate(sprFired_) : spr_.getDate("D_ZVILN");
+        const dbf::Date d = sprFired_ >= 0 ? spr_.getDate(sprFired_) : spr_.getDate("D_ZVILN");
         return !d.isNull() && quarterKey(d) <= period ? d : dbf::Date{};
     };
     dbf::Date z = r.fired;

@@ -41,6 +41,7 @@ constexpr char kEofMarker = 0x1A;
 constexpr char kTerminator = 0x0D;
 constexpr unsigned char kCodePage1251 = 0xC9;
 constexpr const char* kNsxMagic = "TALVER NSX 1";
+constexpr std::size_t kPrefetchAhead = 4;
 
 [[noreturn]] void fail(Code code, const std::string& text) {
     throw Error(code, text);
@@ -237,7 +238,39 @@ struct Layout {
     int headerLength = 0;
     int recordLength = 0;
     std::uint32_t count = 0;
+    // Field names hashed case-insensitively (open addressing, -1 empty): getters by name are
+    // called per record and field, a linear scan of the names would dominate them.
+    std::vector<std::int16_t> slots;
 };
+
+std::size_t nameHash(std::string_view name) {
+    std::size_t h = 2166136261u;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(upperAscii(c))) * 16777619u;
+    return h;
+}
+
+void indexNames(Layout& lay) {
+    std::size_t size = 16;
+    while (size < 4 * lay.fields.size()) size *= 2;
+    lay.slots.assign(size, -1);
+    for (std::size_t i = 0; i < lay.fields.size(); ++i) {
+        const std::string& name = lay.fields[i].name;
+        std::size_t s = nameHash(name) & (size - 1);
+        bool taken = false; // a repeated name keeps its first field, as a scan would find it
+        for (; lay.slots[s] >= 0; s = (s + 1) & (size - 1))
+            if (sameName(lay.fields[std::size_t(lay.slots[s])].name, name)) taken = true;
+        if (!taken) lay.slots[s] = std::int16_t(i);
+    }
+}
+
+// 0-based index of the field, -1 when absent.
+int findField(const Layout& lay, std::string_view name) {
+    if (lay.slots.empty()) return -1;
+    const std::size_t mask = lay.slots.size() - 1;
+    for (std::size_t s = nameHash(name) & mask; lay.slots[s] >= 0; s = (s + 1) & mask)
+        if (sameName(lay.fields[std::size_t(lay.slots[s])].name, name)) return lay.slots[s];
+    return -1;
+}
 
 bool knownVersion(unsigned char v) {
     switch (v) {
@@ -323,6 +356,7 @@ Layout parseLayout(const std::string& file, const std::string& path) {
     if (need > file.size())
         bad("число записей " + std::to_string(lay.count) + " больше, чем помещается в файле");
     lay.header = file.substr(0, std::size_t(lay.headerLength));
+    indexNames(lay);
     return lay;
 }
 
@@ -429,8 +463,31 @@ Decimal decimalOf(double value) {
     return *parseDecimal(std::string_view(buf, std::size_t(res.ptr - buf)), true);
 }
 
+// parseDecimal(s, false) succeeds, told without building the digits: the getters ask this of
+// every field they read.
+bool plainDecimal(std::string_view s, bool& negative) {
+    std::size_t i = 0, n = s.size();
+    while (i < n && isBlankByte(s[i])) ++i;
+    while (n > i && isBlankByte(s[n - 1])) --n;
+    negative = false;
+    if (i == n) return false;
+    if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
+    bool digit = false, point = false;
+    for (; i < n; ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
 double numberOf(std::string_view text) {
-    if (!parseDecimal(text, false)) return 0;
+    bool negative = false;
+    if (!plainDecimal(text, negative)) return 0;
     std::size_t i = 0, n = text.size();
     while (i < n && isBlankByte(text[i])) ++i;
     while (n > i && isBlankByte(text[n - 1])) --n;
@@ -441,8 +498,8 @@ double numberOf(std::string_view text) {
 }
 
 long long integerOf(std::string_view text) {
-    auto d = parseDecimal(text, false);
-    if (!d) return 0;
+    bool negative = false;
+    if (!plainDecimal(text, negative)) return 0;
     std::size_t i = 0;
     while (isBlankByte(text[i])) ++i;
     if (text[i] == '+' || text[i] == '-') ++i;
@@ -453,7 +510,7 @@ long long integerOf(std::string_view text) {
         if (v > (ULLONG_MAX - digit) / 10) over = true;
         if (!over) v = v * 10 + digit;
     }
-    if (d->negative) {
+    if (negative) {
         if (over || v > static_cast<unsigned long long>(LLONG_MAX) + 1) return LLONG_MIN;
         return v == static_cast<unsigned long long>(LLONG_MAX) + 1 ? LLONG_MIN : -(long long)v;
     }
@@ -485,7 +542,7 @@ Date dateOf(std::string_view s) {
 }
 
 std::string dateText(const Date& dt) {
-    char buf[16];
+    char buf[40]; // room for any int, though dates here are valid
     std::snprintf(buf, sizeof buf, "%04d%02d%02d", dt.year, dt.month, dt.day);
     return buf;
 }
@@ -568,14 +625,17 @@ struct Tag {
     }
 };
 
-// LSD radix sort of 64-bit values, a byte per pass; bytes where all values agree are skipped.
-void radixSort(std::vector<std::uint64_t>& a) {
+// Stable LSD radix sort of 64-bit values by their bits from `low` up, a byte per pass; bytes
+// where all values agree are skipped. Bits below `low` keep their order among equal ones.
+void radixSort(std::vector<std::uint64_t>& a, int low) {
     const std::size_t n = a.size();
-    std::vector<std::uint32_t> counts(8 * 256, 0);
+    const int passes = (64 - low + 7) / 8;
+    std::vector<std::uint32_t> counts(std::size_t(passes) * 256, 0);
     for (std::uint64_t x : a)
-        for (int d = 0; d < 8; ++d) ++counts[std::size_t(d) * 256 + ((x >> (8 * d)) & 0xFF)];
+        for (int d = 0; d < passes; ++d)
+            ++counts[std::size_t(d) * 256 + ((x >> (low + 8 * d)) & 0xFF)];
     std::vector<std::uint64_t> b(n);
-    for (int d = 0; d < 8; ++d) {
+    for (int d = 0; d < passes; ++d) {
         std::uint32_t* c = counts.data() + std::size_t(d) * 256;
         if (std::find(c, c + 256, std::uint32_t(n)) != c + 256) continue;
         std::uint32_t sum = 0;
@@ -584,7 +644,8 @@ void radixSort(std::vector<std::uint64_t>& a) {
             c[v] = sum;
             sum += k;
         }
-        for (std::uint64_t x : a) b[c[(x >> (8 * d)) & 0xFF]++] = x;
+        const int shift = low + 8 * d;
+        for (std::uint64_t x : a) b[c[(x >> shift) & 0xFF]++] = x;
         a.swap(b);
     }
 }
@@ -627,10 +688,21 @@ void sortFixed(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
     }
     if (used.empty()) return; // all keys equal: already in record order
 
+    // Each used position's ranks times the product of the radixes after it: the value is then
+    // a sum of independent look-ups rather than a chain of multiplications.
+    std::vector<std::uint64_t> weighted(used.size() * 256);
+    {
+        std::uint64_t weight = 1;
+        for (std::size_t u = used.size(); u-- > 0;) {
+            const std::uint16_t* r = rank.data() + used[u].at * 256;
+            for (int v = 0; v < 256; ++v) weighted[u * 256 + std::size_t(v)] = r[v] * weight;
+            weight *= used[u].radix; // the last product (which may wrap) is never used
+        }
+    }
     auto value = [&](const char* k) {
         std::uint64_t v = 0;
-        for (const Position& p : used)
-            v = v * p.radix + rank[p.at * 256 + static_cast<unsigned char>(k[p.at])];
+        for (std::size_t u = 0; u < used.size(); ++u)
+            v += weighted[u * 256 + static_cast<unsigned char>(k[used[u].at])];
         return v;
     };
     const int recBits = std::bit_width(last[-1]);
@@ -638,7 +710,9 @@ void sortFixed(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
         std::vector<std::uint64_t> packed(n);
         for (std::size_t i = 0; i < n; ++i)
             packed[i] = (value(keyOf(first[i])) << recBits) | first[i];
-        radixSort(packed);
+        // The records come in ascending order and the sort is stable: ties stay in record
+        // order without sorting on the record bits.
+        radixSort(packed, recBits);
         const std::uint64_t mask = (std::uint64_t(1) << recBits) - 1;
         for (std::size_t i = 0; i < n; ++i) first[i] = std::uint32_t(packed[i] & mask);
         return;
@@ -764,9 +838,18 @@ struct Table::Impl {
 
     const FieldInfo& fieldRef(std::string_view name) const {
         requireOpen();
-        for (const auto& f : lay.fields)
-            if (sameName(f.name, name)) return f;
-        fail(Code::Field, "Нет поля " + std::string(name) + " в таблице " + path);
+        const int i = findField(lay, name);
+        if (i < 0) fail(Code::Field, "Нет поля " + std::string(name) + " в таблице " + path);
+        return lay.fields[std::size_t(i)];
+    }
+    const FieldInfo& fieldAt(int index) const {
+        requireOpen();
+        if (index < 0 || index >= int(lay.fields.size()))
+            fail(Code::Field, "Нет поля с номером " + std::to_string(index));
+        return lay.fields[std::size_t(index)];
+    }
+    std::string_view bytesOf(const FieldInfo& f) const {
+        return std::string_view(current() + f.offset, std::size_t(f.width));
     }
 
     // -- order and visibility
@@ -793,6 +876,15 @@ struct Table::Impl {
         if (allVisible()) return p;
         while (p >= 0 && !visible(recAt(std::size_t(p)))) --p;
         return p;
+    }
+    // A walk in index order lands on records scattered over the whole table: fetching the
+    // next one while the caller reads the current one hides most of those cache misses.
+    void prefetchAfter(std::size_t p) const {
+        if (p + kPrefetchAhead >= count()) return;
+        const char* r = rec(recAt(p + kPrefetchAhead));
+        const std::size_t lines = std::min<std::size_t>(recLen(), 512);
+        for (std::size_t at = 0; at < lines; at += 64) __builtin_prefetch(r + at);
+        __builtin_prefetch(r + lines - 1);
     }
     bool atEof() const { return state != EditState::Insert && !onPending && pos >= count(); }
     std::uint32_t currentRecNo() const {
@@ -1224,10 +1316,10 @@ void Table::open(const std::string& path, OpenMode mode) {
     d->path = path;
     d->mode = mode;
     d->lay = std::move(lay);
-    d->data.assign(bytes, std::size_t(d->lay.headerLength),
-                   std::size_t(d->lay.count) * std::size_t(d->lay.recordLength));
-    bytes.clear();
-    bytes.shrink_to_fit();
+    // The records stay in the buffer they were read into: no second copy of the file.
+    bytes.erase(0, std::size_t(d->lay.headerLength));
+    bytes.resize(std::size_t(d->lay.count) * std::size_t(d->lay.recordLength));
+    d->data = std::move(bytes);
     d->blank.assign(d->recLen(), ' ');
     d->file = std::move(file);
     d->isOpen = true;
@@ -1298,9 +1390,7 @@ const FieldInfo& Table::field(int index) const {
 }
 
 int Table::fieldIndex(std::string_view name) const {
-    for (std::size_t i = 0; i < d->lay.fields.size(); ++i)
-        if (sameName(d->lay.fields[i].name, name)) return int(i);
-    return -1;
+    return findField(d->lay, name);
 }
 
 int Table::fieldOffset(std::string_view name) const {
@@ -1322,6 +1412,7 @@ void Table::goTop() {
     d->flush();
     d->pos = d->nextVisible(0);
     d->bof = d->pos >= d->count();
+    if (d->allVisible()) d->prefetchAfter(d->pos);
 }
 
 void Table::goBottom() {
@@ -1343,6 +1434,7 @@ void Table::skip(long n) {
         if (d->allVisible()) {
             std::size_t left = d->count() - std::min(d->pos, d->count());
             d->pos = steps >= left ? d->count() : d->pos + steps;
+            d->prefetchAfter(d->pos);
             return;
         }
         std::size_t p = d->pos;
@@ -1397,6 +1489,11 @@ std::string Table::rawRecord() const {
     return std::string(d->current(), d->recLen());
 }
 
+std::string_view Table::rawRecordView() const {
+    d->requireOpen();
+    return std::string_view(d->current(), d->recLen());
+}
+
 void Table::setRawRecord(std::string_view bytes) {
     d->requireOpen();
     if (bytes.size() != d->recLen())
@@ -1448,49 +1545,41 @@ bool Table::isDeleted() const {
     return d->current()[0] == '*';
 }
 
-std::string Table::getString(std::string_view name) const {
-    const FieldInfo& f = d->fieldRef(name);
-    return std::string(d->current() + f.offset, std::size_t(f.width));
-}
+// ---- typed access, by name or by index; both end in the same code --------------------------
 
-std::string Table::getTrimmed(std::string_view name) const {
-    std::string s = getString(name);
+namespace {
+
+std::string trimmedText(std::string_view s) {
     std::size_t b = 0, e = s.size();
     while (b < e && isBlankByte(s[b])) ++b;
     while (e > b && isBlankByte(s[e - 1])) --e;
-    return s.substr(b, e - b);
+    return std::string(s.substr(b, e - b));
 }
 
-long long Table::getInt(std::string_view name) const {
-    const FieldInfo& f = d->fieldRef(name);
-    std::string_view text(d->current() + f.offset, std::size_t(f.width));
+long long intOf(const FieldInfo& f, std::string_view text) {
     if (f.type == 'D') fail(Code::Field, "Поле " + f.name + " содержит дату, а не число");
     if (f.type == 'L')
         return (text[0] == 'T' || text[0] == 't' || text[0] == 'Y' || text[0] == 'y');
     return integerOf(text);
 }
 
-double Table::getDouble(std::string_view name) const {
-    const FieldInfo& f = d->fieldRef(name);
+double doubleOf(const FieldInfo& f, std::string_view text) {
     if (f.type == 'D') fail(Code::Field, "Поле " + f.name + " содержит дату, а не число");
-    if (f.type == 'L') return double(getInt(name));
-    return numberOf(std::string_view(d->current() + f.offset, std::size_t(f.width)));
+    if (f.type == 'L') return double(intOf(f, text));
+    return numberOf(text);
 }
 
-Date Table::getDate(std::string_view name) const {
-    const FieldInfo& f = d->fieldRef(name);
+Date dateOfField(const FieldInfo& f, std::string_view text) {
     if (f.type != 'D') fail(Code::Field, "Поле " + f.name + " не является датой");
-    return dateOf(std::string_view(d->current() + f.offset, 8));
+    return dateOf(text);
 }
 
-bool Table::isBlank(std::string_view name) const {
-    const FieldInfo& f = d->fieldRef(name);
-    const char* p = d->current() + f.offset;
-    return std::all_of(p, p + f.width, isBlankByte);
+bool blankText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), isBlankByte);
 }
 
-void Table::setString(std::string_view name, std::string_view value) {
-    const FieldInfo& f = d->fieldRef(name);
+// The stored bytes of `value` in field f.
+std::string stringBytes(const FieldInfo& f, std::string_view value) {
     std::string bytes;
     bool empty = std::all_of(value.begin(), value.end(), isBlankByte);
     if (f.type == 'C' || empty) {
@@ -1515,37 +1604,115 @@ void Table::setString(std::string_view name, std::string_view value) {
             fail(Code::Field, "Не логическое значение для поля " + f.name);
         bytes.assign(1, c);
     }
-    d->putField(f, bytes);
+    return bytes;
 }
 
-void Table::setInt(std::string_view name, long long value) {
-    const FieldInfo& f = d->fieldRef(name);
+std::string intBytes(const FieldInfo& f, long long value) {
     if (!numericType(f.type)) fail(Code::Field, "Поле " + f.name + " не числовое");
     std::string text = std::to_string(value);
     if (f.decimals > 0) text += "." + std::string(std::size_t(f.decimals), '0');
-    d->putField(f, rightAligned(f, text));
+    return rightAligned(f, text);
 }
 
-void Table::setDouble(std::string_view name, double value) {
-    const FieldInfo& f = d->fieldRef(name);
+std::string doubleBytes(const FieldInfo& f, double value) {
     if (!numericType(f.type)) fail(Code::Field, "Поле " + f.name + " не числовое");
     if (!std::isfinite(value)) fail(Code::Field, "Не конечное число для поля " + f.name);
-    d->putField(f, numberField(f, decimalOf(value)));
+    return numberField(f, decimalOf(value));
 }
 
+std::string dateBytes(const FieldInfo& f, Date value) {
+    if (f.type != 'D') fail(Code::Field, "Поле " + f.name + " не является датой");
+    if (value.isNull()) return std::string(8, ' ');
+    if (!validDate(value)) fail(Code::Field, "Такой даты не бывает (поле " + f.name + ")");
+    return dateText(value);
+}
+
+} // namespace
+
+std::string Table::getString(std::string_view name) const {
+    return std::string(d->bytesOf(d->fieldRef(name)));
+}
+std::string Table::getTrimmed(std::string_view name) const {
+    return trimmedText(d->bytesOf(d->fieldRef(name)));
+}
+long long Table::getInt(std::string_view name) const {
+    const FieldInfo& f = d->fieldRef(name);
+    return intOf(f, d->bytesOf(f));
+}
+double Table::getDouble(std::string_view name) const {
+    const FieldInfo& f = d->fieldRef(name);
+    return doubleOf(f, d->bytesOf(f));
+}
+Date Table::getDate(std::string_view name) const {
+    const FieldInfo& f = d->fieldRef(name);
+    return dateOfField(f, d->bytesOf(f));
+}
+bool Table::isBlank(std::string_view name) const {
+    return blankText(d->bytesOf(d->fieldRef(name)));
+}
+void Table::setString(std::string_view name, std::string_view value) {
+    const FieldInfo& f = d->fieldRef(name);
+    d->putField(f, stringBytes(f, value));
+}
+void Table::setInt(std::string_view name, long long value) {
+    const FieldInfo& f = d->fieldRef(name);
+    d->putField(f, intBytes(f, value));
+}
+void Table::setDouble(std::string_view name, double value) {
+    const FieldInfo& f = d->fieldRef(name);
+    d->putField(f, doubleBytes(f, value));
+}
 void Table::setDate(std::string_view name, Date value) {
     const FieldInfo& f = d->fieldRef(name);
-    if (f.type != 'D') fail(Code::Field, "Поле " + f.name + " не является датой");
-    if (value.isNull()) {
-        d->putField(f, std::string(8, ' '));
-        return;
-    }
-    if (!validDate(value)) fail(Code::Field, "Такой даты не бывает (поле " + f.name + ")");
-    d->putField(f, dateText(value));
+    d->putField(f, dateBytes(f, value));
 }
-
 void Table::setBlank(std::string_view name) {
     const FieldInfo& f = d->fieldRef(name);
+    d->putField(f, std::string(std::size_t(f.width), ' '));
+}
+
+std::string_view Table::rawField(int index) const {
+    return d->bytesOf(d->fieldAt(index));
+}
+std::string Table::getString(int index) const {
+    return std::string(rawField(index));
+}
+std::string Table::getTrimmed(int index) const {
+    return trimmedText(rawField(index));
+}
+long long Table::getInt(int index) const {
+    const FieldInfo& f = d->fieldAt(index);
+    return intOf(f, d->bytesOf(f));
+}
+double Table::getDouble(int index) const {
+    const FieldInfo& f = d->fieldAt(index);
+    return doubleOf(f, d->bytesOf(f));
+}
+Date Table::getDate(int index) const {
+    const FieldInfo& f = d->fieldAt(index);
+    return dateOfField(f, d->bytesOf(f));
+}
+bool Table::isBlank(int index) const {
+    return blankText(rawField(index));
+}
+void Table::setString(int index, std::string_view value) {
+    const FieldInfo& f = d->fieldAt(index);
+    d->putField(f, stringBytes(f, value));
+}
+void Table::setInt(int index, long long value) {
+    const FieldInfo& f = d->fieldAt(index);
+    d->putField(f, intBytes(f, value));
+}
+void Table::setDouble(int index, double value) {
+    const FieldInfo& f = d->fieldAt(index);
+    d->putField(f, doubleBytes(f, value));
+}
+void Table::setDate(int index, Date value) {
+    const FieldInfo& f = d->fieldAt(index);
+    d->putField(f, dateBytes(f, value));
+}
+void Table::setBlank(int index) {
+    const FieldInfo& f = d->fieldAt(index);
     d->putField(f, std::string(std::size_t(f.width), ' '));
 }
 

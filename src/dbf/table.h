@@ -118,6 +118,8 @@ public:
     // Raw bytes of the current record (recordSize() bytes, deletion flag first). At eof the
     // getters read a blank record; setters and edit() there throw State.
     std::string rawRecord() const;
+    // The same bytes without a copy: valid until the cursor moves or the table changes.
+    std::string_view rawRecordView() const;
     void setRawRecord(std::string_view bytes); // puts the record in edit; size must match
 
     // Editing. Values set between edit/append and post live in the record buffer only.
@@ -142,6 +144,21 @@ public:
     void setDouble(std::string_view name, double value); // rounded half away from zero
     void setDate(std::string_view name, Date value);
     void setBlank(std::string_view name);
+
+    // The same by 0-based field index (see fieldIndex), for loops over many records: no name
+    // look-up per call. An index out of range throws Error::Code::Field.
+    std::string_view rawField(int index) const; // field bytes, valid like rawRecordView()
+    std::string getString(int index) const;
+    std::string getTrimmed(int index) const;
+    long long getInt(int index) const;
+    double getDouble(int index) const;
+    Date getDate(int index) const;
+    bool isBlank(int index) const;
+    void setString(int index, std::string_view value);
+    void setInt(int index, long long value);
+    void setDouble(int index, double value);
+    void setDate(int index, Date value);
+    void setBlank(int index);
 
     // Index tags in the production index. Order numbers start at 1; 0 is the natural order.
     // createTag adds the tag (or rebuilds a same-named one under its order number), rewrites the

@@ -130,18 +130,26 @@ bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int 
     const int staffOrder = staff.setOrder(staffTinOrder);
     const bool softSeek = staff.softSeek();
     staff.setSoftSeek(false);
+    const int staffTabn = staff.fieldIndex("TABN");
+    const int staffSurn = staff.fieldIndex("SURN");
+    // The staff field's first `width` bytes over the blanks of the record (a missing field
+    // throws, as the look-up by name does).
+    auto putStaffField = [&staff](char* to, int index, const char* name, size_t width) {
+        if (index < 0) staff.getString(name);
+        const std::string_view value = staff.rawField(index);
+        std::copy_n(value.data(), std::min(width, value.size()), to);
+    };
     bool stopped = false;
     std::string record(size_t(working.recordSize()), ' ');
     for (source.goTop(); !source.eof(); source.skip()) {
-        const std::string in = source.rawRecord();
+        const std::string_view in = source.rawRecordView();
         std::fill(record.begin(), record.end(), ' ');
-        for (const Span& s : spans)
-            record.replace(size_t(s.to), size_t(s.width), in, size_t(s.from), size_t(s.width));
-        const std::string key = record.substr(size_t(tin), 10);
-        const bool blank = key.find_first_not_of(' ') == std::string::npos;
+        for (const Span& s : spans) std::copy_n(in.data() + s.from, s.width, record.data() + s.to);
+        const std::string_view key = std::string_view(record).substr(size_t(tin), 10);
+        const bool blank = key.find_first_not_of(' ') == std::string_view::npos;
         if (!blank && staff.seek(key)) {
-            record.replace(size_t(tabn), 6, PadRight(staff.getString("TABN"), 6), 0, 6);
-            record.replace(size_t(fullname), 30, PadRight(staff.getString("SURN"), 30), 0, 30);
+            putStaffField(record.data() + tabn, staffTabn, "TABN", 6);
+            putStaffField(record.data() + fullname, staffSurn, "SURN", 30);
         }
         working.append();
         working.setRawRecord(record);

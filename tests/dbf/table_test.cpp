@@ -350,6 +350,126 @@ TEST_F(TableTest, TypedSetters) {
     EXPECT_EQ(codeOf([&] { t.setRawRecord("short"); }), Code::Field);
 }
 
+// Every getter and setter by index against its twin by name, on records of every field type.
+TEST_F(TableTest, AccessByIndexMatchesAccessByName) {
+    std::string p = file("t.dbf");
+    Table::create(p, kSmall);
+    Table t;
+    t.open(p);
+    // NAME, AMT, DT, OK as stored: plain values, blanks, garbage.
+    const std::vector<std::vector<std::string>> records = {
+        {"abc  ", "  1.25", "20240229", "T"},
+        {"     ", "-12.50", "        ", "F"},
+        {"x  1 ", "******", "20231332", "?"},
+    };
+    for (const auto& fields : records) {
+        std::string record = " ";
+        for (const auto& f : fields) record += f;
+        ASSERT_EQ(int(record.size()), t.recordSize());
+        t.append();
+        t.setRawRecord(record);
+        t.post();
+    }
+    for (t.goTop(); !t.eof(); t.skip()) {
+        EXPECT_EQ(t.rawRecordView(), t.rawRecord());
+        for (int i = 0; i < t.fieldCount(); ++i) {
+            const std::string name = t.field(i).name;
+            SCOPED_TRACE(name + " of record " + std::to_string(t.recNo()));
+            EXPECT_EQ(t.fieldIndex(name), i);
+            EXPECT_EQ(t.rawField(i), t.getString(name));
+            EXPECT_EQ(t.getString(i), t.getString(name));
+            EXPECT_EQ(t.getTrimmed(i), t.getTrimmed(name));
+            EXPECT_EQ(t.isBlank(i), t.isBlank(name));
+            if (t.field(i).type == 'D') {
+                EXPECT_EQ(t.getDate(i), t.getDate(name));
+                EXPECT_EQ(codeOf([&] { t.getInt(i); }), Code::Field);
+            } else {
+                EXPECT_EQ(t.getInt(i), t.getInt(name));
+                EXPECT_DOUBLE_EQ(t.getDouble(i), t.getDouble(name));
+                EXPECT_EQ(codeOf([&] { t.getDate(i); }), Code::Field);
+            }
+        }
+    }
+
+    // The same values set both ways give the same bytes.
+    auto fill = [&t](bool byIndex) {
+        t.append();
+        if (byIndex) {
+            t.setString(0, "name");
+            t.setDouble(1, 2.345);
+            t.setDate(2, {2024, 2, 29});
+            t.setString(3, "y");
+        } else {
+            t.setString("name", "name");
+            t.setDouble("amt", 2.345);
+            t.setDate("dt", {2024, 2, 29});
+            t.setString("ok", "y");
+        }
+        const std::string first = t.rawRecord();
+        if (byIndex) {
+            t.setInt(1, -7);
+            t.setBlank(0);
+        } else {
+            t.setInt("AMT", -7);
+            t.setBlank("NAME");
+        }
+        t.post();
+        return first + t.rawRecord();
+    };
+    EXPECT_EQ(fill(true), fill(false));
+
+    for (int bad : {-1, t.fieldCount(), 1000}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(codeOf([&] { t.rawField(bad); }), Code::Field);
+        EXPECT_EQ(codeOf([&] { t.getInt(bad); }), Code::Field);
+        EXPECT_EQ(codeOf([&] { t.setString(bad, "x"); }), Code::Field);
+    }
+    EXPECT_EQ(codeOf([&] { t.setDate(1, {2024, 1, 1}); }), Code::Field);
+    EXPECT_EQ(codeOf([&] { t.setInt(0, 1); }), Code::Field);
+    t.close();
+    EXPECT_EQ(codeOf([&] { t.rawField(0); }), Code::State);
+    EXPECT_EQ(codeOf([&] { t.rawRecordView(); }), Code::State);
+    EXPECT_EQ(t.fieldIndex("NAME"), -1);
+}
+
+// Names are found in any case among many fields; a foreign file that repeats a name reads the
+// first field of that name, as a scan from the start would.
+TEST_F(TableTest, FieldNamesAmongManyAndRepeated) {
+    std::vector<FieldDef> many;
+    for (int i = 0; i < 255; ++i) many.push_back({"F" + std::to_string(i), 'C', 1, 0});
+    std::string p = file("many.dbf");
+    Table::create(p, many);
+    Table t;
+    t.open(p);
+    for (int i = 0; i < 255; ++i) {
+        EXPECT_EQ(t.fieldIndex("f" + std::to_string(i)), i);
+        EXPECT_EQ(t.fieldOffset("F" + std::to_string(i)), i + 2);
+    }
+    for (const char* absent : {"", "F", "F255", "F1000", "G1", "F1 "})
+        EXPECT_EQ(t.fieldIndex(absent), -1) << absent;
+    EXPECT_EQ(codeOf([&] { t.getString("F255"); }), Code::Field);
+    t.close();
+
+    std::string q = file("twice.dbf");
+    Table::create(q, {{"A", 'C', 2, 0}, {"B", 'C', 3, 0}, {"C", 'C', 1, 0}});
+    {
+        Table w;
+        w.open(q);
+        w.append();
+        w.setString("A", "xy");
+        w.setString("B", "zzz");
+        w.post();
+    }
+    std::string bytes = readFile(q);
+    bytes[64] = 'a'; // the second descriptor's name: "a", the first one's in another case
+    writeFile(q, bytes);
+    t.open(q);
+    EXPECT_EQ(t.fieldIndex("A"), 0);
+    EXPECT_EQ(t.getString("a"), "xy");
+    EXPECT_EQ(t.fieldIndex("C"), 2);
+    EXPECT_EQ(t.fieldIndex("B"), -1);
+}
+
 TEST_F(TableTest, CreateValidatesFields) {
     const std::vector<std::vector<FieldDef>> bad = {
         {},

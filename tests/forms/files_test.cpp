@@ -821,3 +821,19 @@ TEST_F(FilesTest, CommandLineNamingTheSameFileTwiceFailsTheSecond) {
     // Only the first window's working copy and its index are in TEMP.
     EXPECT_EQ(filesIn(temp()).size(), 2);
 }
+
+TEST_F(FilesTest, FileCommandsWaitWhileALongOperationRuns) {
+    makeFrame();
+    frame->mnFileNewClick();
+    settle();
+    ASSERT_EQ(frame->documents().size(), 1);
+    frame->ProgressStart(10);
+    for (const char* command : {"mnFileNew", "mnFileSaveAll", "mnFileClose", "mnFileCloseAll"})
+        frame->runMenuCommand(QLatin1String(command));
+    EXPECT_FALSE(frame->close());
+    settle();
+    EXPECT_EQ(frame->documents().size(), 1);
+    EXPECT_TRUE(user.messages.isEmpty());
+    frame->ProgressEnd();
+    EXPECT_TRUE(frame->close());
+}
