@@ -67,8 +67,7 @@ MsgResult QtInteraction::message(const QString& caption, const QString& text, Ms
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(QLatin1String("\n\r"), QLatin1String("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QString title =
-        caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+    const QString title = caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
     QMessageBox box(boxIcon(icon), title, shown, standard, parent_);
     if (stayOnTop) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     for (const ButtonText& b : kButtonTexts)

@@ -10,7 +10,6 @@
 #include "storage/documents.h"
 
 #include <QAbstractItemView>
-#include <algorithm>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -29,6 +28,7 @@
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace talver;
 
@@ -201,7 +201,6 @@ static void keepOnlyCode(TDropList* c) {
         if (code != text) c->setEditText(code);
     });
 }
-
 
 TCellDelegate::TCellDelegate(TfmMDIChild* owner) : QStyledItemDelegate(owner), owner_(owner) {}
 
