@@ -837,3 +837,18 @@ TEST_F(FilesTest, FileCommandsWaitWhileALongOperationRuns) {
     frame->ProgressEnd();
     EXPECT_TRUE(frame->close());
 }
+
+TEST_F(FilesTest, AReferenceTableTheEngineCannotOpenEndsTheStart) {
+    // Not a table at all: the structure check lists nothing, the engine refuses it.
+    writeBytes(home->filePath(QStringLiteral("ozn.dbf")), QByteArray(600, 'z'));
+    const QByteArray before = QByteArray(600, 'z');
+    makeFrame();
+    EXPECT_TRUE(frame->startFailed());
+    ASSERT_EQ(user.messages.size(), 1);
+    EXPECT_EQ(user.messages[0].caption, kProgramCaption);
+    EXPECT_EQ(user.messages[0].text, QStringLiteral("Ошибка открытия таблицы"));
+    EXPECT_EQ(user.messages[0].icon, MsgIcon::Warning);
+    QFile f(home->filePath(QStringLiteral("ozn.dbf")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before); // the damaged file is left as it was
+}
