@@ -46,10 +46,8 @@ bool TfmMain::SaveReport(TfmMDIChild* w, const QString& requested) {
     w->tblData.pack();
 
     const QString target = TargetWithExtension(requested, ReportPeriod(w->tblData).extension);
-    const QString oldCaption = w->shortCaption();
     w->setWindowTitle(QStringLiteral("Форма 1ДФ '") + QFileInfo(target).fileName() +
                       QLatin1Char('\''));
-    Q_UNUSED(oldCaption); // the other windows' submenus follow with the record buffer
 
     w->Saved = false;
     w->tblData.setOrder(order);
