@@ -91,9 +91,7 @@ std::string workingCopyWithTags(dbf::Table& w, TagOrders* orders = nullptr) {
     w.open(path);
     dbf::Table source;
     source.open(f.report);
-    w.setFastMode(true);
     LoadReport(source, w, f.staffTable, f.staffOrders.kod, {});
-    w.setFastMode(false);
     const TagOrders o = BuildIndexTags(w);
     if (orders) *orders = o;
     return path;

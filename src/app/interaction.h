@@ -7,6 +7,9 @@
 
 namespace talver {
 
+// The caption of the document commands' messages.
+inline const QString kDocumentCaption = QStringLiteral("Тальвер 1.0b");
+
 enum class MsgIcon { None, Information, Warning, Error, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgResult { Ok, Cancel, Yes, No };

@@ -40,7 +40,6 @@ using namespace talver;
 
 namespace {
 
-const QString kDocumentCaption = QStringLiteral("Тальвер 1.0b");
 const QString kStopHint = QStringLiteral("ESC - прервать процесс");
 
 using Handler = void (TfmMain::*)();

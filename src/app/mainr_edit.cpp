@@ -8,18 +8,12 @@
 
 using namespace talver;
 
-namespace {
-
-const QString kCaption = QStringLiteral("Тальвер 1.0b");
-
-} // namespace
-
 void TfmMain::rewriteTable(TfmMDIChild* w, const std::function<TagOrders()>& work) {
     // The table is rewritten under the window: its view comes off first and back afterwards.
     w->postPendingEdit();
     w->ClearFilter();
     w->suspendDisplay();
-    TagOrders orders{w->OrderFio, w->OrderTin, w->OrderTabn, w->OrderNp, w->OrderTop};
+    TagOrders orders = w->tagOrders();
     QString failure;
     try {
         orders = work();
@@ -38,7 +32,7 @@ void TfmMain::rewriteTable(TfmMDIChild* w, const std::function<TagOrders()>& wor
     w->resumeDisplay();
     UpdateMenuItems();
     w->ApplyFilter();
-    if (!failure.isEmpty()) interaction_->message(kCaption, failure, MsgIcon::Error);
+    if (!failure.isEmpty()) interaction_->message(kDocumentCaption, failure, MsgIcon::Error);
 }
 
 void TfmMain::mnEditUndoClick() {
@@ -46,7 +40,7 @@ void TfmMain::mnEditUndoClick() {
     if (!w || Busy() || !undoAvailable(w->WorkingCopyName)) return;
     rewriteTable(w, [w] {
         RestoreUndoSnapshot(w->tblData, w->Saved, true);
-        return TagOrders{w->OrderFio, w->OrderTin, w->OrderTabn, w->OrderNp, w->OrderTop};
+        return w->tagOrders();
     });
 }
 
@@ -55,8 +49,7 @@ void TfmMain::mnEditRedoClick() {
     if (!w || Busy() || !redoAvailable(w->WorkingCopyName)) return;
     rewriteTable(w, [w] {
         RestoreRedoSnapshot(w->tblData, w->Saved, true);
-        if (w->tblData.tagCount() == 0) return BuildIndexTags(w->tblData);
-        return TagOrders{w->OrderFio, w->OrderTin, w->OrderTabn, w->OrderNp, w->OrderTop};
+        return w->tblData.tagCount() == 0 ? BuildIndexTags(w->tblData) : w->tagOrders();
     });
 }
 
@@ -77,7 +70,7 @@ void TfmMain::mnEditCheckClick() {
     w->resumeDisplay();
     UpdateMenuItems();
     if (result.failed()) {
-        interaction_->message(kCaption, result.failure, MsgIcon::Error);
+        interaction_->message(kDocumentCaption, result.failure, MsgIcon::Error);
         return;
     }
     if (result.stopped) return;

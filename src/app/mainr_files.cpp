@@ -19,7 +19,6 @@ using namespace talver;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Тальвер 1.0b");
 const QString kOpenFilter = QStringLiteral(
     "Формы 1ДФ (*.1;*.2;*.3;*.4)|*.1;*.2;*.3;*.4|Файлы без имени (noname*.*)|noname*.dbf|"
     "Базы данных (*.dbf)|*.dbf|Все файлы (*.*)|*.*");
@@ -57,11 +56,11 @@ void TfmMain::openReferenceTables(bool backup) {
         CreateRecordBuffer(tblBuf_, ProgramFolder());
     } catch (const dbf::Error&) {
         startFailed_ = true;
-        interaction_->message(kCaption, QStringLiteral("Ошибка открытия таблицы"),
+        interaction_->message(kDocumentCaption, QStringLiteral("Ошибка открытия таблицы"),
                               MsgIcon::Warning);
     } catch (const ProgramError& e) {
         startFailed_ = true;
-        interaction_->message(kCaption, e.text(), MsgIcon::Warning);
+        interaction_->message(kDocumentCaption, e.text(), MsgIcon::Warning);
     }
 }
 
@@ -144,11 +143,7 @@ TfmMDIChild* TfmMain::OpenReportWindow(const QString& path, bool newDocument) {
         child->WorkingCopyName = MakeTempFileName(TempFolder(), QStringLiteral("tbl"));
         QString source = path;
         if (!newDocument) {
-            makeWritable(path);
-            QString differences;
-            if (!CheckTableLayout(path, ReportLayout(), differences)) {
-                if (!CheckTableLayout(path, OldReportLayout(), differences))
-                    throw ETmpTable(QStringLiteral("Ошибка открытия таблицы:\n\r") + differences);
+            if (IsOldReportFile(path)) {
                 child->setWindowTitle(QStringLiteral("Импорт из ") + fileNameOf(path) +
                                       QStringLiteral("..."));
                 const QString converted = ConvertOldReport(path);
@@ -175,11 +170,9 @@ TfmMDIChild* TfmMain::OpenReportWindow(const QString& path, bool newDocument) {
             LoadingGuard guard(*this, *mdiArea_);
             ProgressStart(child->tblSource.recordCount());
             progressRunning = true;
-            child->tblData.setFastMode(true);
             const bool complete =
                 LoadReport(child->tblSource, child->tblData, staff, refs_->sprOrders.kod,
                            [this](std::uint32_t recno) { return ProgressStep(recno); });
-            child->tblData.setFastMode(false);
             if (!complete) {
                 restoreStaff();
                 ProgressEnd();
@@ -194,7 +187,7 @@ TfmMDIChild* TfmMain::OpenReportWindow(const QString& path, bool newDocument) {
         if (progressRunning) ProgressEnd();
         discard(child);
         if (const auto* engine = dynamic_cast<const dbf::Error*>(&failure)) {
-            interaction_->message(kCaption,
+            interaction_->message(kDocumentCaption,
                                   engine->code() == dbf::Error::Code::InUse
                                       ? QStringLiteral("Ошибка совместного доступа")
                                       : QStringLiteral("Ошибка открытия таблицы"),
@@ -203,9 +196,10 @@ TfmMDIChild* TfmMain::OpenReportWindow(const QString& path, bool newDocument) {
             interaction_->message(QString(), table->text(), MsgIcon::None);
         } else {
             const auto* own = dynamic_cast<const ProgramError*>(&failure);
-            interaction_->message(kCaption, own ? own->text() : QString::fromUtf8(failure.what()),
+            interaction_->message(kDocumentCaption,
+                                  own ? own->text() : QString::fromUtf8(failure.what()),
                                   MsgIcon::Warning);
-            interaction_->message(kCaption, QStringLiteral("Ошибка открытия таблицы"),
+            interaction_->message(kDocumentCaption, QStringLiteral("Ошибка открытия таблицы"),
                                   MsgIcon::Warning);
         }
         UpdateMenuItems();
@@ -307,7 +301,7 @@ void TfmMain::mnFileNewClick() {
     if (Busy()) return; // a long operation is running on a window
     const QString name = NextNonameName(workFolder_, openCaptions());
     if (name.isEmpty()) {
-        interaction_->message(kCaption,
+        interaction_->message(kDocumentCaption,
                               QStringLiteral("Не удается создать очередной безымянный файл."),
                               MsgIcon::Warning);
         return;
@@ -325,7 +319,7 @@ void TfmMain::mnFileOpenClick() {
     if (chosen.isEmpty()) return;
     for (const TfmMDIChild* child : documents()) {
         if (child->SourceFileName == chosen) {
-            interaction_->message(kCaption, QStringLiteral("Таблица уже открыта."),
+            interaction_->message(kDocumentCaption, QStringLiteral("Таблица уже открыта."),
                                   MsgIcon::Warning);
             return;
         }

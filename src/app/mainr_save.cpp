@@ -15,7 +15,6 @@ using namespace talver;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Тальвер 1.0b");
 const QString kSaveFilter = QStringLiteral(
     "Формы 1ДФ (*.1;*.2;*.3;*.4)|*.1;*.2;*.3;*.4|Базы данных (*.dbf)|*.dbf|Все файлы (*.*)|*.*");
 
@@ -58,7 +57,7 @@ bool TfmMain::SaveReport(TfmMDIChild* w, const QString& requested) {
     if (outcome.created) {
         w->SourceFileName = target;
         if (!outcome.error.isEmpty())
-            interaction_->message(kCaption, outcome.error, MsgIcon::Error);
+            interaction_->message(kDocumentCaption, outcome.error, MsgIcon::Error);
         w->Saved = outcome.filled;
         result = true;
         w->IsNewDocument = false;
@@ -90,9 +89,9 @@ void TfmMain::mnFileSaveClick() {
         if (!SaveReport(w, savePath(w->SourceFileName)))
             throw ProgramError(QStringLiteral("Не удается сохранить файл."));
     } catch (const ProgramError& e) {
-        interaction_->message(kCaption, e.text(), MsgIcon::Error);
+        interaction_->message(kDocumentCaption, e.text(), MsgIcon::Error);
     } catch (const std::exception& e) {
-        interaction_->message(kCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
+        interaction_->message(kDocumentCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
     }
 }
 
@@ -126,8 +125,9 @@ void TfmMain::mnFileSaveAsClick() {
         saved = false;
     }
     if (!saved)
-        interaction_->message(
-            kCaption, QStringLiteral("Не удается сохранить файл под этим именем."), MsgIcon::Error);
+        interaction_->message(kDocumentCaption,
+                              QStringLiteral("Не удается сохранить файл под этим именем."),
+                              MsgIcon::Error);
 }
 
 void TfmMain::mnFileFloppyClick() {
@@ -144,7 +144,7 @@ void TfmMain::mnFileFloppyClick() {
         }
     }
     if (!saved)
-        interaction_->message(kCaption,
+        interaction_->message(kDocumentCaption,
                               QStringLiteral("Не удается записать файл на дискету.\r\nВозможно, "
                                              "диск отсутствует, переполнен\r\nили защищен от "
                                              "записи."),
@@ -158,14 +158,14 @@ void TfmMain::mnFileSaveAllClick() {
         try {
             SaveReport(w, savePath(w->SourceFileName));
         } catch (const dbf::Error&) {
-            interaction_->message(kCaption, QStringLiteral("Ошибка открытия таблицы."),
+            interaction_->message(kDocumentCaption, QStringLiteral("Ошибка открытия таблицы."),
                                   MsgIcon::Warning);
             return;
         } catch (const ProgramError& e) {
-            interaction_->message(kCaption, e.text(), MsgIcon::Warning);
+            interaction_->message(kDocumentCaption, e.text(), MsgIcon::Warning);
             return;
         } catch (const std::exception& e) {
-            interaction_->message(kCaption, QString::fromUtf8(e.what()), MsgIcon::Warning);
+            interaction_->message(kDocumentCaption, QString::fromUtf8(e.what()), MsgIcon::Warning);
             return;
         }
     }

@@ -131,11 +131,10 @@ void TfmCheck::btFixClick() {
         try {
             correction();
         } catch (const ProgramError& e) {
-            ui_.message(QStringLiteral("Тальвер 1.0b"), e.text(), MsgIcon::Error);
+            ui_.message(kDocumentCaption, e.text(), MsgIcon::Error);
             return;
         } catch (const std::exception& e) {
-            ui_.message(QStringLiteral("Тальвер 1.0b"), QString::fromUtf8(e.what()),
-                        MsgIcon::Error);
+            ui_.message(kDocumentCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
             return;
         }
     }

@@ -72,10 +72,7 @@ Checked checkFile(Workspace& ws, const QString& file, const QString& tag) {
     if (!QFileInfo(file).isFile())
         throw ProgramError(QStringLiteral("Ошибка открытия таблицы:\n\r"));
     QString source = file;
-    QString differences;
-    if (!CheckTableLayout(file, ReportLayout(), differences)) {
-        if (!CheckTableLayout(file, OldReportLayout(), differences))
-            throw ProgramError(QStringLiteral("Ошибка открытия таблицы:\n\r") + differences);
+    if (IsOldReportFile(file)) {
         source = ws.dir.filePath(tag + QStringLiteral(".converted"));
         if (!CreateTableFromLayout(source, ReportLayout()))
             throw ProgramError(QStringLiteral("Ошибка создания таблицы."));
@@ -96,9 +93,7 @@ Checked checkFile(Workspace& ws, const QString& file, const QString& tag) {
         {
             dbf::Table report;
             report.open(source.toStdString(), dbf::OpenMode::Shared);
-            data.setFastMode(true);
             LoadReport(report, data, ws.refs.tblSpr, ws.refs.sprOrders.kod, {});
-            data.setFastMode(false);
         }
         const TagOrders orders = BuildIndexTags(data);
         data.goTop();

@@ -34,7 +34,6 @@ using namespace talver;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Тальвер 1.0b");
 const char* const kAmountFields[4] = {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP"};
 
 // Releases the view guard however a handler ends.
@@ -194,6 +193,16 @@ QDateTime TDatePicker::dateTimeFromText(const QString& text) const {
     return QDateEdit::dateTimeFromText(text);
 }
 
+// An editable drop-down list of the grid: typed length and rows shown.
+static TDropList* makeDropList(QWidget* parent, const QString& name, int maxLength, int rows) {
+    auto* c = new TDropList(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->lineEdit()->setMaxLength(maxLength);
+    c->setMaxVisibleItems(rows);
+    return c;
+}
+
 // The coded lists keep only the code: the first characters of the chosen item, trimmed.
 static void keepOnlyCode(TDropList* c) {
     QObject::connect(c, &QComboBox::currentTextChanged, c, [c](const QString& text) {
@@ -224,12 +233,8 @@ QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         break;
     }
     case EditorKind::Quarter: {
-        auto* c = new TDropList(parent);
-        c->setObjectName(QStringLiteral("cbPeriod"));
-        c->setEditable(true);
+        auto* c = makeDropList(parent, QStringLiteral("cbPeriod"), 2, 8);
         c->addItems(quarterItems());
-        c->lineEdit()->setMaxLength(2);
-        c->setMaxVisibleItems(8);
         owner_->cbPeriod = c;
         editor = c;
         break;
@@ -237,11 +242,8 @@ QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     case EditorKind::IncomeKind:
     case EditorKind::Benefit: {
         const bool income = editorKindOf(field) == EditorKind::IncomeKind;
-        auto* c = new TDropList(parent);
-        c->setObjectName(income ? QStringLiteral("cbDOX") : QStringLiteral("cbLgt"));
-        c->setEditable(true);
-        c->lineEdit()->setMaxLength(2);
-        c->setMaxVisibleItems(20);
+        auto* c =
+            makeDropList(parent, income ? QStringLiteral("cbDOX") : QStringLiteral("cbLgt"), 2, 20);
         c->view()->setMinimumWidth(income ? 455 : 470);
         if (income) c->setCompleter(nullptr);
         TfmMDIChild* owner = owner_;
@@ -266,12 +268,8 @@ QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         break;
     }
     case EditorKind::DeletionSign: {
-        auto* c = new TDropList(parent);
-        c->setObjectName(QStringLiteral("cbOZNAKA"));
-        c->setEditable(true);
+        auto* c = makeDropList(parent, QStringLiteral("cbOZNAKA"), 1, 8);
         c->addItems(deletionSignItems());
-        c->lineEdit()->setMaxLength(1);
-        c->setMaxVisibleItems(8);
         c->beforeDropDown = [c] {
             c->view()->setMinimumWidth(c->fontMetrics().horizontalAdvance(c->itemText(1)) + 10);
         };
@@ -354,7 +352,7 @@ TfmMDIChild::TfmMDIChild(FrameServices& frame, QWidget* parent) : QWidget(parent
     }
     connect(model_, &ReportModel::valueRefused, this, &TfmMDIChild::showRefusal);
     connect(model_, &ReportModel::postRefused, this, [this](const QString& message) {
-        frame_.ui().message(kCaption, message, MsgIcon::Error);
+        frame_.ui().message(kDocumentCaption, message, MsgIcon::Error);
     });
     connect(model_, &ReportModel::dataStateChanged, this, &TfmMDIChild::dsDataDataChange);
     connect(model_, &QAbstractItemModel::modelReset, this, &TfmMDIChild::syncGridToCursor);
@@ -572,12 +570,16 @@ QList<QAction*> TfmMDIChild::popupShortcutActions() const {
     return list;
 }
 
-void TfmMDIChild::attachTable(const TagOrders& orders) {
+void TfmMDIChild::setTagOrders(const TagOrders& orders) {
     OrderFio = orders.fio;
     OrderTin = orders.tin;
     OrderTabn = orders.tabn;
     OrderNp = orders.np;
     OrderTop = orders.top;
+}
+
+void TfmMDIChild::attachTable(const TagOrders& orders) {
+    setTagOrders(orders);
     tblData.setCentury(true);
     LoadColumnLayout();
     ApplyColumnLayout();
@@ -604,11 +606,7 @@ void TfmMDIChild::detachTable() {
 }
 
 void TfmMDIChild::reloadTable(const TagOrders& orders) {
-    OrderFio = orders.fio;
-    OrderTin = orders.tin;
-    OrderTabn = orders.tabn;
-    OrderNp = orders.np;
-    OrderTop = orders.top;
+    setTagOrders(orders);
     tblData.setCentury(true);
     model_->reload();
     syncGridToCursor();
@@ -950,7 +948,7 @@ void TfmMDIChild::RefreshSurnames() {
             if (stop) break;
         }
     } catch (const dbf::Error& e) {
-        frame_.ui().message(kCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
+        frame_.ui().message(kDocumentCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
     }
     if (tblData.state() != dbf::EditState::Browse) model_->postPending();
     tblData.go(saved);
@@ -999,7 +997,7 @@ void TfmMDIChild::SetSortOrder() {
     try {
         tblData.setOrder(order);
     } catch (const dbf::Error& e) {
-        frame_.ui().message(kCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
+        frame_.ui().message(kDocumentCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
     }
     model_->reload();
     grdData->setFocus();
@@ -1044,7 +1042,7 @@ void TfmMDIChild::ApplyFilter() {
         shown = tblData.setFilter(toDbf(FilterText));
     } catch (const dbf::Error& e) {
         failed = true;
-        frame_.ui().message(kCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
+        frame_.ui().message(kDocumentCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
     }
     if (!failed && shown > 0) {
         if (windowTitle() == plainCaption()) {
@@ -1220,7 +1218,7 @@ void TfmMDIChild::editorCreated(QWidget* editor) {
 
 void TfmMDIChild::showRefusal(const QString& fieldName, const QString& text) {
     const bool date = editorKindOf(fieldName) == EditorKind::Date;
-    frame_.ui().message(kCaption,
+    frame_.ui().message(kDocumentCaption,
                         QStringLiteral("'%1' - %2")
                             .arg(text, date ? QStringLiteral("недопустимая дата")
                                             : QStringLiteral("недопустимое числовое значение")),

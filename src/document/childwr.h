@@ -120,6 +120,9 @@ public:
     // After the table was closed and reopened under the window (save, undo, the correction):
     // the new order numbers, the current order kept, the grid read afresh.
     void reloadTable(const talver::TagOrders& orders);
+    talver::TagOrders tagOrders() const {
+        return {OrderFio, OrderTin, OrderTabn, OrderNp, OrderTop};
+    }
     // Unchecks the filter and one-person boxes without running their handlers.
     void clearViewBoxes();
     // The window's own caption without a view suffix.
@@ -263,6 +266,7 @@ private:
     void createControls();
     void createPopup();
     void syncGridToCursor();
+    void setTagOrders(const talver::TagOrders& orders);
     void addAmounts(int sign);
     bool isSpecialCurrent() const;
     void keyboardMarkStep(bool up);

@@ -115,6 +115,13 @@ void DeleteNewTemps(const QString& tempFolder) {
         QFile::remove(dir.filePath(name));
 }
 
+bool IsOldReportFile(const QString& path) {
+    QString differences;
+    if (CheckTableLayout(path, ReportLayout(), differences)) return false;
+    if (CheckTableLayout(path, OldReportLayout(), differences)) return true;
+    throw ETmpTable(QStringLiteral("Ошибка открытия таблицы:\n\r") + differences);
+}
+
 bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int staffTinOrder,
                 const std::function<bool(std::uint32_t)>& step) {
     struct Span {
@@ -139,30 +146,47 @@ bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int 
         const std::string_view value = staff.rawField(index);
         std::copy_n(value.data(), std::min(width, value.size()), to);
     };
-    bool stopped = false;
-    std::string record(size_t(working.recordSize()), ' ');
-    for (source.goTop(); !source.eof(); source.skip()) {
-        const std::string_view in = source.rawRecordView();
-        std::fill(record.begin(), record.end(), ' ');
-        for (const Span& s : spans) std::copy_n(in.data() + s.from, s.width, record.data() + s.to);
-        const std::string_view key = std::string_view(record).substr(size_t(tin), 10);
-        const bool blank = key.find_first_not_of(' ') == std::string_view::npos;
-        if (!blank && staff.seek(key)) {
-            putStaffField(record.data() + tabn, staffTabn, "TABN", 6);
-            putStaffField(record.data() + fullname, staffSurn, "SURN", 30);
-        }
-        working.append();
-        working.setRawRecord(record);
-        if (step && step(source.recNo())) {
+    // The records go in as one block write: the working copy is new, nothing typed is at stake.
+    working.setFastMode(true);
+    auto copyAll = [&] {
+        std::string record(size_t(working.recordSize()), ' ');
+        for (source.goTop(); !source.eof(); source.skip()) {
+            const std::string_view in = source.rawRecordView();
+            std::fill(record.begin(), record.end(), ' ');
+            for (const Span& s : spans)
+                std::copy_n(in.data() + s.from, s.width, record.data() + s.to);
+            const std::string_view key = std::string_view(record).substr(size_t(tin), 10);
+            const bool blank = key.find_first_not_of(' ') == std::string_view::npos;
+            if (!blank && staff.seek(key)) {
+                putStaffField(record.data() + tabn, staffTabn, "TABN", 6);
+                putStaffField(record.data() + fullname, staffSurn, "SURN", 30);
+            }
+            working.append();
+            working.setRawRecord(record);
+            const bool stop = step && step(source.recNo());
             working.post();
-            stopped = true;
-            break;
+            if (stop) return false;
         }
-        working.post();
+        return true;
+    };
+    auto restore = [&] {
+        staff.setSoftSeek(softSeek);
+        staff.setOrder(staffOrder);
+    };
+    bool complete = false;
+    try {
+        complete = copyAll();
+    } catch (...) {
+        restore();
+        try {
+            working.setFastMode(false);
+        } catch (const dbf::Error&) {
+        }
+        throw;
     }
-    staff.setSoftSeek(softSeek);
-    staff.setOrder(staffOrder);
-    return !stopped;
+    restore();
+    working.setFastMode(false);
+    return complete;
 }
 
 void ConvertOldFile(const QString& oldPath, const QString& newPath, bool paid, bool accrued,

@@ -33,9 +33,14 @@ qint64 EstimateRecordCount(qint64 fileSize);
 QString RecoveryQuestion(qint64 count);
 void DeleteNewTemps(const QString& tempFolder);
 
+// Whether a file to open is of the old report layout (false: the report layout). A file of
+// neither raises ETmpTable "Ошибка открытия таблицы:\n\r" with the differences from the old
+// layout (nothing after it when the file cannot be opened at all).
+bool IsOldReportFile(const QString& path);
+
 // Copies every record of a report into the empty working copy: the report's fields byte for
-// byte, TABN and FULLNAME from the staff list by TIN. `step` gets the source record number and
-// returns true to stop; false is returned then.
+// byte, TABN and FULLNAME from the staff list by TIN, written in one block (fast mode) at the
+// end. `step` gets the source record number and returns true to stop; false is returned then.
 bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int staffTinOrder,
                 const std::function<bool(std::uint32_t)>& step);
 
