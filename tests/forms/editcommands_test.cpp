@@ -7,6 +7,7 @@
 #include "forms/report_frame_fixture.h"
 #include "storage/documents.h"
 #include "storage/undo.h"
+#include "support/check_report.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,12 +40,7 @@ constexpr int kAccountant = 99992;
 constexpr int kTotals = 99999;
 
 // One record of a first-quarter 2024 report of the company 12345678 (type 0).
-struct Row {
-    int np;
-    const char* tin = "";
-    double amount = 0; // S_NAR and S_DOX; a tenth of it S_TAXN and S_TAXP
-    int kind = 1;      // OZN_DOX of an ordinary record
-};
+using Row = CheckRow;
 
 // What the dialog showed when the check command opened it.
 struct Shown {
@@ -100,31 +96,7 @@ protected:
     }
 
     QString writeRows(const QString& name, const std::vector<Row>& rows) {
-        const QString path = data(name);
-        EXPECT_TRUE(CreateTableFromLayout(path, ReportLayout()));
-        dbf::Table t;
-        t.open(path.toStdString());
-        for (const Row& r : rows) {
-            t.append();
-            t.setInt("NP", r.np);
-            t.setInt("PERIOD", 1);
-            t.setInt("RIK", 2024);
-            t.setString("KOD", "12345678");
-            t.setInt("TYP", 0);
-            t.setString("TIN", r.tin);
-            const bool head = r.np == kDirector || r.np == kAccountant;
-            t.setInt("OZN_DOX", r.np >= kDirector ? 0 : r.kind);
-            t.setInt("OZN_PILG", 0);
-            t.setInt("OZNAKA", 0);
-            if (!head) {
-                t.setDouble("S_NAR", r.amount);
-                t.setDouble("S_DOX", r.amount);
-                t.setDouble("S_TAXN", r.amount / 10);
-                t.setDouble("S_TAXP", r.amount / 10);
-            }
-            t.post();
-        }
-        return path;
+        return writeCheckReport(data(name), rows, 2024);
     }
 
     TfmMDIChild* open(const QString& name, const std::vector<Row>& rows) {

@@ -1,5 +1,6 @@
 #include "app/settings.h"
 #include "storage/layouts.h"
+#include "support/check_report.h"
 #include "support/cli_run.h"
 #include "support/scripted_interaction.h"
 
@@ -19,12 +20,8 @@ QByteArray bytesOf(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-struct Row {
-    int np;
-    const char* tin;
-    double amount;
-    int kind = 1;
-};
+using Row = talver::test::CheckRow;
+using talver::test::writeCheckReport;
 
 // A program folder whose requisites and reference tables make a clean report possible.
 class CliCheck : public ::testing::Test {
@@ -49,31 +46,7 @@ protected:
     }
 
     QString report(const char* name, const std::vector<Row>& rows) {
-        const QString path = home.filePath(QLatin1String(name));
-        EXPECT_TRUE(CreateTableFromLayout(path, ReportLayout()));
-        dbf::Table t;
-        t.open(path.toStdString());
-        for (const Row& r : rows) {
-            t.append();
-            t.setInt("NP", r.np);
-            t.setInt("PERIOD", 1);
-            t.setInt("RIK", 2026);
-            t.setString("KOD", "12345678");
-            t.setInt("TYP", 0);
-            t.setString("TIN", r.tin);
-            const bool special = r.np >= 99991;
-            t.setInt("OZN_DOX", special ? 0 : r.kind);
-            t.setInt("OZN_PILG", 0);
-            t.setInt("OZNAKA", 0);
-            if (r.np != 99991 && r.np != 99992) {
-                t.setDouble("S_NAR", r.amount);
-                t.setDouble("S_DOX", r.amount);
-                t.setDouble("S_TAXN", r.amount / 10);
-                t.setDouble("S_TAXP", r.amount / 10);
-            }
-            t.post();
-        }
-        return path;
+        return writeCheckReport(home.filePath(QLatin1String(name)), rows, 2026);
     }
 
     TempHome home;
