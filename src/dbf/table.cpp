@@ -22,6 +22,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <numeric>
@@ -183,11 +184,14 @@ void writeAt(int fd, const char* data, std::size_t size, off_t offset, const std
     }
 }
 
-std::string readWhole(int fd, const std::string& path) {
+// The file's bytes, or its first `limit` bytes; `fileSize` gets the size of the whole file.
+std::string readWhole(int fd, const std::string& path, std::size_t limit = SIZE_MAX,
+                      std::uint64_t* fileSize = nullptr) {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         fail(Code::Io, "Не удалось прочитать файл " + path + ": " + sysError());
-    std::string bytes(std::size_t(st.st_size), '\0');
+    if (fileSize) *fileSize = std::uint64_t(st.st_size);
+    std::string bytes(std::min(std::size_t(st.st_size), limit), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
@@ -288,7 +292,9 @@ bool knownVersion(unsigned char v) {
     }
 }
 
-Layout parseLayout(const std::string& file, const std::string& path) {
+// `file` holds at least the header (all of the file, or its first bytes); `fileSize` is the size
+// of the whole file, against which the record count is checked.
+Layout parseLayout(const std::string& file, std::uint64_t fileSize, const std::string& path) {
     auto bad = [&](const std::string& why) -> void {
         fail(Code::BadFile, "Таблица DBF повреждена: " + path + " (" + why + ")");
     };
@@ -301,6 +307,7 @@ Layout parseLayout(const std::string& file, const std::string& path) {
     lay.recordLength = int(le16(b + 10));
     if (lay.headerLength < 32 + 32 + 1) bad("длина заголовка слишком мала даже для одного поля");
     if (std::size_t(lay.headerLength) > file.size()) bad("заголовок длиннее файла");
+    if (std::uint64_t(lay.headerLength) > fileSize) bad("заголовок длиннее файла");
 
     int offset = 1;
     std::size_t at = 32;
@@ -353,7 +360,7 @@ Layout parseLayout(const std::string& file, const std::string& path) {
     if (offset != lay.recordLength) bad("длина записи не совпадает с шириной полей");
     std::uint64_t need = std::uint64_t(lay.headerLength) +
                          std::uint64_t(lay.count) * std::uint64_t(lay.recordLength);
-    if (need > file.size())
+    if (need > fileSize)
         bad("число записей " + std::to_string(lay.count) + " больше, чем помещается в файле");
     lay.header = file.substr(0, std::size_t(lay.headerLength));
     indexNames(lay);
@@ -1307,11 +1314,19 @@ void Table::create(const std::string& path, const std::vector<FieldDef>& fields)
     ::unlink(indexPath(path).c_str());
 }
 
+std::vector<FieldInfo> Table::structure(const std::string& path) {
+    FileHandle file = openLocked(path, OpenMode::Exclusive, false);
+    // A header is at most 65,535 bytes long: the records themselves are not read.
+    std::uint64_t size = 0;
+    const std::string head = readWhole(file.get(), path, 65536, &size);
+    return parseLayout(head, size, path).fields;
+}
+
 void Table::open(const std::string& path, OpenMode mode) {
     close();
     FileHandle file = openLocked(path, mode, true);
     std::string bytes = readWhole(file.get(), path);
-    Layout lay = parseLayout(bytes, path);
+    Layout lay = parseLayout(bytes, bytes.size(), path);
 
     d->path = path;
     d->mode = mode;
@@ -1876,7 +1891,7 @@ void Table::appendFrom(const std::string& path) {
     {
         FileHandle f = openLocked(path, OpenMode::Shared, false);
         bytes = readWhole(f.get(), path);
-        src = parseLayout(bytes, path);
+        src = parseLayout(bytes, bytes.size(), path);
     }
 
     enum class How { Copy, Text, Number };

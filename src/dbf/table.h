@@ -63,6 +63,9 @@ public:
     // Writes a new empty table (replacing any file of that name, and removing an index file left
     // beside it). Throws Error: Field for bad definitions, InUse when the file is open, Io.
     static void create(const std::string& path, const std::vector<FieldDef>& fields);
+    // The fields of a file, read from its header alone, with the checks and the lock test of
+    // open(): for comparing a file's structure without loading its records.
+    static std::vector<FieldInfo> structure(const std::string& path);
 
     // Opens the file; loads the production index (path with ".nsx") when one exists.
     // Exclusive takes an OS lock (flock) so that a second opener gets Error::Code::InUse.

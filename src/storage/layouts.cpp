@@ -104,39 +104,43 @@ void makeWritable(const QString& fileName) {
 bool CheckTableLayout(const QString& fileName, const TableLayout& layout, QString& differences) {
     differences.clear();
     makeWritable(fileName);
-    dbf::Table table;
+    std::vector<dbf::FieldInfo> fields;
     try {
-        table.open(fileName.toStdString());
+        fields = dbf::Table::structure(fileName.toStdString());
     } catch (const dbf::Error&) {
         return false;
     }
+    auto find = [&fields](const char* name) -> const dbf::FieldInfo* {
+        for (const auto& f : fields)
+            if (QString::fromLatin1(f.name.c_str())
+                    .compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return &f;
+        return nullptr;
+    };
     const QString eol = QStringLiteral("\n\r");
-    const int count = table.fieldCount();
+    const int count = int(fields.size());
     if (count != int(layout.size())) differences = QStringLiteral("  - количество полей") + eol;
     for (int i = 0; i < int(layout.size()); ++i) {
-        const std::string name = i < count ? table.field(i).name : std::string();
+        const std::string name = i < count ? fields[size_t(i)].name : std::string();
         if (name != layout[i].name) {
             differences += QStringLiteral("  - названия полей") + eol;
             break;
         }
     }
     for (const auto& f : layout) {
-        const int i = table.fieldIndex(f.name);
-        const char type = i < 0 ? '\0' : table.field(i).type;
-        if (type != f.type) {
+        const dbf::FieldInfo* field = find(f.name);
+        if ((field ? field->type : '\0') != f.type) {
             differences += QStringLiteral("  - тип полей") + eol;
             break;
         }
     }
     for (const auto& f : layout) {
-        const int i = table.fieldIndex(f.name);
-        const int width = i < 0 ? 0 : table.field(i).width;
-        if (width != f.width) {
+        const dbf::FieldInfo* field = find(f.name);
+        if ((field ? field->width : 0) != f.width) {
             differences += QStringLiteral("  - размер полей");
             break;
         }
     }
-    table.close();
     return differences.isEmpty();
 }
 

@@ -1408,3 +1408,27 @@ TEST_F(TableTest, ErrorTextsAreRussianWithTheDetails) {
 }
 
 } // namespace
+
+TEST_F(TableTest, StructureReadsTheHeaderWithTheChecksOfOpen) {
+    const std::string p = people("s.dbf", {"ANNA", "BOHDAN"});
+    Table reference;
+    reference.open(p, OpenMode::Shared);
+    const int fields = reference.fieldCount();
+    reference.close();
+    const auto structure = Table::structure(p);
+    ASSERT_EQ(int(structure.size()), fields);
+    EXPECT_EQ(structure[0].name, "NAME");
+
+    // Held by another opener: refused like open().
+    Table holder;
+    holder.open(p);
+    EXPECT_EQ(codeOf([&] { Table::structure(p); }), Code::InUse);
+    holder.close();
+
+    // A record count the file cannot hold is found from the size alone.
+    std::string bytes = readFile(p);
+    bytes[4] = char(0x7f);
+    writeFile(file("big.dbf"), bytes);
+    EXPECT_EQ(codeOf([&] { Table::structure(file("big.dbf")); }), Code::BadFile);
+    EXPECT_EQ(codeOf([&] { Table::structure(file("missing.dbf")); }), Code::Io);
+}
