@@ -39,7 +39,6 @@ public:
             const QString copy = dir.filePath(QLatin1String(name));
             QString differences;
             if (QFileInfo::exists(source) && QFile::copy(source, copy)) {
-                makeWritable(copy);
                 if (!CheckTableLayout(copy, layout(), differences)) QFile::remove(copy);
             }
             if (!QFileInfo::exists(copy) && !CreateTableFromLayout(copy, layout()))

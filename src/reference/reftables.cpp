@@ -59,8 +59,7 @@ void openReference(dbf::Table& table, const QString& folder, const TableKind& ki
         }
         if (!imported) createEmpty(path, kind);
     }
-    makeWritable(path);
-    QString differences;
+    QString differences; // the check clears a read-only mark first
     if (!CheckTableLayout(path, kind.layout(), differences) && !differences.isEmpty()) {
         ui.message(QString(), QString::fromUtf8(kind.openHeader) + differences, MsgIcon::None);
         if (backup) {
