@@ -1,5 +1,5 @@
 // Whole-table work on a report of 99,990 records: the figures in the README come from here.
-#include "app/progress.h"
+#include "core/progress.h"
 #include "checking/checkrules.h"
 #include "dbf/table.h"
 #include "reference/reftables.h"

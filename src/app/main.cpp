@@ -1,8 +1,8 @@
 // Program entry: the administrator's company-code command, or the program itself.
-#include "app/folders.h"
+#include "core/folders.h"
 #include "app/mainr.h"
 #include "app/qtinteraction.h"
-#include "app/settings.h"
+#include "core/settings.h"
 #include "app/singleinstance.h"
 
 #include <QApplication>

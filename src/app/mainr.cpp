@@ -3,10 +3,10 @@
 #include "checking/check.h"
 #include "storage/convert.h"
 
-#include "app/folders.h"
+#include "core/folders.h"
 #include "app/menustate.h"
 #include "app/qtinteraction.h"
-#include "app/settings.h"
+#include "core/settings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 // with the progress indicator, and the start-up and shutdown of the program.
 #pragma once
 
-#include "app/documentwindow.h"
-#include "app/interaction.h"
-#include "app/progress.h"
+#include "core/documentwindow.h"
+#include "core/interaction.h"
+#include "core/progress.h"
 #include "dbf/table.h"
 #include "document/frameservices.h"
 #include "reference/reftables.h"

@@ -1,6 +1,6 @@
 // The frame's file commands: reference tables at start, new, open, convert, recover, close.
-#include "app/errors.h"
-#include "app/folders.h"
+#include "core/errors.h"
+#include "core/folders.h"
 #include "app/mainr.h"
 #include "document/childwr.h"
 #include "editing/recordbuffer.h"

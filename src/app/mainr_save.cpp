@@ -1,8 +1,8 @@
 // The frame's save commands: Save, Save as, Save to floppy, Save all.
-#include "app/errors.h"
-#include "app/folders.h"
+#include "core/errors.h"
+#include "core/folders.h"
 #include "app/mainr.h"
-#include "app/settings.h"
+#include "core/settings.h"
 #include "document/childwr.h"
 #include "storage/documents.h"
 #include "storage/saving.h"

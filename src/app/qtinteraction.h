@@ -1,7 +1,7 @@
 // The program's dialogs with the user, as Qt's message boxes and file dialogs.
 #pragma once
 
-#include "app/interaction.h"
+#include "core/interaction.h"
 
 #include <QPointer>
 #include <QWidget>

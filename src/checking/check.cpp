@@ -1,7 +1,7 @@
 #include "checking/check.h"
 
-#include "app/errors.h"
-#include "app/interaction.h"
+#include "core/errors.h"
+#include "core/interaction.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "checking/checkrules.h"
 
-#include "app/errors.h"
-#include "app/progress.h"
+#include "core/errors.h"
+#include "core/progress.h"
 #include "reference/reftables.h"
 #include "reference/requisites.h"
 #include "storage/codec.h"

@@ -1,8 +1,8 @@
 #include "cli/checkcommands.h"
 
-#include "app/errors.h"
-#include "app/folders.h"
-#include "app/progress.h"
+#include "core/errors.h"
+#include "core/folders.h"
+#include "core/progress.h"
 #include "checking/checkrules.h"
 #include "reference/reftables.h"
 #include "reference/requisites.h"

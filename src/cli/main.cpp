@@ -1,5 +1,5 @@
 // talver-cli: the program's logic from the command line.
-#include "app/folders.h"
+#include "core/folders.h"
 #include "cli/commands.h"
 
 #include <QCoreApplication>

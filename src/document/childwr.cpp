@@ -1,7 +1,7 @@
 #include "document/childwr.h"
 
-#include "app/interaction.h"
-#include "app/progress.h"
+#include "core/interaction.h"
+#include "core/progress.h"
 #include "document/fieldentry.h"
 #include "document/frameservices.h"
 #include "reference/reftables.h"
@@ -11,7 +11,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
@@ -24,8 +23,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPainter>
-#include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -33,8 +30,6 @@
 using namespace talver;
 
 namespace {
-
-const char* const kAmountFields[4] = {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP"};
 
 // Releases the view guard however a handler ends.
 struct GuardScope {
@@ -51,287 +46,7 @@ bool isGray(const QKeyEvent* e, int key) {
     return e->key() == key && (e->modifiers() & Qt::KeypadModifier);
 }
 
-int textWidth(const QWidget* w, const QString& text) {
-    return w->fontMetrics().horizontalAdvance(text) + 24;
-}
-
 } // namespace
-
-// ---------------------------------------------------------------- TDataGrid
-
-TDataGrid::TDataGrid(TfmMDIChild* owner) : QTableView(owner), owner_(owner) {}
-
-int TDataGrid::rowHeight() const {
-    return qRound(fontMetrics().height() * 1.2);
-}
-
-bool TDataGrid::event(QEvent* e) {
-    // The popup's shortcuts win while the grid has the focus.
-    if (e->type() == QEvent::ShortcutOverride) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const QKeySequence seq(k->keyCombination().toCombined() & ~Qt::KeypadModifier);
-        for (QAction* a : owner_->popupShortcutActions())
-            if (a->isEnabled() && a->shortcut() == seq) {
-                e->accept();
-                return true;
-            }
-    }
-    return QTableView::event(e);
-}
-
-void TDataGrid::keyPressEvent(QKeyEvent* e) {
-    if (owner_->gridKey(e)) return;
-    QTableView::keyPressEvent(e);
-}
-
-void TDataGrid::mousePressEvent(QMouseEvent* e) {
-    owner_->grdDataMouseDown(e);
-    if (e->button() == Qt::RightButton) return;
-    QTableView::mousePressEvent(e);
-    if (e->button() != Qt::LeftButton) return;
-    const QModelIndex at = indexAt(e->position().toPoint());
-    if (!at.isValid()) return;
-    const std::uint32_t record = owner_->model()->recordOfRow(at.row());
-    if (record == 0) return;
-    const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (mods == Qt::ControlModifier) {
-        owner_->setRecordMarked(record, !owner_->isRecordMarked(record));
-        owner_->anchor_ = record;
-    } else if (mods == Qt::ShiftModifier) {
-        owner_->setRecordMarked(record, !owner_->isRecordMarked(record));
-        const std::uint32_t anchor = owner_->anchor_;
-        const int from = owner_->model()->rowOfRecord(anchor);
-        if (from >= 0)
-            for (int r = std::min(from, at.row()); r <= std::max(from, at.row()); ++r) {
-                const std::uint32_t rec = owner_->model()->recordOfRow(r);
-                if (rec != record && rec != 0 && !owner_->isRecordMarked(rec))
-                    owner_->setRecordMarked(rec, true);
-            }
-    } else if (mods == Qt::NoModifier && owner_->frame().requisites().AutoUnselect) {
-        if (!owner_->isRecordMarked(record)) {
-            for (std::uint32_t r : QList<std::uint32_t>(owner_->markedList()))
-                owner_->setRecordMarked(r, false);
-            owner_->setRecordMarked(record, true);
-        }
-        owner_->anchor_ = record;
-    }
-}
-
-void TDataGrid::mouseReleaseEvent(QMouseEvent* e) {
-    QTableView::mouseReleaseEvent(e);
-    owner_->grdDataMouseUp(e);
-}
-
-void TDataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTableView::currentChanged(current, previous);
-    if (current.isValid() && current.row() != previous.row())
-        owner_->gridCurrentChanged(current.row());
-}
-
-void TDataGrid::updateGeometries() {
-    QTableView::updateGeometries();
-    if (owner_->btnTop)
-        owner_->btnTop->setGeometry(frameWidth(), frameWidth(),
-                                    std::max(12, verticalHeader()->width()),
-                                    std::max(12, horizontalHeader()->height()));
-}
-
-// ---------------------------------------------------------------- editors
-
-void TCustomEdit::keyPressEvent(QKeyEvent* e) {
-    if (e->text().size() == 1 && typedCharacter(e->text()[0]) != e->text()[0]) {
-        QKeyEvent comma(e->type(), Qt::Key_Comma, e->modifiers(),
-                        QString(typedCharacter(e->text()[0])));
-        QLineEdit::keyPressEvent(&comma);
-        return;
-    }
-    QLineEdit::keyPressEvent(e);
-}
-
-void TDropList::showPopup() {
-    if (beforeDropDown) beforeDropDown();
-    QComboBox::showPopup();
-}
-
-TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent) {
-    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    setCalendarPopup(true);
-    setMinimumDate(emptyDate());
-    setSpecialValueText(QStringLiteral(" "));
-    QCalendarWidget* calendar = calendarWidget();
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    calendar->setGridVisible(false);
-    calendar->setDateTextFormat(QDate::currentDate(), QTextCharFormat());
-}
-
-void TDatePicker::setValue(const QDate& date) {
-    setDate(date.isValid() ? date : emptyDate());
-}
-
-QDate TDatePicker::value() const {
-    return date() == emptyDate() ? QDate() : date();
-}
-
-QValidator::State TDatePicker::validate(QString& input, int& pos) const {
-    const QValidator::State s = QDateEdit::validate(input, pos);
-    if (s == QValidator::Invalid && parseDateText(input).isValid()) return QValidator::Intermediate;
-    return s;
-}
-
-void TDatePicker::fixup(QString& input) const {
-    const QDate d = parseDateText(input);
-    if (d.isValid()) {
-        input = d.toString(QStringLiteral("dd.MM.yyyy"));
-        return;
-    }
-    QDateEdit::fixup(input);
-}
-
-QDateTime TDatePicker::dateTimeFromText(const QString& text) const {
-    const QDate d = parseDateText(text);
-    if (d.isValid()) return QDateTime(d, QTime(0, 0));
-    return QDateEdit::dateTimeFromText(text);
-}
-
-// An editable drop-down list of the grid: typed length and rows shown.
-static TDropList* makeDropList(QWidget* parent, const QString& name, int maxLength, int rows) {
-    auto* c = new TDropList(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->lineEdit()->setMaxLength(maxLength);
-    c->setMaxVisibleItems(rows);
-    return c;
-}
-
-// The coded lists keep only the code: the first characters of the chosen item, trimmed.
-static void keepOnlyCode(TDropList* c) {
-    QObject::connect(c, &QComboBox::currentTextChanged, c, [c](const QString& text) {
-        const QString code = codeOfListText(text);
-        if (code != text) c->setEditText(code);
-    });
-}
-
-TCellDelegate::TCellDelegate(TfmMDIChild* owner) : QStyledItemDelegate(owner), owner_(owner) {}
-
-QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                     const QModelIndex& index) const {
-    const QString field = index.data(ReportModel::FieldNameRole).toString();
-    QWidget* editor = nullptr;
-    switch (editorKindOf(field)) {
-    case EditorKind::Text: {
-        auto* e = new TCustomEdit(parent);
-        e->setObjectName(QStringLiteral("edtCustom"));
-        e->setMaxLength(editorMaxLength(field));
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, isReadOnlyField(field)
-                                       ? owner_->grdData->palette().color(QPalette::Button)
-                                       : owner_->grdData->palette().color(QPalette::Base));
-        e->setPalette(p);
-        e->setReadOnly(isReadOnlyField(field));
-        owner_->edtCustom = e;
-        editor = e;
-        break;
-    }
-    case EditorKind::Quarter: {
-        auto* c = makeDropList(parent, QStringLiteral("cbPeriod"), 2, 8);
-        c->addItems(quarterItems());
-        owner_->cbPeriod = c;
-        editor = c;
-        break;
-    }
-    case EditorKind::IncomeKind:
-    case EditorKind::Benefit: {
-        const bool income = editorKindOf(field) == EditorKind::IncomeKind;
-        auto* c =
-            makeDropList(parent, income ? QStringLiteral("cbDOX") : QStringLiteral("cbLgt"), 2, 20);
-        c->view()->setMinimumWidth(income ? 455 : 470);
-        if (income) c->setCompleter(nullptr);
-        TfmMDIChild* owner = owner_;
-        c->beforeDropDown = [c, owner, income] {
-            ReferenceTables& refs = owner->frame().referenceTables();
-            const QString keep = c->currentText();
-            const QSignalBlocker block(c);
-            c->clear();
-            const QStringList items = income ? codedListItems(refs.tblOzn, "OZN_DOX", "NAME_SHOT")
-                                             : codedListItems(refs.tblLgt, "KOD_P", "NAME_P");
-            int width = c->view()->minimumWidth();
-            for (const QString& item : items) {
-                c->addItem(item);
-                width = std::max(width, textWidth(c->view(), item));
-            }
-            c->view()->setMinimumWidth(width); // never shrinks
-            c->setEditText(keep);
-        };
-        keepOnlyCode(c);
-        (income ? owner_->cbDOX : owner_->cbLgt) = c;
-        editor = c;
-        break;
-    }
-    case EditorKind::DeletionSign: {
-        auto* c = makeDropList(parent, QStringLiteral("cbOZNAKA"), 1, 8);
-        c->addItems(deletionSignItems());
-        c->beforeDropDown = [c] {
-            c->view()->setMinimumWidth(c->fontMetrics().horizontalAdvance(c->itemText(1)) + 10);
-        };
-        keepOnlyCode(c);
-        owner_->cbOZNAKA = c;
-        editor = c;
-        break;
-    }
-    case EditorKind::Date: {
-        auto* d = new TDatePicker(parent);
-        d->setObjectName(QStringLiteral("dtpDate"));
-        owner_->dtpDate = d;
-        editor = d;
-        break;
-    }
-    }
-    owner_->editorCreated(editor);
-    return editor;
-}
-
-void TCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-    const QVariant value = index.data(Qt::EditRole);
-    if (auto* d = qobject_cast<TDatePicker*>(editor)) {
-        d->setValue(value.toDate());
-    } else if (auto* c = qobject_cast<QComboBox*>(editor)) {
-        const QSignalBlocker block(c);
-        c->setEditText(value.toString());
-    } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
-        e->setText(value.toString());
-    }
-}
-
-void TCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                 const QModelIndex& index) const {
-    const QVariant before = index.data(Qt::EditRole);
-    QVariant value;
-    if (auto* d = qobject_cast<TDatePicker*>(editor))
-        value = d->value();
-    else if (auto* c = qobject_cast<QComboBox*>(editor))
-        value = c->currentText().trimmed();
-    else if (auto* e = qobject_cast<QLineEdit*>(editor))
-        value = e->text();
-    if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->isReadOnly()) return;
-    // An untouched cell does not start an edit.
-    if (value.typeId() == QMetaType::QDate ? value.toDate() == before.toDate()
-                                           : value.toString() == before.toString())
-        return;
-    model->setData(index, value, Qt::EditRole);
-}
-
-void TCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const {
-    QStyleOptionViewItem opt(option);
-    const auto record = index.data(ReportModel::RecordNumberRole).toUInt();
-    if (record != 0 && owner_->isRecordMarked(record)) {
-        painter->fillRect(opt.rect, QColor(0, 0, 128));
-        opt.palette.setColor(QPalette::Text, Qt::white);
-        opt.palette.setColor(QPalette::HighlightedText, Qt::white);
-        opt.palette.setColor(QPalette::Highlight, QColor(0, 0, 160));
-    }
-    QStyledItemDelegate::paint(painter, opt, index);
-}
 
 // ---------------------------------------------------------------- TfmMDIChild
 
@@ -772,43 +487,33 @@ void TfmMDIChild::pmGrdPopup() {
 // ---------------------------------------------------------------- marks
 
 bool TfmMDIChild::isRecordMarked(std::uint32_t record) const {
-    return markedSet_.contains(record);
+    return marks_.contains(record);
 }
 
 bool TfmMDIChild::IsCurrentMarked() const {
     if (!tblData.isOpen() || tblData.state() == dbf::EditState::Insert) return false;
     const std::uint32_t r = tblData.recNo();
-    return r != 0 && markedSet_.contains(r);
-}
-
-void TfmMDIChild::addAmounts(int sign) {
-    for (int i = 0; i < 4; ++i)
-        MarkedTotals[std::size_t(i)] +=
-            sign * static_cast<long double>(tblData.getDouble(kAmountFields[i]));
-}
-
-bool TfmMDIChild::isSpecialCurrent() const {
-    return QString::fromStdString(tblData.getTrimmed("NP")).startsWith(QStringLiteral("9999"));
+    return r != 0 && marks_.contains(r);
 }
 
 void TfmMDIChild::grdDataMultiSelectRecord(MarkKind kind, bool selecting, bool& accept) {
-    MarkedCount = int(marked_.size());
+    MarkedCount = marks_.count();
     switch (kind) {
     case MarkKind::Bulk:
-        if (ExcludeSpecialRecords && isSpecialCurrent()) {
+        if (ExcludeSpecialRecords && isSpecialRecord(tblData)) {
             accept = false;
             return;
         }
         ++MarkedCount;
-        addAmounts(1);
+        addRecordAmounts(MarkedTotals, tblData, 1);
         return;
     case MarkKind::Single:
         if (selecting) {
             ++MarkedCount;
-            addAmounts(1);
+            addRecordAmounts(MarkedTotals, tblData, 1);
         } else {
             --MarkedCount;
-            addAmounts(-1);
+            addRecordAmounts(MarkedTotals, tblData, -1);
         }
         if (MarkedCount == 0) MarkedTotals.fill(0);
         UpdateCounters(MarkedCount);
@@ -828,13 +533,10 @@ void TfmMDIChild::setRecordMarked(std::uint32_t record, bool marked) {
     bool accept = true;
     grdDataMultiSelectRecord(MarkKind::Single, marked, accept);
     if (accept) {
-        if (marked) {
-            marked_.append(record);
-            markedSet_.insert(record);
-        } else {
-            marked_.removeOne(record);
-            markedSet_.remove(record);
-        }
+        if (marked)
+            marks_.add(record);
+        else
+            marks_.remove(record);
     }
     tblData.go(saved);
     grdData->viewport()->update();
@@ -844,17 +546,13 @@ void TfmMDIChild::MarkAll(bool excludeSpecial) {
     if (!tblData.isOpen() || !postPendingEdit()) return;
     MarkedTotals.fill(0);
     ExcludeSpecialRecords = excludeSpecial;
-    marked_.clear();
-    markedSet_.clear();
+    marks_.clear();
     const std::uint32_t saved = tblData.recNo();
     for (std::uint32_t r : model_->rows()) {
         tblData.go(r);
         bool accept = true;
         grdDataMultiSelectRecord(MarkKind::Bulk, true, accept);
-        if (accept) {
-            marked_.append(r);
-            markedSet_.insert(r);
-        }
+        if (accept) marks_.add(r);
     }
     bool accept = true;
     grdDataMultiSelectRecord(MarkKind::Closing, false, accept);
@@ -864,8 +562,7 @@ void TfmMDIChild::MarkAll(bool excludeSpecial) {
 }
 
 void TfmMDIChild::UnmarkAll() {
-    marked_.clear();
-    markedSet_.clear();
+    marks_.clear();
     bool accept = true;
     grdDataMultiSelectRecord(MarkKind::Closing, false, accept);
     grdData->viewport()->update();
@@ -877,16 +574,8 @@ void TfmMDIChild::MarkByTest(int kind) {
 
 void TfmMDIChild::RecomputeMarkedTotals() {
     MarkedTotals.fill(0);
-    if (tblData.isOpen() && postPendingEdit()) {
-        const std::uint32_t saved = tblData.recNo();
-        for (std::uint32_t r : marked_) {
-            if (r > tblData.recordCount()) continue;
-            tblData.go(r);
-            addAmounts(1);
-        }
-        tblData.go(saved);
-    }
-    UpdateCounters(int(marked_.size()));
+    if (tblData.isOpen() && postPendingEdit()) MarkedTotals = sumOfRecords(tblData, marks_.list());
+    UpdateCounters(marks_.count());
 }
 
 void TfmMDIChild::keyboardMarkStep(bool up) {
@@ -904,19 +593,19 @@ void TfmMDIChild::keyboardMarkStep(bool up) {
 // ---------------------------------------------------------------- table events
 
 void TfmMDIChild::tblDataBeforeEdit() {
-    if (IsCurrentMarked()) addAmounts(-1);
+    if (IsCurrentMarked()) addRecordAmounts(MarkedTotals, tblData, -1);
 }
 
 void TfmMDIChild::tblDataBeforePost() {}
 
 void TfmMDIChild::tblDataAfterPost() {
-    if (IsCurrentMarked()) addAmounts(1);
-    UpdateCounters(int(marked_.size()));
+    if (IsCurrentMarked()) addRecordAmounts(MarkedTotals, tblData, 1);
+    UpdateCounters(marks_.count());
     Saved = false;
 }
 
 void TfmMDIChild::tblDataAfterCancel() {
-    if (IsCurrentMarked()) addAmounts(1);
+    if (IsCurrentMarked()) addRecordAmounts(MarkedTotals, tblData, 1);
 }
 
 void TfmMDIChild::tblDataAfterDelete() {
@@ -1141,11 +830,11 @@ bool TfmMDIChild::FormKeyDown(QKeyEvent* e, bool inGrid) {
         return false;
     }
     if (isGray(e, Qt::Key_Plus)) {
-        if (std::size_t(marked_.size()) == model_->rows().size()) return true;
+        if (std::size_t(marks_.count()) == model_->rows().size()) return true;
         MarkedTotals.fill(0);
         return false;
     }
-    if (isGray(e, Qt::Key_Minus)) return marked_.isEmpty();
+    if (isGray(e, Qt::Key_Minus)) return marks_.isEmpty();
     return false;
 }
 

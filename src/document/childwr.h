@@ -2,23 +2,18 @@
 // controls and live counters, and the per-document state the rest of the program reads.
 #pragma once
 
-#include "app/documentwindow.h"
+#include "core/documentwindow.h"
 #include "dbf/table.h"
 #include "document/childfilter.h"
 #include "document/columnlayout.h"
+#include "document/datagrid.h"
+#include "document/marking.h"
 #include "document/reportmodel.h"
 #include "storage/layouts.h"
 
-#include <QComboBox>
-#include <QDateEdit>
-#include <QLineEdit>
 #include <QPointer>
-#include <QSet>
-#include <QStyledItemDelegate>
-#include <QTableView>
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -29,76 +24,6 @@ class TfmMDIChild;
 namespace talver {
 class FrameServices;
 }
-
-// The report grid: marks painted from the window's list, keys and mouse reported to the window.
-class TDataGrid : public QTableView {
-    Q_OBJECT
-public:
-    explicit TDataGrid(TfmMDIChild* owner);
-    int rowHeight() const;
-
-protected:
-    bool event(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    void updateGeometries() override; // keeps btnTop over the corner
-
-private:
-    TfmMDIChild* owner_;
-};
-
-// The text editor: "." and "," typed become the decimal comma.
-class TCustomEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-};
-
-// A list whose items are rebuilt each time it drops down.
-class TDropList : public QComboBox {
-    Q_OBJECT
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> beforeDropDown;
-    void showPopup() override;
-};
-
-// The date picker: empty dates allowed, two-digit years in the hundred years from 1990.
-class TDatePicker : public QDateEdit {
-    Q_OBJECT
-public:
-    explicit TDatePicker(QWidget* parent = nullptr);
-    static QDate emptyDate() { return QDate(1000, 1, 1); }
-    void setValue(const QDate& date); // invalid: empty
-    QDate value() const;              // invalid when empty
-
-protected:
-    QValidator::State validate(QString& input, int& pos) const override;
-    void fixup(QString& input) const override;
-    QDateTime dateTimeFromText(const QString& text) const override;
-};
-
-// Places the field's in-cell editor over the current cell.
-class TCellDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    explicit TCellDelegate(TfmMDIChild* owner);
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model,
-                      const QModelIndex& index) const override;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
-
-private:
-    TfmMDIChild* owner_;
-};
 
 // Put into a QMdiSubWindow by the frame (the widget is the sub-window's widget). The creator:
 // constructs it, sets the caption (setWindowTitle), Saved, IsNewDocument and DocumentFileName,
@@ -139,7 +64,7 @@ public:
     QString DocumentFileName;
     int OrderFio = 0, OrderTabn = 0, OrderTin = 0, OrderNp = 0, OrderTop = 0;
     int MarkedCount = 0;
-    std::array<long double, 4> MarkedTotals{}; // S_NAR, S_DOX, S_TAXN, S_TAXP
+    talver::MarkedAmounts MarkedTotals{};
     bool InCellEdit = false;
     bool ExcludeSpecialRecords = false;
     int ShiftDirection = 2; // 0 upward, 1 downward, 2 none
@@ -174,7 +99,7 @@ public:
     // Marks or unmarks one record (a single notification), the cursor left where it was.
     void setRecordMarked(std::uint32_t record, bool marked);
     bool isRecordMarked(std::uint32_t record) const;
-    const QList<std::uint32_t>& markedList() const { return marked_; }
+    const QList<std::uint32_t>& markedList() const { return marks_.list(); }
     // Posts the row being edited through the entry rules; false when the engine refused.
     bool postPendingEdit();
     // Starts a new record at the end (insert state).
@@ -267,16 +192,13 @@ private:
     void createPopup();
     void syncGridToCursor();
     void setTagOrders(const talver::TagOrders& orders);
-    void addAmounts(int sign);
-    bool isSpecialCurrent() const;
     void keyboardMarkStep(bool up);
     QString plainCaption() const;
     int fieldPosition(const QString& fieldName) const;
 
     talver::FrameServices& frame_;
     talver::ReportModel* model_ = nullptr;
-    QList<std::uint32_t> marked_; // in marking order
-    QSet<std::uint32_t> markedSet_;
+    talver::RecordMarks marks_;
     std::uint32_t anchor_ = 0;
     talver::ColumnLayout layout_;
     bool syncing_ = false;

@@ -1,6 +1,6 @@
 #include "document/fieldentry.h"
 
-#include "app/formats.h"
+#include "core/formats.h"
 #include "reference/reftables.h"
 #include "reference/requisites.h"
 #include "storage/codec.h"

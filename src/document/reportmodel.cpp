@@ -1,6 +1,6 @@
 #include "document/reportmodel.h"
 
-#include "app/formats.h"
+#include "core/formats.h"
 #include "document/fieldentry.h"
 #include "reference/reftables.h"
 #include "storage/codec.h"

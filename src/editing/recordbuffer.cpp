@@ -1,6 +1,6 @@
 #include "editing/recordbuffer.h"
 
-#include "app/errors.h"
+#include "core/errors.h"
 #include "reference/reftables.h"
 #include "storage/layouts.h"
 

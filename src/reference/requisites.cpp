@@ -1,6 +1,6 @@
 #include "reference/requisites.h"
 
-#include "app/settings.h"
+#include "core/settings.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
 #include "storage/documents.h"
 
-#include "app/errors.h"
+#include "core/errors.h"
 #include "storage/codec.h"
 #include "storage/layouts.h"
 

@@ -1,6 +1,6 @@
 #include "storage/undo.h"
 
-#include "app/errors.h"
+#include "core/errors.h"
 #include "storage/documents.h"
 #include "storage/layouts.h"
 

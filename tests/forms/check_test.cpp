@@ -1,4 +1,4 @@
-#include "app/errors.h"
+#include "core/errors.h"
 #include "checking/check.h"
 #include "support/scripted_interaction.h"
 

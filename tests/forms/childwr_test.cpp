@@ -1,6 +1,6 @@
 #include "document/childwr.h"
 
-#include "app/progress.h"
+#include "core/progress.h"
 #include "document/frameservices.h"
 #include "forms/frame_support.h"
 #include "reference/reftables.h"

@@ -1,6 +1,6 @@
 // The frame's table-wide edit commands on real working copies: "Проверка" with its findings
 // dialog and the automatic correction, Undo and Redo of the correction, and their enabling.
-#include "app/settings.h"
+#include "core/settings.h"
 #include "checking/check.h"
 #include "checking/checkrules.h"
 #include "forms/frame_support.h"

@@ -1,6 +1,6 @@
 // The frame's file commands on real files: start-up tables, New, Open, conversion, Close,
 // recovery of left-over working copies, and the command line.
-#include "app/settings.h"
+#include "core/settings.h"
 #include "forms/report_frame_fixture.h"
 #include "storage/documents.h"
 

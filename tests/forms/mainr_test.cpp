@@ -1,8 +1,8 @@
 #include "app/mainr.h"
 #include "storage/layouts.h"
 
-#include "app/folders.h"
-#include "app/settings.h"
+#include "core/folders.h"
+#include "core/settings.h"
 #include "forms/frame_support.h"
 #include "support/scripted_interaction.h"
 

@@ -2,7 +2,7 @@
 // with the engine: the common ground of the file and save tests.
 #pragma once
 
-#include "app/folders.h"
+#include "core/folders.h"
 #include "app/mainr.h"
 #include "dbf/table.h"
 #include "document/childwr.h"

@@ -1,6 +1,6 @@
 // The save commands on real files: the standard name, the file written, the backup, failures
 // that must not lose the working copy, the working folder, Save all and Save to floppy.
-#include "app/settings.h"
+#include "core/settings.h"
 #include "forms/report_frame_fixture.h"
 
 #include <QCheckBox>

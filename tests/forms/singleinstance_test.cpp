@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "core/settings.h"
 #include "app/singleinstance.h"
 #include "forms/frame_support.h"
 #include "support/scripted_interaction.h"

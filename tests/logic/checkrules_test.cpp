@@ -1,5 +1,5 @@
-#include "app/errors.h"
-#include "app/progress.h"
+#include "core/errors.h"
+#include "core/progress.h"
 #include "checking/checkrules.h"
 #include "reference/reftables.h"
 #include "reference/requisites.h"

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "core/settings.h"
 #include "storage/layouts.h"
 #include "support/check_report.h"
 #include "support/cli_run.h"

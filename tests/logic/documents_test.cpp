@@ -1,4 +1,4 @@
-#include "app/errors.h"
+#include "core/errors.h"
 #include "storage/codec.h"
 #include "storage/documents.h"
 #include "storage/layouts.h"

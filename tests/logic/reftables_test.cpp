@@ -1,4 +1,4 @@
-#include "app/errors.h"
+#include "core/errors.h"
 #include "editing/recordbuffer.h"
 #include "reference/reftables.h"
 #include "storage/layouts.h"

@@ -1,5 +1,5 @@
-#include "app/folders.h"
-#include "app/settings.h"
+#include "core/folders.h"
+#include "core/settings.h"
 #include "reference/requisites.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // A user who answers from a script: every message is recorded, answers come from queues.
 #pragma once
 
-#include "app/interaction.h"
+#include "core/interaction.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,0 +1,301 @@
+#include "document/datagrid.h"
+
+#include "document/childwr.h"
+#include "document/fieldentry.h"
+#include "document/frameservices.h"
+#include "reference/reftables.h"
+#include "reference/requisites.h"
+
+#include <QCalendarWidget>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTextCharFormat>
+#include <QToolButton>
+#include <algorithm>
+
+using namespace talver;
+
+namespace {
+
+int textWidth(const QWidget* w, const QString& text) {
+    return w->fontMetrics().horizontalAdvance(text) + 24;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TDataGrid
+
+TDataGrid::TDataGrid(TfmMDIChild* owner) : QTableView(owner), owner_(owner) {}
+
+int TDataGrid::rowHeight() const {
+    return qRound(fontMetrics().height() * 1.2);
+}
+
+bool TDataGrid::event(QEvent* e) {
+    // The popup's shortcuts win while the grid has the focus.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QKeySequence seq(k->keyCombination().toCombined() & ~Qt::KeypadModifier);
+        for (QAction* a : owner_->popupShortcutActions())
+            if (a->isEnabled() && a->shortcut() == seq) {
+                e->accept();
+                return true;
+            }
+    }
+    return QTableView::event(e);
+}
+
+void TDataGrid::keyPressEvent(QKeyEvent* e) {
+    if (owner_->gridKey(e)) return;
+    QTableView::keyPressEvent(e);
+}
+
+void TDataGrid::mousePressEvent(QMouseEvent* e) {
+    owner_->grdDataMouseDown(e);
+    if (e->button() == Qt::RightButton) return;
+    QTableView::mousePressEvent(e);
+    if (e->button() != Qt::LeftButton) return;
+    const QModelIndex at = indexAt(e->position().toPoint());
+    if (!at.isValid()) return;
+    const std::uint32_t record = owner_->model()->recordOfRow(at.row());
+    if (record == 0) return;
+    const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::ControlModifier) {
+        owner_->setRecordMarked(record, !owner_->isRecordMarked(record));
+        owner_->anchor_ = record;
+    } else if (mods == Qt::ShiftModifier) {
+        owner_->setRecordMarked(record, !owner_->isRecordMarked(record));
+        const std::uint32_t anchor = owner_->anchor_;
+        const int from = owner_->model()->rowOfRecord(anchor);
+        if (from >= 0)
+            for (int r = std::min(from, at.row()); r <= std::max(from, at.row()); ++r) {
+                const std::uint32_t rec = owner_->model()->recordOfRow(r);
+                if (rec != record && rec != 0 && !owner_->isRecordMarked(rec))
+                    owner_->setRecordMarked(rec, true);
+            }
+    } else if (mods == Qt::NoModifier && owner_->frame().requisites().AutoUnselect) {
+        if (!owner_->isRecordMarked(record)) {
+            for (std::uint32_t r : QList<std::uint32_t>(owner_->markedList()))
+                owner_->setRecordMarked(r, false);
+            owner_->setRecordMarked(record, true);
+        }
+        owner_->anchor_ = record;
+    }
+}
+
+void TDataGrid::mouseReleaseEvent(QMouseEvent* e) {
+    QTableView::mouseReleaseEvent(e);
+    owner_->grdDataMouseUp(e);
+}
+
+void TDataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.isValid() && current.row() != previous.row())
+        owner_->gridCurrentChanged(current.row());
+}
+
+void TDataGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    if (owner_->btnTop)
+        owner_->btnTop->setGeometry(frameWidth(), frameWidth(),
+                                    std::max(12, verticalHeader()->width()),
+                                    std::max(12, horizontalHeader()->height()));
+}
+
+// ---------------------------------------------------------------- editors
+
+void TCustomEdit::keyPressEvent(QKeyEvent* e) {
+    if (e->text().size() == 1 && typedCharacter(e->text()[0]) != e->text()[0]) {
+        QKeyEvent comma(e->type(), Qt::Key_Comma, e->modifiers(),
+                        QString(typedCharacter(e->text()[0])));
+        QLineEdit::keyPressEvent(&comma);
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TDropList::showPopup() {
+    if (beforeDropDown) beforeDropDown();
+    QComboBox::showPopup();
+}
+
+TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent) {
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setCalendarPopup(true);
+    setMinimumDate(emptyDate());
+    setSpecialValueText(QStringLiteral(" "));
+    QCalendarWidget* calendar = calendarWidget();
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setGridVisible(false);
+    calendar->setDateTextFormat(QDate::currentDate(), QTextCharFormat());
+}
+
+void TDatePicker::setValue(const QDate& date) {
+    setDate(date.isValid() ? date : emptyDate());
+}
+
+QDate TDatePicker::value() const {
+    return date() == emptyDate() ? QDate() : date();
+}
+
+QValidator::State TDatePicker::validate(QString& input, int& pos) const {
+    const QValidator::State s = QDateEdit::validate(input, pos);
+    if (s == QValidator::Invalid && parseDateText(input).isValid()) return QValidator::Intermediate;
+    return s;
+}
+
+void TDatePicker::fixup(QString& input) const {
+    const QDate d = parseDateText(input);
+    if (d.isValid()) {
+        input = d.toString(QStringLiteral("dd.MM.yyyy"));
+        return;
+    }
+    QDateEdit::fixup(input);
+}
+
+QDateTime TDatePicker::dateTimeFromText(const QString& text) const {
+    const QDate d = parseDateText(text);
+    if (d.isValid()) return QDateTime(d, QTime(0, 0));
+    return QDateEdit::dateTimeFromText(text);
+}
+
+// An editable drop-down list of the grid: typed length and rows shown.
+static TDropList* makeDropList(QWidget* parent, const QString& name, int maxLength, int rows) {
+    auto* c = new TDropList(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->lineEdit()->setMaxLength(maxLength);
+    c->setMaxVisibleItems(rows);
+    return c;
+}
+
+// The coded lists keep only the code: the first characters of the chosen item, trimmed.
+static void keepOnlyCode(TDropList* c) {
+    QObject::connect(c, &QComboBox::currentTextChanged, c, [c](const QString& text) {
+        const QString code = codeOfListText(text);
+        if (code != text) c->setEditText(code);
+    });
+}
+
+TCellDelegate::TCellDelegate(TfmMDIChild* owner) : QStyledItemDelegate(owner), owner_(owner) {}
+
+QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                     const QModelIndex& index) const {
+    const QString field = index.data(ReportModel::FieldNameRole).toString();
+    QWidget* editor = nullptr;
+    switch (editorKindOf(field)) {
+    case EditorKind::Text: {
+        auto* e = new TCustomEdit(parent);
+        e->setObjectName(QStringLiteral("edtCustom"));
+        e->setMaxLength(editorMaxLength(field));
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, isReadOnlyField(field)
+                                       ? owner_->grdData->palette().color(QPalette::Button)
+                                       : owner_->grdData->palette().color(QPalette::Base));
+        e->setPalette(p);
+        e->setReadOnly(isReadOnlyField(field));
+        owner_->edtCustom = e;
+        editor = e;
+        break;
+    }
+    case EditorKind::Quarter: {
+        auto* c = makeDropList(parent, QStringLiteral("cbPeriod"), 2, 8);
+        c->addItems(quarterItems());
+        owner_->cbPeriod = c;
+        editor = c;
+        break;
+    }
+    case EditorKind::IncomeKind:
+    case EditorKind::Benefit: {
+        const bool income = editorKindOf(field) == EditorKind::IncomeKind;
+        auto* c =
+            makeDropList(parent, income ? QStringLiteral("cbDOX") : QStringLiteral("cbLgt"), 2, 20);
+        c->view()->setMinimumWidth(income ? 455 : 470);
+        if (income) c->setCompleter(nullptr);
+        TfmMDIChild* owner = owner_;
+        c->beforeDropDown = [c, owner, income] {
+            ReferenceTables& refs = owner->frame().referenceTables();
+            const QString keep = c->currentText();
+            const QSignalBlocker block(c);
+            c->clear();
+            const QStringList items = income ? codedListItems(refs.tblOzn, "OZN_DOX", "NAME_SHOT")
+                                             : codedListItems(refs.tblLgt, "KOD_P", "NAME_P");
+            int width = c->view()->minimumWidth();
+            for (const QString& item : items) {
+                c->addItem(item);
+                width = std::max(width, textWidth(c->view(), item));
+            }
+            c->view()->setMinimumWidth(width); // never shrinks
+            c->setEditText(keep);
+        };
+        keepOnlyCode(c);
+        (income ? owner_->cbDOX : owner_->cbLgt) = c;
+        editor = c;
+        break;
+    }
+    case EditorKind::DeletionSign: {
+        auto* c = makeDropList(parent, QStringLiteral("cbOZNAKA"), 1, 8);
+        c->addItems(deletionSignItems());
+        c->beforeDropDown = [c] {
+            c->view()->setMinimumWidth(c->fontMetrics().horizontalAdvance(c->itemText(1)) + 10);
+        };
+        keepOnlyCode(c);
+        owner_->cbOZNAKA = c;
+        editor = c;
+        break;
+    }
+    case EditorKind::Date: {
+        auto* d = new TDatePicker(parent);
+        d->setObjectName(QStringLiteral("dtpDate"));
+        owner_->dtpDate = d;
+        editor = d;
+        break;
+    }
+    }
+    owner_->editorCreated(editor);
+    return editor;
+}
+
+void TCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const QVariant value = index.data(Qt::EditRole);
+    if (auto* d = qobject_cast<TDatePicker*>(editor)) {
+        d->setValue(value.toDate());
+    } else if (auto* c = qobject_cast<QComboBox*>(editor)) {
+        const QSignalBlocker block(c);
+        c->setEditText(value.toString());
+    } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        e->setText(value.toString());
+    }
+}
+
+void TCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                 const QModelIndex& index) const {
+    const QVariant before = index.data(Qt::EditRole);
+    QVariant value;
+    if (auto* d = qobject_cast<TDatePicker*>(editor))
+        value = d->value();
+    else if (auto* c = qobject_cast<QComboBox*>(editor))
+        value = c->currentText().trimmed();
+    else if (auto* e = qobject_cast<QLineEdit*>(editor))
+        value = e->text();
+    if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->isReadOnly()) return;
+    // An untouched cell does not start an edit.
+    if (value.typeId() == QMetaType::QDate ? value.toDate() == before.toDate()
+                                           : value.toString() == before.toString())
+        return;
+    model->setData(index, value, Qt::EditRole);
+}
+
+void TCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const {
+    QStyleOptionViewItem opt(option);
+    const auto record = index.data(ReportModel::RecordNumberRole).toUInt();
+    if (record != 0 && owner_->isRecordMarked(record)) {
+        painter->fillRect(opt.rect, QColor(0, 0, 128));
+        opt.palette.setColor(QPalette::Text, Qt::white);
+        opt.palette.setColor(QPalette::HighlightedText, Qt::white);
+        opt.palette.setColor(QPalette::Highlight, QColor(0, 0, 160));
+    }
+    QStyledItemDelegate::paint(painter, opt, index);
+}

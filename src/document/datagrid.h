@@ -1,0 +1,82 @@
+// The report grid and its in-cell editors: marks painted from the window's list, keys and mouse
+// reported to the window, one editor kind per field.
+#pragma once
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <functional>
+
+class TfmMDIChild;
+
+// The report grid: marks painted from the window's list, keys and mouse reported to the window.
+class TDataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TDataGrid(TfmMDIChild* owner);
+    int rowHeight() const;
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void updateGeometries() override; // keeps btnTop over the corner
+
+private:
+    TfmMDIChild* owner_;
+};
+
+// The text editor: "." and "," typed become the decimal comma.
+class TCustomEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// A list whose items are rebuilt each time it drops down.
+class TDropList : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforeDropDown;
+    void showPopup() override;
+};
+
+// The date picker: empty dates allowed, two-digit years in the hundred years from 1990.
+class TDatePicker : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit TDatePicker(QWidget* parent = nullptr);
+    static QDate emptyDate() { return QDate(1000, 1, 1); }
+    void setValue(const QDate& date); // invalid: empty
+    QDate value() const;              // invalid when empty
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+    QDateTime dateTimeFromText(const QString& text) const override;
+};
+
+// Places the field's in-cell editor over the current cell.
+class TCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit TCellDelegate(TfmMDIChild* owner);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    TfmMDIChild* owner_;
+};

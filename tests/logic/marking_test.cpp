@@ -1,0 +1,53 @@
+#include "document/marking.h"
+
+#include "storage/layouts.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace talver;
+
+TEST(RecordMarks, KeepsMarkingOrderAndIgnoresRepeats) {
+    RecordMarks marks;
+    for (std::uint32_t r : {5u, 2u, 9u, 2u}) marks.add(r);
+    marks.remove(7); // not marked: nothing happens
+    EXPECT_EQ(marks.list(), (QList<std::uint32_t>{5, 2, 9}));
+    marks.remove(5);
+    EXPECT_EQ(marks.list(), (QList<std::uint32_t>{2, 9}));
+    EXPECT_TRUE(marks.contains(9));
+    EXPECT_FALSE(marks.contains(5));
+    marks.clear();
+    EXPECT_TRUE(marks.isEmpty());
+    EXPECT_FALSE(marks.contains(9));
+}
+
+TEST(RecordMarks, SumsTheMarkedAmountsAndKeepsTheCursor) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tbl1.tmp");
+    ASSERT_TRUE(CreateTableFromLayout(path, WorkingLayout()));
+    dbf::Table table;
+    table.open(path.toStdString());
+    const double amounts[3][4] = {{100.25, 90, 18, 17.5}, {1, 2, 3, 4}, {0.01, 0.02, 0.03, 0.04}};
+    const int nps[3] = {1, 2, 99999};
+    for (int i = 0; i < 3; ++i) {
+        const double* a = amounts[i];
+        table.append();
+        table.setInt("NP", nps[i]);
+        table.setDouble("S_NAR", a[0]);
+        table.setDouble("S_DOX", a[1]);
+        table.setDouble("S_TAXN", a[2]);
+        table.setDouble("S_TAXP", a[3]);
+        table.post();
+    }
+    table.go(2);
+    // Record 7 does not exist (a stale mark after a pack): it counts for nothing.
+    const MarkedAmounts sum = sumOfRecords(table, {3, 1, 7});
+    EXPECT_DOUBLE_EQ(double(sum[0]), 100.26);
+    EXPECT_DOUBLE_EQ(double(sum[1]), 90.02);
+    EXPECT_DOUBLE_EQ(double(sum[2]), 18.03);
+    EXPECT_DOUBLE_EQ(double(sum[3]), 17.54);
+    EXPECT_EQ(table.recNo(), 2u);
+    EXPECT_FALSE(isSpecialRecord(table));
+    table.go(3);
+    EXPECT_TRUE(isSpecialRecord(table));
+}
