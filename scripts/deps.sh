@@ -5,6 +5,7 @@ SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
 export DEBIAN_FRONTEND=noninteractive
 PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+          desktop-file-utils shared-mime-info
           libbenchmark-dev clang libclang-rt-14-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do

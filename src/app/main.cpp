@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QProxyStyle>
 
 #include <cstdio>
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("talver"));
     QApplication::setApplicationDisplayName(QStringLiteral("Тальвер"));
     QApplication::setStyle(new HintPauseStyle);
+    // The desktop entry's name lets the desktop group the window with its launcher.
+    QGuiApplication::setDesktopFileName(QStringLiteral("talver"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("talver"), QIcon(QStringLiteral(":/icons/talver.png"))));
 
     QtInteraction interaction;
     TfmMain frame(&interaction);

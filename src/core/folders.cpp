@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace talver {
 
@@ -11,11 +12,43 @@ QString withSlash(const QString& folder) {
     return folder + QLatin1Char('/');
 }
 
+namespace {
+
+QString executableFolder() {
+    if (QCoreApplication::instance()) return withSlash(QCoreApplication::applicationDirPath());
+    return withSlash(QDir::currentPath());
+}
+
+} // namespace
+
+QString InstalledDataFolder() {
+    // The install lays down share/talver beside bin; a build folder has no such thing. Write
+    // permission would not tell: root can write /usr/bin.
+    const QString data = QDir::cleanPath(executableFolder() + QStringLiteral("../share/talver"));
+    return QFileInfo(data).isDir() ? withSlash(data) : QString();
+}
+
+QString UserDataFolder() {
+    // Fixed to "talver", whichever of the programs asks (their application names differ).
+    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                     QStringLiteral("/talver"));
+}
+
 QString ProgramFolder() {
     const QString home = qEnvironmentVariable("TALVER_HOME");
     if (!home.isEmpty()) return withSlash(QDir(home).absolutePath());
-    if (QCoreApplication::instance()) return withSlash(QCoreApplication::applicationDirPath());
-    return withSlash(QDir::currentPath());
+    if (InstalledDataFolder().isEmpty()) return executableFolder();
+    const QString user = UserDataFolder();
+    if (!QFileInfo(user).isDir()) QDir().mkpath(user);
+    return user;
+}
+
+QString ProgramFile(const QString& name) {
+    const QString own = ProgramFolder() + name;
+    if (QFileInfo::exists(own)) return own;
+    const QString installed = InstalledDataFolder();
+    if (!installed.isEmpty() && QFileInfo::exists(installed + name)) return installed + name;
+    return own;
 }
 
 QString TempFolder() {

@@ -5,8 +5,17 @@
 
 namespace talver {
 
-// The executable's folder, or the folder named by TALVER_HOME; always ends with "/".
+// The folder named by TALVER_HOME; else, for an installed program, the user's data folder
+// (created when missing); else the executable's folder. Always ends with "/".
 QString ProgramFolder();
+// share/talver beside the executable's bin folder when the program is an installed one
+// (templates live there), else empty.
+QString InstalledDataFolder();
+// ~/.local/share/talver/ (XDG_DATA_HOME respected).
+QString UserDataFolder();
+// A file the program ships (a print template): the program folder's own copy when there is
+// one, else the installed one, else the name in the program folder.
+QString ProgramFile(const QString& name);
 QString withSlash(const QString& folder);
 // ProgramFolder + "TEMP/", where working copies live.
 QString TempFolder();

@@ -1,0 +1,104 @@
+// The installed programs, unpacked from the .deb into a scratch root: they run, and an installed
+// program keeps its settings and tables in the user's data folder.
+#include "dbf/table.h"
+#include "storage/layouts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace talver;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QString out, err;
+};
+
+class InstalledPackage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = qEnvironmentVariable("TALVER_PACKAGE_ROOT");
+        ASSERT_FALSE(root.isEmpty()) << "TALVER_PACKAGE_ROOT names the unpacked package";
+        ASSERT_TRUE(QFile::exists(root + "/usr/bin/talver-cli")) << root.toStdString();
+        ASSERT_TRUE(home.isValid());
+    }
+
+    Result run(const QString& program, const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("TALVER_HOME");
+        env.remove("XDG_DATA_HOME");
+        env.insert("HOME", home.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(root + "/usr/bin/" + program, args);
+        Result r;
+        if (!p.waitForFinished(60000)) return r;
+        r.status = p.exitCode();
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    QString userFolder() const { return home.path() + "/.local/share/talver/"; }
+
+    QString root;
+    QTemporaryDir home;
+};
+
+} // namespace
+
+TEST_F(InstalledPackage, LaysDownProgramsDesktopEntryIconsAndMimeType) {
+    for (const char* file :
+         {"/usr/bin/talver", "/usr/bin/talver-cli", "/usr/share/applications/talver.desktop",
+          "/usr/share/mime/packages/talver.xml",
+          "/usr/share/icons/hicolor/scalable/apps/talver.svg",
+          "/usr/share/icons/hicolor/48x48/apps/talver.png"})
+        EXPECT_TRUE(QFile::exists(root + file)) << file;
+    EXPECT_TRUE(QFileInfo(root + "/usr/share/talver").isDir());
+}
+
+TEST_F(InstalledPackage, HelpRunsAndNothingIsWrittenBesideThePrograms) {
+    const Result r = run("talver-cli", {"--help"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("check")) << r.out.toStdString();
+    EXPECT_FALSE(QFile::exists(root + "/usr/bin/talver.ini"));
+}
+
+TEST_F(InstalledPackage, CompanyCodeAndCheckUseTheUsersDataFolder) {
+    Result r = run("talver", {"--set-company-code", "12345678"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(userFolder() + "talver.ini")) << r.out.toStdString();
+    QFile ini(userFolder() + "talver.ini");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("12345678"));
+    EXPECT_FALSE(QFile::exists(root + "/usr/bin/talver.ini"));
+
+    // A report with one person whose identification number has the wrong check digit.
+    const QString report = home.path() + "/DA01020301.1";
+    ASSERT_TRUE(CreateTableFromLayout(report, ReportLayout()));
+    {
+        dbf::Table t;
+        t.open(report.toStdString());
+        t.append();
+        t.setInt("NP", 1);
+        t.setInt("PERIOD", 1);
+        t.setInt("RIK", 2004);
+        t.setString("KOD", "12345678");
+        t.setInt("TYP", 0);
+        t.setString("TIN", "1234567890");
+        t.setDouble("S_NAR", 100);
+        t.setDouble("S_DOX", 100);
+        t.setInt("OZN_DOX", 1);
+        t.post();
+        t.close();
+    }
+    r = run("talver-cli", {"check", report});
+    EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(report)) << r.out.toStdString();
+    EXPECT_FALSE(QFile::exists(root + "/usr/bin/TEMP"));
+}
