@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Starts the program under Xvfb on made-up data, opens a report, runs the check and the print
+# preview, and writes PNG pictures of them into docs/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+need=()
+for p in xvfb xdotool imagemagick x11-utils; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
+fi
+bash scripts/deps.sh
+bash scripts/build.sh
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+report=$(./build/tools/talver-demo "$work/home")
+mkdir -p docs "$work/tmp"
+
+cat >"$work/session.sh" <<'SESSION'
+#!/usr/bin/env bash
+set -euo pipefail
+report=$1
+shot() { sleep 1; import -window root "docs/$1.png"; echo "docs/$1.png"; }
+./build/talver "$report" &
+program=$!
+window=$(xdotool search --sync --onlyvisible --name 'Тальвер' | head -n 1)
+xdotool windowsize "$window" 1024 700
+xdotool windowmove "$window" 0 0
+sleep 2
+# No window manager here: the keyboard focus goes where the pointer clicks (a grid cell).
+xdotool mousemove 200 160 click 1
+sleep 1
+shot main-window
+xdotool key F7
+sleep 3
+shot findings
+xdotool key Escape
+sleep 1
+xdotool mousemove 200 160 click 1
+xdotool key F9
+sleep 3
+[ -n "$(xdotool search --onlyvisible --name 'Просмотр' 2>/dev/null)" ] && shot print-preview
+kill "$program" 2>/dev/null || true
+wait "$program" 2>/dev/null || true
+SESSION
+TALVER_HOME="$work/home" TMPDIR="$work/tmp" TALVER_INSTANCE_KEY="screenshots-$$" \
+    xvfb-run -a -s "-screen 0 1024x700x24" bash "$work/session.sh" "$report"
