@@ -136,8 +136,11 @@ void TfmMDIChild::createControls() {
     bottom->setContentsMargins(2, 2, 2, 2);
     bottom->setSpacing(2);
 
+    // The groups are at least as wide as designed and as wide as their texts need; the totals
+    // take what is left.
     auto* group1 = new QWidget(pnlBtn);
-    group1->setFixedWidth(226);
+    group1->setMinimumWidth(226);
+    group1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* g1 = new QHBoxLayout(group1);
     g1->setContentsMargins(0, 0, 0, 0);
     g1->setSpacing(2);
@@ -161,6 +164,8 @@ void TfmMDIChild::createControls() {
                       QStringLiteral("По иден. коду"), QStringLiteral("По таб. номеру"),
                       QStringLiteral("По фамилии")});
     cbSort->setCurrentIndex(0);
+    cbSort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbSort->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     g1->addWidget(cbMan);
     g1->addWidget(sbFilter);
     g1->addWidget(cbSort, 1);
@@ -174,7 +179,8 @@ void TfmMDIChild::createControls() {
     };
     bottom->addWidget(splitter());
     auto* group2 = new QWidget(pnlBtn);
-    group2->setFixedWidth(78);
+    group2->setMinimumWidth(78);
+    group2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* g2 = new QHBoxLayout(group2);
     g2->setContentsMargins(0, 0, 0, 0);
     g2->addWidget(new QLabel(QStringLiteral("Отм."), group2));
