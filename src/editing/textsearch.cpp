@@ -19,12 +19,46 @@ std::string_view trimmedRight(std::string_view s) {
     return s;
 }
 
+bool onlyOf(const std::string& s, std::string_view allowed) {
+    return s.find_first_not_of(allowed) == std::string::npos;
+}
+
+bool isMoney(const dbf::FieldInfo& f) {
+    return f.name.size() >= 2 && (f.name[0] == 'S' || f.name[0] == 's') && f.name[1] == '_';
+}
+
+// The money text straight from a stored sum with two decimals ("-1234.50" gives
+// "-1 234,50 "): the digits are already rounded as the display rounds them. False for any other
+// form, which then goes through the number.
+bool moneyFromStored(std::string_view raw, std::string& out) {
+    while (!raw.empty() && raw.front() == ' ') raw.remove_prefix(1);
+    const bool negative = !raw.empty() && raw.front() == '-';
+    if (negative) raw.remove_prefix(1);
+    if (raw.size() < 4 || raw[raw.size() - 3] != '.') return false;
+    const std::string_view whole = raw.substr(0, raw.size() - 3),
+                           cents = raw.substr(raw.size() - 2);
+    if (!onlyOf(std::string(whole), "0123456789") || !onlyOf(std::string(cents), "0123456789"))
+        return false;
+    out.clear();
+    if (negative && raw.find_first_not_of("0.") != std::string_view::npos) out += '-';
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) out += ' ';
+        out += whole[i];
+    }
+    out.append(1, ',').append(cents).append(1, ' ');
+    return true;
+}
+
 } // namespace
 
 std::string searchFieldText(const dbf::Table& table, int field) {
     const dbf::FieldInfo& f = table.field(field);
-    if (f.name.size() >= 2 && (f.name[0] == 'S' || f.name[0] == 's') && f.name[1] == '_')
-        return formatMoney(table.isBlank(field) ? 0.0 : table.getDouble(field)).toStdString();
+    if (isMoney(f)) {
+        if (table.isBlank(field)) return "0,00 ";
+        std::string text;
+        if (f.decimals == 2 && moneyFromStored(table.rawField(field), text)) return text;
+        return formatMoney(table.getDouble(field)).toStdString();
+    }
     std::string_view raw = trimmedRight(table.rawField(field));
     if (f.type == 'D') {
         if (raw.size() != 8) return std::string(raw);
@@ -44,13 +78,19 @@ FieldMatcher::FieldMatcher(const QString& text) {
     if (fromDbf(bytes) != text) return; // a character the code page lacks occurs nowhere
     needle_ = bytes;
     upperLatin(needle_);
+    inMoney_ = onlyOf(needle_, "0123456789 ,-");
+    inDate_ = onlyOf(needle_, "0123456789.");
+    inNumber_ = onlyOf(needle_, "0123456789.-");
 }
 
 bool FieldMatcher::matches(const dbf::Table& table, int field) const {
     if (needle_.empty()) return false;
-    std::string hay = searchFieldText(table, field);
-    upperLatin(hay);
-    return hay.find(needle_) != std::string::npos;
+    const dbf::FieldInfo& f = table.field(field);
+    if (isMoney(f) ? !inMoney_ : f.type == 'D' ? !inDate_ : f.type != 'C' && !inNumber_)
+        return false;
+    hay_ = searchFieldText(table, field);
+    upperLatin(hay_);
+    return hay_.find(needle_) != std::string::npos;
 }
 
 bool FieldMatches(const dbf::Table& table, int field, const QString& text) {

@@ -24,6 +24,10 @@ public:
 
 private:
     std::string needle_;
+    // Whether the needle can occur in a money text, a date or a plain number at all: most
+    // searches then skip formatting those fields.
+    bool inMoney_ = false, inDate_ = false, inNumber_ = false;
+    mutable std::string hay_;
 };
 
 bool FieldMatches(const dbf::Table& table, int field, const QString& text);

@@ -1,5 +1,6 @@
 #include "editing/textsearch.h"
 
+#include "core/formats.h"
 #include "storage/codec.h"
 #include "storage/layouts.h"
 
@@ -79,6 +80,19 @@ TEST_F(SearchTest, FieldMatchesAsTheCellsAreShown) {
     for (const Case& c : cases)
         EXPECT_EQ(FieldMatches(t, field(c.field), QString::fromUtf8(c.text)), c.match)
             << c.field << " / " << c.text;
+}
+
+TEST_F(SearchTest, StoredSumsReadAsTheGridShowsThem) {
+    t.append();
+    t.post();
+    for (const double v : {0.0, 0.5, 12.345, 999.99, 1000.0, 123456789.01, -0.001, -1234.5}) {
+        t.edit();
+        t.setDouble("S_DOX", v);
+        t.post();
+        EXPECT_EQ(QString::fromStdString(searchFieldText(t, field("S_DOX"))),
+                  formatMoney(t.getDouble("S_DOX")))
+            << v;
+    }
 }
 
 TEST_F(SearchTest, WalksForwardFromTheCellAfterTheCurrentOne) {
