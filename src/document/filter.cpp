@@ -1,18 +1,17 @@
 #include "document/filter.h"
 
 #include "core/interaction.h"
+#include "document/dialogplace.h"
 #include "reference/reftables.h"
 #include "storage/codec.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -211,11 +210,7 @@ void TfmFilter::FormActivate() {
 void TfmFilter::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormActivate();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect g = frameGeometry();
-        g.moveCenter(screen->availableGeometry().center());
-        move(g.topLeft());
-    }
+    centreOnScreen(this);
 }
 
 bool TfmFilter::filterKey(QLineEdit* edit, QKeyEvent* key) {

@@ -1,13 +1,13 @@
 #include "document/grdCol.h"
 
+#include "document/dialogplace.h"
+
 #include <QEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -182,11 +182,7 @@ void TfmCol::btnOkClick() {
 
 void TfmCol::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        QDialog::move(r.topLeft());
-    }
+    centreOnScreen(this);
     UpdateButtons();
 }
 

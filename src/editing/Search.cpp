@@ -1,17 +1,16 @@
 #include "editing/Search.h"
 
+#include "document/dialogplace.h"
 #include "editing/textsearch.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -99,11 +98,7 @@ void TfmSearch::FormActivate() {
 void TfmSearch::showSearch() {
     if (!isVisible()) {
         show();
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect g = frameGeometry();
-            g.moveCenter(screen->availableGeometry().center());
-            move(g.topLeft());
-        }
+        centreOnScreen(this);
     }
     raise();
     activateWindow();
