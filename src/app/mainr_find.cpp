@@ -24,12 +24,15 @@ public:
     bool beginSearch() override {
         if (!w_ || !w_->postPendingEdit()) return false;
         column_ = w_->currentVisibleColumn();
+        // The grid stays out of the walk: a click there would move the cursor it reads.
+        w_->setEnabled(false);
         w_->suspendDisplay();
         return true;
     }
     void endSearch(bool found, int column) override {
         if (!w_) return;
         w_->resumeDisplay();
+        w_->setEnabled(true);
         w_->goToCell(w_->tblData.recNo(), found ? column : column_);
         w_->focusGrid();
     }

@@ -435,7 +435,7 @@ QVector<WindowColumn> TfmMDIChild::currentColumns() const {
         if (c < 0 || c >= shown.size()) continue;
         const int width =
             std::max(1, (header->sectionSize(c) - 12 + charWidth() / 2) / charWidth());
-        columns.push_back({shown[c].FieldName, shown[c].Title, width, true});
+        columns.push_back({shown[c].FieldName, shown[c].Title, width, !header->isSectionHidden(c)});
     }
     for (const ColumnInfo& c : frame_.columnSetup().layout)
         if (model_->columnOfField(c.FieldName) < 0)

@@ -310,6 +310,8 @@ TEST_F(FindingTest, SearchMovesTheGridToTheFoundCellInHeaderOrder) {
     w->grdData->setCurrentIndex(w->model()->index(0, w->model()->columnOfField("S_DOX")));
     ASSERT_TRUE(frame->runMenuCommand(QStringLiteral("mnEditFind")));
     EXPECT_TRUE(s->isVisible());
+    EXPECT_FALSE(s->isModal()); // the grid stays usable beside it
+    EXPECT_TRUE(s->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(s->lblResult->text().isEmpty());
     s->edtText->setText(QStringLiteral("1 234,50"));
     s->btnOk->click();
@@ -356,6 +358,7 @@ TEST_F(FindingTest, SearchSkipsHiddenColumnsAndStopsOnCancel) {
     EXPECT_TRUE(s->lblResult->text().isEmpty());
     EXPECT_EQ(w->tblData.recNo(), 1u);
     EXPECT_FALSE(s->searching());
+    EXPECT_TRUE(w->isEnabled());
     EXPECT_EQ(s->faces->currentWidget(), s->pnlInput);
 }
 
