@@ -38,7 +38,7 @@ TfmCol::TfmCol(ColumnSetup& setup, QWidget* parent)
     lbShown->setObjectName(QStringLiteral("lbShown"));
     for (QListWidget* list : {lbAvailable, lbShown}) {
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        list->setMinimumSize(150, 220);
+        list->setMinimumSize(150, 300); // all 17 titles in view
         connect(list, &QListWidget::itemSelectionChanged, this, &TfmCol::UpdateButtons);
         connect(list, &QListWidget::currentRowChanged, this, &TfmCol::UpdateButtons);
     }
