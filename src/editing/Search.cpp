@@ -118,11 +118,17 @@ void TfmSearch::SearchNext() {
     running_ = true;
     showFace(true);
     SearchTarget* t = target.get();
-    const SearchOutcome outcome = talver::SearchNext(*t->searchTable(), t->searchFields(),
-                                                     t->searchColumn(), edtText->text(), [this, t] {
-                                                         QCoreApplication::processEvents();
-                                                         return !isVisible() || !t->searchTable();
-                                                     });
+    SearchOutcome outcome;
+    try {
+        outcome = talver::SearchNext(*t->searchTable(), t->searchFields(), t->searchColumn(),
+                                     edtText->text(), [this, t] {
+                                         QCoreApplication::processEvents();
+                                         return !isVisible() || !t->searchTable();
+                                     });
+    } catch (const std::exception&) {
+        // The table was rewritten under the walk by a command run meanwhile: no result.
+        outcome.kind = SearchOutcome::Kind::Stopped;
+    }
     const bool found = outcome.kind == SearchOutcome::Kind::Found;
     if (found) hide();
     if (outcome.kind == SearchOutcome::Kind::NotFound)
