@@ -1,5 +1,9 @@
 #include "document/childfilter.h"
 
+#include "storage/codec.h"
+#include "storage/layouts.h"
+
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace talver;
@@ -97,4 +101,28 @@ TEST(FilterCondition, OnePersonView) {
     EXPECT_EQ(OnePersonFilterText(QString()), QStringLiteral("EMPTY(TIN)"));
     EXPECT_EQ(OnePersonFilterText(QStringLiteral("1234567890")),
               QStringLiteral("TIN = \"1234567890\""));
+}
+
+TEST(FilterCondition, EveryAcceptedFormIsANumberToTheEngine) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tbl1.tmp");
+    ASSERT_TRUE(CreateTableFromLayout(path, WorkingLayout()));
+    dbf::Table t;
+    t.open(path.toStdString());
+    t.append();
+    t.setDouble("S_NAR", 0.5);
+    t.setInt("OZN_DOX", 7);
+    t.post();
+    for (const char* amount : {".5", "5.", "0.50", "007", "12345678901234567890"}) {
+        TChildFilter f;
+        f.DoxSN = QString::fromLatin1(amount);
+        f.Ozn = QStringLiteral("07");
+        ASSERT_TRUE(FilterValueError(f).isEmpty()) << amount;
+        const std::string condition = toDbf(BuildFilterText(f));
+        EXPECT_NO_THROW(t.setFilter(condition)) << condition;
+    }
+    TChildFilter f;
+    f.DoxSN = QStringLiteral(".5");
+    f.DoxPN = QStringLiteral("0.5");
+    EXPECT_EQ(t.setFilter(toDbf(BuildFilterText(f))), 1u);
 }
