@@ -3,9 +3,9 @@
 #include "checking/check.h"
 #include "storage/convert.h"
 
-#include "core/folders.h"
 #include "app/menustate.h"
 #include "app/qtinteraction.h"
+#include "core/folders.h"
 #include "core/settings.h"
 
 #include <QAction>
@@ -329,6 +329,7 @@ void TfmMain::createDialogs() {
     convertChoice_ = dialogChoice_.get();
     fmCheck_ = new TfmCheck(*interaction_, CheckRules, this);
     checkDialogRunner_ = [](TfmCheck& dialog) { dialog.exec(); };
+    createFindingDialogs();
     setWindowIcon(QIcon(TfmAboutBox::programPicture(64)));
     // The options dialog loads the live requisites when it is created.
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();

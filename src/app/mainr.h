@@ -27,6 +27,9 @@ class QPushButton;
 class QToolBar;
 class QToolButton;
 class TfmCheck;
+class TfmCol;
+class TfmFilter;
+class TfmSearch;
 class TfmMDIChild;
 
 namespace talver {
@@ -112,6 +115,10 @@ public:
     talver::Interaction& ui() override { return *interaction_; }
     talver::ReferenceTables& referenceTables() override { return *refs_; }
     dbf::Table& recordBuffer() override { return tblBuf_; }
+    void ResetColumnLayout() override;
+    TfmFilter* filterDialog() override { return fmFilter_; }
+    TfmCol* fmCol() const { return fmCol_; }
+    TfmSearch* fmSearch() const { return fmSearch_; }
 
     // A reference table or the record buffer could not be opened: the program ends.
     bool startFailed() const { return startFailed_; }
@@ -195,11 +202,11 @@ public slots:
     void mnEditCopyClick() {}
     void mnEditPasteClick() {}
     void mnEditDelClick() {}
-    void mnEditFindClick() {}
-    void mnEditFindNextClick() {}
-    void mnViewGridColClick() {}
-    void mnStandartClick() {}
-    void mnSaveTuningClick() {}
+    void mnEditFindClick();
+    void mnEditFindNextClick();
+    void mnViewGridColClick();
+    void mnStandartClick();
+    void mnSaveTuningClick();
     void mnEditCheckClick();
     void mnViewSelectTINClick(int test) { Q_UNUSED(test); }
     void mnEditAppointClick() {}
@@ -232,6 +239,7 @@ private:
     void createToolBar();
     void createStatusBar();
     void createDialogs();
+    void createFindingDialogs();
     void applyPlacement();
     // The reference tables and the record buffer, opened at start and closed at exit.
     void openReferenceTables(bool backup);
@@ -261,6 +269,9 @@ private:
     std::unique_ptr<talver::ConvertChoice> dialogChoice_;
     talver::ConvertChoice* convertChoice_ = nullptr;
     TfmCheck* fmCheck_ = nullptr;
+    TfmCol* fmCol_ = nullptr;
+    TfmFilter* fmFilter_ = nullptr;
+    TfmSearch* fmSearch_ = nullptr;
     std::function<void(TfmCheck&)> checkDialogRunner_;
 
     QMdiArea* mdiArea_ = nullptr;

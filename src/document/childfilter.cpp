@@ -27,7 +27,43 @@ void appendCode(QString& s, const char* field, const QString& value) {
     s += QStringLiteral("(") + QString::fromLatin1(field) + QStringLiteral(" = ") + value + u')';
 }
 
+bool isAmount(const QString& text) {
+    int digits = 0, points = 0;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.')
+            ++points;
+        else
+            return false;
+    }
+    return digits > 0 && points <= 1;
+}
+
+bool isCode(const QString& code) {
+    for (const QChar c : code)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
 } // namespace
+
+bool textsAllEmpty(const TChildFilter& f) {
+    for (const QString* t : {&f.DoxSN, &f.DoxPN, &f.TaxSN, &f.TaxPN, &f.DoxSP, &f.DoxPP, &f.TaxSP,
+                             &f.TaxPP, &f.Ozn, &f.Lgt, &f.Dl})
+        if (!t->isEmpty()) return false;
+    return true;
+}
+
+QString FilterValueError(const TChildFilter& f) {
+    for (const QString* t :
+         {&f.DoxSN, &f.DoxPN, &f.TaxSN, &f.TaxPN, &f.DoxSP, &f.DoxPP, &f.TaxSP, &f.TaxPP})
+        if (!t->isEmpty() && !isAmount(*t)) return *t;
+    if (!isCode(code(f.Ozn, 2))) return f.Ozn;
+    if (!isCode(code(f.Lgt, 2))) return f.Lgt;
+    if (!isCode(code(f.Dl, 1))) return f.Dl;
+    return {};
+}
 
 bool conditionsAllEmpty(const TChildFilter& f) {
     return f.DoxSN.isEmpty() && f.DoxPN.isEmpty() && f.TaxSN.isEmpty() && f.TaxPN.isEmpty() &&

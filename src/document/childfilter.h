@@ -12,7 +12,14 @@ struct TChildFilter {
 
 // The eight amounts empty and the three codes (the lists' texts cut to their code) empty.
 bool conditionsAllEmpty(const TChildFilter& filter);
-// The condition of the filter view, "" when nothing is set.
+// Every text empty, as "Очистить" leaves them.
+bool textsAllEmpty(const TChildFilter& filter);
+// A text that would not go into the condition as a number (digits with at most one "." for an
+// amount, digits for a code), or "" when all are numbers or empty. Only numbers reach the
+// condition, so nothing typed can change what it means.
+QString FilterValueError(const TChildFilter& filter);
+// The condition of the filter view, "" when nothing is set. The texts must pass
+// FilterValueError.
 QString BuildFilterText(const TChildFilter& filter);
 // The one-person view of a TIN: "EMPTY(TIN)" for an empty one.
 QString OnePersonFilterText(const QString& tin);

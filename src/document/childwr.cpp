@@ -3,6 +3,7 @@
 #include "core/interaction.h"
 #include "core/progress.h"
 #include "document/fieldentry.h"
+#include "document/filter.h"
 #include "document/frameservices.h"
 #include "reference/reftables.h"
 #include "reference/requisites.h"
@@ -135,8 +136,11 @@ void TfmMDIChild::createControls() {
     bottom->setContentsMargins(2, 2, 2, 2);
     bottom->setSpacing(2);
 
+    // The groups are at least as wide as designed and as wide as their texts need; the totals
+    // take what is left.
     auto* group1 = new QWidget(pnlBtn);
-    group1->setFixedWidth(226);
+    group1->setMinimumWidth(226);
+    group1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* g1 = new QHBoxLayout(group1);
     g1->setContentsMargins(0, 0, 0, 0);
     g1->setSpacing(2);
@@ -160,6 +164,8 @@ void TfmMDIChild::createControls() {
                       QStringLiteral("По иден. коду"), QStringLiteral("По таб. номеру"),
                       QStringLiteral("По фамилии")});
     cbSort->setCurrentIndex(0);
+    cbSort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbSort->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     g1->addWidget(cbMan);
     g1->addWidget(sbFilter);
     g1->addWidget(cbSort, 1);
@@ -173,7 +179,8 @@ void TfmMDIChild::createControls() {
     };
     bottom->addWidget(splitter());
     auto* group2 = new QWidget(pnlBtn);
-    group2->setFixedWidth(78);
+    group2->setMinimumWidth(78);
+    group2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* g2 = new QHBoxLayout(group2);
     g2->setContentsMargins(0, 0, 0, 0);
     g2->addWidget(new QLabel(QStringLiteral("Отм."), group2));
@@ -394,19 +401,72 @@ void TfmMDIChild::focusGrid() {
 // ---------------------------------------------------------------- columns
 
 void TfmMDIChild::LoadColumnLayout() {
-    layout_ = StandardColumnLayout();
+    if (frame_.columnSetup().LoadColumnLayout()) frame_.ResetColumnLayout();
+}
+
+int TfmMDIChild::charWidth() const {
+    // Widths are counted in characters; digits are what the narrow columns hold.
+    return std::max(grdData->fontMetrics().averageCharWidth(),
+                    grdData->fontMetrics().horizontalAdvance(QLatin1Char('0')));
 }
 
 void TfmMDIChild::ApplyColumnLayout() {
-    model_->setColumns(shownColumns(layout_));
-    // Widths are counted in characters; digits are what the narrow columns hold.
-    const int charWidth = std::max(grdData->fontMetrics().averageCharWidth(),
-                                   grdData->fontMetrics().horizontalAdvance(QLatin1Char('0')));
-    for (int c = 0; c < model_->columnCount(); ++c)
-        grdData->setColumnWidth(c, model_->columns()[c].Width * charWidth + 12);
+    const bool updates = grdData->updatesEnabled();
+    grdData->setUpdatesEnabled(false);
+    model_->setColumns(shownColumns(frame_.columnSetup().layout));
+    QHeaderView* header = grdData->horizontalHeader();
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (header->visualIndex(c) != c) header->moveSection(header->visualIndex(c), c);
+        grdData->setColumnWidth(c, model_->columns()[c].Width * charWidth() + 12);
+    }
+    grdData->setUpdatesEnabled(updates);
 }
 
-void TfmMDIChild::RefreshColumnLists() {}
+void TfmMDIChild::RefreshColumnLists() {
+    frame_.columnSetup().RefreshColumnLists();
+}
+
+QVector<WindowColumn> TfmMDIChild::currentColumns() const {
+    QVector<WindowColumn> columns;
+    const QHeaderView* header = grdData->horizontalHeader();
+    const ColumnLayout& shown = model_->columns();
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (c < 0 || c >= shown.size()) continue;
+        const int width =
+            std::max(1, (header->sectionSize(c) - 12 + charWidth() / 2) / charWidth());
+        columns.push_back({shown[c].FieldName, shown[c].Title, width, !header->isSectionHidden(c)});
+    }
+    for (const ColumnInfo& c : frame_.columnSetup().layout)
+        if (model_->columnOfField(c.FieldName) < 0)
+            columns.push_back({c.FieldName, c.Title, c.Width, false});
+    return columns;
+}
+
+QStringList TfmMDIChild::visibleFields() const {
+    QStringList fields;
+    const QHeaderView* header = grdData->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (!header->isSectionHidden(c)) fields << model_->fieldOfColumn(c);
+    }
+    return fields;
+}
+
+int TfmMDIChild::currentVisibleColumn() const {
+    const int c = grdData->currentIndex().column();
+    if (c < 0) return -1;
+    return visibleFields().indexOf(model_->fieldOfColumn(c));
+}
+
+void TfmMDIChild::goToCell(std::uint32_t record, int visibleColumn) {
+    const QStringList fields = visibleFields();
+    const int row = model_->rowOfRecord(record);
+    if (row < 0 || visibleColumn < 0 || visibleColumn >= fields.size()) return;
+    const QModelIndex index = model_->index(row, model_->columnOfField(fields[visibleColumn]));
+    grdData->setCurrentIndex(index);
+    grdData->scrollTo(index);
+}
 
 int TfmMDIChild::fieldPosition(const QString& fieldName) const {
     return workingFieldPosition(fieldName);
@@ -768,6 +828,12 @@ void TfmMDIChild::BuildFilter() {
         cbFilter->setChecked(false);
         return;
     }
+    if (const QString bad = FilterValueError(Filter); !bad.isEmpty()) {
+        frame_.ui().message(kDocumentCaption,
+                            QStringLiteral("'%1' - недопустимое числовое значение").arg(bad),
+                            MsgIcon::Error);
+        return;
+    }
     FilterText = BuildFilterText(Filter);
     ApplyFilter();
 }
@@ -788,6 +854,7 @@ void TfmMDIChild::cbFilterClick() {
     if (ViewGuard) return;
     GuardScope guard(ViewGuard);
     if (cbFilter->isChecked()) {
+        LoadFilterDialog();
         BuildFilter();
         cbMan->setChecked(false);
     } else {
@@ -796,8 +863,38 @@ void TfmMDIChild::cbFilterClick() {
     grdData->setFocus();
 }
 
-// The filter dialog comes with its own unit; its OK re-checks cbFilter to apply the conditions.
-void TfmMDIChild::sbFilterClick() {}
+TfmFilter* TfmMDIChild::filterDialog() {
+    if (TfmFilter* shared = frame_.filterDialog()) return shared;
+    if (!ownFilterDialog_)
+        ownFilterDialog_ = new TfmFilter(frame_.referenceTables(), frame_.ui(), this);
+    return ownFilterDialog_;
+}
+
+void TfmMDIChild::LoadFilterDialog() {
+    TfmFilter* dialog = filterDialog();
+    if (Filter.Empty)
+        dialog->btnClearClick();
+    else
+        dialog->setConditions(Filter);
+}
+
+void TfmMDIChild::StoreFilterDialog() {
+    Filter = filterDialog()->conditions();
+    Filter.Empty = textsAllEmpty(Filter);
+    if (Filter.Empty) ClearFilter();
+}
+
+void TfmMDIChild::sbFilterClick() {
+    LoadFilterDialog();
+    if (!filterDialog()->execute()) return;
+    StoreFilterDialog();
+    {
+        const GuardScope guard(ViewGuard);
+        cbFilter->setChecked(false);
+    }
+    cbFilter->setChecked(true);
+    dsDataDataChange();
+}
 
 // ---------------------------------------------------------------- keyboard and mouse
 

@@ -19,6 +19,7 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QToolButton;
+class TfmFilter;
 class TfmMDIChild;
 
 namespace talver {
@@ -83,6 +84,10 @@ public:
     void ApplyFilter();
     void ShowOnePerson();
     void BuildFilter();
+    // The window's conditions into the filter dialog, and the dialog's texts back ("&OK").
+    void LoadFilterDialog();
+    void StoreFilterDialog();
+    TfmFilter* filterDialog();
     void SetSortOrder();
     void MarkAll(bool excludeSpecial);
     void UnmarkAll();
@@ -94,6 +99,13 @@ public:
     void LoadColumnLayout();
     void ApplyColumnLayout();
     void RefreshColumnLists();
+    // The fields in their current column order (header order), shown ones first.
+    QVector<talver::WindowColumn> currentColumns() const;
+    // The shown columns' fields in the header's order, the current column's place among them
+    // (-1 none), and a cell put current by record and that place.
+    QStringList visibleFields() const;
+    int currentVisibleColumn() const;
+    void goToCell(std::uint32_t record, int visibleColumn);
     // The one marking notification; every change of marks passes through it.
     void grdDataMultiSelectRecord(MarkKind kind, bool selecting, bool& accept);
     // Marks or unmarks one record (a single notification), the cursor left where it was.
@@ -195,11 +207,12 @@ private:
     void keyboardMarkStep(bool up);
     QString plainCaption() const;
     int fieldPosition(const QString& fieldName) const;
+    int charWidth() const;
 
     talver::FrameServices& frame_;
     talver::ReportModel* model_ = nullptr;
     talver::RecordMarks marks_;
     std::uint32_t anchor_ = 0;
-    talver::ColumnLayout layout_;
     bool syncing_ = false;
+    TfmFilter* ownFilterDialog_ = nullptr;
 };

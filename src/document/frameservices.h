@@ -1,7 +1,11 @@
 // What a document window needs of the main frame. The frame implements it; tests may too.
 #pragma once
 
+#include "document/columnlayout.h"
+
 #include <QString>
+
+class TfmFilter;
 
 namespace dbf {
 class Table;
@@ -27,6 +31,15 @@ public:
     // Runs a main-menu command by its item name ("mnEditDel"), if it is enabled.
     virtual bool runMenuCommand(const QString& itemName) = 0;
     virtual bool menuItemEnabled(const QString& itemName) const = 0;
+    // The one column layout of all windows.
+    virtual ColumnSetup& columnSetup() { return columnSetup_; }
+    // The standard layout, applied to every open window.
+    virtual void ResetColumnLayout() { columnSetup().ResetColumnLayout(); }
+    // The filter dialog shared by all windows; without one a window makes its own.
+    virtual TfmFilter* filterDialog() { return nullptr; }
+
+protected:
+    ColumnSetup columnSetup_;
 };
 
 } // namespace talver

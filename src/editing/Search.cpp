@@ -1,0 +1,144 @@
+#include "editing/Search.h"
+
+#include "document/dialogplace.h"
+#include "editing/textsearch.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace talver;
+
+TfmSearch::TfmSearch(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("fmSearch"));
+    setWindowTitle(QStringLiteral("Поиск"));
+    setModal(false);
+
+    pnlInput = new QWidget(this);
+    auto* caption = new QLabel(QStringLiteral("Искать"), pnlInput);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    edtText = new QLineEdit(pnlInput);
+    edtText->setObjectName(QStringLiteral("edtText"));
+    edtText->setMaxLength(40);
+    edtText->setMinimumWidth(240);
+    lblResult = new QLabel(pnlInput);
+    lblResult->setObjectName(QStringLiteral("lblResult"));
+    btnOk = new QPushButton(QStringLiteral("&OK"), pnlInput);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("О&тмена"), pnlInput);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    auto* inputButtons = new QHBoxLayout;
+    inputButtons->addWidget(lblResult, 1);
+    inputButtons->addWidget(btnOk);
+    inputButtons->addWidget(btnCancel);
+    auto* input = new QVBoxLayout(pnlInput);
+    input->addWidget(caption);
+    input->addWidget(edtText);
+    input->addLayout(inputButtons);
+
+    pnlBusy = new QWidget(this);
+    auto* busyText = new QLabel(QStringLiteral("Просмотр таблицы..."), pnlBusy);
+    aniFind = new QProgressBar(pnlBusy);
+    aniFind->setObjectName(QStringLiteral("aniFind"));
+    aniFind->setTextVisible(false);
+    aniFind->setRange(0, 1);
+    auto* line = new QFrame(pnlBusy);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    btnStop = new QPushButton(QStringLiteral("О&тмена"), pnlBusy);
+    btnStop->setObjectName(QStringLiteral("btnStop"));
+    auto* busy = new QVBoxLayout(pnlBusy);
+    busy->addWidget(busyText);
+    busy->addWidget(aniFind);
+    busy->addWidget(line);
+    busy->addWidget(btnStop, 0, Qt::AlignRight);
+
+    faces = new QStackedWidget(this);
+    faces->addWidget(pnlInput);
+    faces->addWidget(pnlBusy);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(faces);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnOk, &QPushButton::clicked, this, &TfmSearch::SearchNext);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnStop, &QPushButton::clicked, this, &QDialog::reject);
+    auto* again = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(again, &QShortcut::activated, this, &TfmSearch::findNext);
+}
+
+void TfmSearch::showFace(bool busy) {
+    faces->setCurrentWidget(busy ? pnlBusy : pnlInput);
+    btnStop->setDefault(busy);
+    btnOk->setDefault(!busy);
+    // A busy bar is the animation; a plain range stops it.
+    aniFind->setRange(0, busy ? 0 : 1);
+}
+
+void TfmSearch::FormActivate() {
+    lblResult->clear();
+    showFace(false);
+    edtText->setFocus();
+    edtText->selectAll();
+}
+
+void TfmSearch::showSearch() {
+    if (!isVisible()) {
+        show();
+        centreOnScreen(this);
+    }
+    raise();
+    activateWindow();
+    if (!running_) FormActivate();
+}
+
+void TfmSearch::findNext() {
+    showSearch();
+    if (!edtText->text().isEmpty()) SearchNext();
+}
+
+void TfmSearch::SearchNext() {
+    if (running_) return;
+    lblResult->clear();
+    std::unique_ptr<SearchTarget> target = activeTarget ? activeTarget() : nullptr;
+    if (!target || !target->searchTable() || !target->beginSearch()) return;
+    running_ = true;
+    showFace(true);
+    SearchTarget* t = target.get();
+    SearchOutcome outcome;
+    try {
+        outcome = talver::SearchNext(*t->searchTable(), t->searchFields(), t->searchColumn(),
+                                     edtText->text(), [this, t] {
+                                         QCoreApplication::processEvents();
+                                         return !isVisible() || !t->searchTable();
+                                     });
+    } catch (const std::exception&) {
+        // The table was rewritten under the walk by a command run meanwhile: no result.
+        outcome.kind = SearchOutcome::Kind::Stopped;
+    }
+    const bool found = outcome.kind == SearchOutcome::Kind::Found;
+    if (found) hide();
+    if (outcome.kind == SearchOutcome::Kind::NotFound)
+        lblResult->setText(QStringLiteral("Строка не найдена"));
+    if (t->searchTable()) t->endSearch(found, outcome.column);
+    showFace(false);
+    running_ = false;
+}
+
+void TfmSearch::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !running_) FormActivate();
+}

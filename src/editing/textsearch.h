@@ -1,0 +1,48 @@
+// Search in a report: which cell holds a text, and the walk forward from the current cell.
+#pragma once
+
+#include "dbf/table.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+
+namespace talver {
+
+// A field's text as the search sees it: the sums (fields named S_...) in money form
+// ("1 234,50 ", an empty sum as 0), dates as dd.mm.yyyy, other values as stored without
+// trailing blanks. In the table's Windows-1251 bytes.
+std::string searchFieldText(const dbf::Table& table, int field);
+
+// The search text prepared once: only the Latin letters a to z are compared without regard to
+// case; an empty text, or one the table's code page cannot hold, matches nothing.
+class FieldMatcher {
+public:
+    explicit FieldMatcher(const QString& text);
+    bool matches(const dbf::Table& table, int field) const;
+
+private:
+    std::string needle_;
+    // Whether the needle can occur in a money text, a date or a plain number at all: most
+    // searches then skip formatting those fields.
+    bool inMoney_ = false, inDate_ = false, inNumber_ = false;
+    mutable std::string hay_;
+};
+
+bool FieldMatches(const dbf::Table& table, int field, const QString& text);
+
+struct SearchOutcome {
+    enum class Kind { Found, NotFound, Stopped };
+    Kind kind = Kind::NotFound;
+    int column = -1; // the found cell's place in `fields`
+};
+
+// From the record the table stands on, the fields after `startColumn` (-1: all), then each
+// later record of the table's order and filter in all `fields`, to the end; no wrap-around.
+// `stopped` runs after every record moved to (events may be processed there); true ends the
+// walk. Found: the table stands on the record. Otherwise it is back on the record it started on.
+SearchOutcome SearchNext(dbf::Table& table, const QStringList& fields, int startColumn,
+                         const QString& text, const std::function<bool()>& stopped);
+
+} // namespace talver
