@@ -1,7 +1,8 @@
 // Whole-table work on a report of 99,990 records: the figures in the README come from here.
-#include "core/progress.h"
 #include "checking/checkrules.h"
+#include "core/progress.h"
 #include "dbf/table.h"
+#include "ratio_reporter.h"
 #include "reference/reftables.h"
 #include "reference/requisites.h"
 #include "storage/documents.h"
@@ -178,6 +179,7 @@ void BM_MemoryOfTaggedTable(benchmark::State& state) {
         benchmark::DoNotOptimize(w.recordCount());
     }
     state.counters["held_MiB"] = held / (1024.0 * 1024.0);
+    state.counters["x_file"] = held / double(fs::file_size(fixture().report));
 }
 BENCHMARK(BM_MemoryOfTaggedTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -227,4 +229,11 @@ BENCHMARK(BM_Check)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    talver::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -660,9 +660,9 @@ void radixSort(std::vector<std::uint64_t>& a, int low) {
 // Sorts record numbers, given in ascending order, by key, ties by record number. Only positions
 // where the keys differ count, and each of those only by the rank of its byte among the bytes
 // that occur there (a digit position has some ten): the leading positions then make one
-// mixed-radix number per record. Together with the record number it usually fits 64 bits and
-// is radix-sorted; otherwise (value, record) pairs are sorted, and when not all positions fit,
-// runs of records that agree on the leading ones are ordered by their whole keys.
+// mixed-radix number per record, radix-sorted together with the record number in 64 bits; when
+// not all positions fit, runs of records that agree on the leading ones are ordered by their
+// whole keys.
 void sortFixed(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
     const std::size_t n = std::size_t(last - first), w = t.width;
     const char* flat = t.flat.data();
@@ -677,6 +677,9 @@ void sortFixed(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
         std::size_t at;
         std::uint64_t radix;
     };
+    // Positions are taken from the left while their mixed-radix number and the record number
+    // still fit 64 bits; keys that agree on all of those are then ordered by their whole key.
+    const int recBits = std::bit_width(last[-1]);
     std::vector<Position> used;
     bool exact = true;
     std::uint64_t product = 1;
@@ -686,14 +689,14 @@ void sortFixed(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
         for (int v = 0; v < 256; ++v)
             if (r[v]) r[v] = d++;
         if (d < 2) continue;
-        if (product > UINT64_MAX / d) {
+        if (product > UINT64_MAX / d || std::bit_width(product * d - 1) + recBits > 64) {
             exact = false;
             break;
         }
         product *= d;
         used.push_back({j, d});
     }
-    if (used.empty()) return; // all keys equal: already in record order
+    if (used.empty() && exact) return; // all keys equal: already in record order
 
     // Each used position's ranks times the product of the radixes after it: the value is then
     // a sum of independent look-ups rather than a chain of multiplications.
@@ -712,41 +715,24 @@ void sortFixed(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
             v += weighted[u * 256 + static_cast<unsigned char>(k[used[u].at])];
         return v;
     };
-    const int recBits = std::bit_width(last[-1]);
-    if (exact && std::bit_width(product - 1) + recBits <= 64) {
-        std::vector<std::uint64_t> packed(n);
-        for (std::size_t i = 0; i < n; ++i)
-            packed[i] = (value(keyOf(first[i])) << recBits) | first[i];
-        // The records come in ascending order and the sort is stable: ties stay in record
-        // order without sorting on the record bits.
-        radixSort(packed, recBits);
-        const std::uint64_t mask = (std::uint64_t(1) << recBits) - 1;
-        for (std::size_t i = 0; i < n; ++i) first[i] = std::uint32_t(packed[i] & mask);
-        return;
+    std::vector<std::uint64_t> packed(n);
+    for (std::size_t i = 0; i < n; ++i) packed[i] = (value(keyOf(first[i])) << recBits) | first[i];
+    // The records come in ascending order and the sort is stable: ties stay in record order
+    // without sorting on the record bits.
+    if (!used.empty()) radixSort(packed, recBits);
+    const std::uint64_t mask = (std::uint64_t(1) << recBits) - 1;
+    for (std::size_t i = 0; i < n; ++i) first[i] = std::uint32_t(packed[i] & mask);
+    if (exact) return;
+    for (std::size_t i = 0; i < n;) {
+        const std::uint64_t run = packed[i] >> recBits;
+        std::size_t j = i + 1;
+        while (j < n && (packed[j] >> recBits) == run) ++j;
+        if (j - i > 1)
+            std::stable_sort(first + i, first + j, [&](std::uint32_t x, std::uint32_t y) {
+                return std::memcmp(keyOf(x), keyOf(y), w) < 0;
+            });
+        i = j;
     }
-    struct Entry {
-        std::uint64_t value;
-        std::uint32_t rec;
-    };
-    std::vector<Entry> entries(n);
-    for (std::size_t i = 0; i < n; ++i) entries[i] = {value(keyOf(first[i])), first[i]};
-    std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
-        return x.value < y.value || (x.value == y.value && x.rec < y.rec);
-    });
-    if (!exact) {
-        for (std::size_t i = 0; i < n;) {
-            std::size_t j = i + 1;
-            while (j < n && entries[j].value == entries[i].value) ++j;
-            if (j - i > 1)
-                std::sort(entries.begin() + long(i), entries.begin() + long(j),
-                          [&](const Entry& x, const Entry& y) {
-                              int c = std::memcmp(keyOf(x.rec), keyOf(y.rec), w);
-                              return c < 0 || (c == 0 && x.rec < y.rec);
-                          });
-            i = j;
-        }
-    }
-    for (std::size_t i = 0; i < n; ++i) first[i] = entries[i].rec;
 }
 
 // Keys of varying length: the entries carry the first 16 key bytes so that most comparisons
@@ -1729,6 +1715,13 @@ void Table::setDate(int index, Date value) {
 void Table::setBlank(int index) {
     const FieldInfo& f = d->fieldAt(index);
     d->putField(f, std::string(std::size_t(f.width), ' '));
+}
+
+void Table::writeIndexFile() {
+    d->requireOpen();
+    std::vector<const Tag*> list;
+    for (const auto& t : d->tags) list.push_back(&t);
+    d->writeIndexFile(list, "", "");
 }
 
 int Table::createTag(const std::string& tagName, const std::string& keyExpression) {

@@ -175,6 +175,9 @@ public:
     std::string tagName(int order) const;
     std::string tagExpression(int order) const;
     void closeIndexes(); // forgets all tags (the .nsx file stays); order becomes 0
+    // Writes the .nsx again from the tags held (their keys need no rebuilding), for when the
+    // file was removed under the open table.
+    void writeIndexFile();
     // The key of the current record under the current order (empty in natural order).
     std::string currentKey() const;
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 
 namespace talver {
 
@@ -148,16 +149,42 @@ std::string indexFileName(const std::string& tableFile) {
     return std::filesystem::path(tableFile).replace_extension(".nsx").string();
 }
 
+namespace {
+
+struct TagSpec {
+    const char* name;
+    const char* expression;
+    int TagOrders::*order;
+};
+
+const TagSpec kWorkingTags[] = {
+    {"FIO", "UPPER(FULLNAME)", &TagOrders::fio},
+    {"TIN", "TIN", &TagOrders::tin},
+    {"TABN", "UPPER(TABN)", &TagOrders::tabn},
+    {"NP", "STR(NP,5,0)", &TagOrders::np},
+    {"TOP",
+     "TIN + STR(OZN_DOX,2,0) + STR(OZN_PILG,2,0)+STR(RIK,4,0)+STR(PERIOD,1,0)+STR(OZNAKA,1,0)",
+     &TagOrders::top},
+};
+
+} // namespace
+
 TagOrders BuildIndexTags(dbf::Table& t) {
     t.closeIndexes();
     std::remove(indexFileName(t.path()).c_str());
     TagOrders o;
-    o.fio = t.createTag("FIO", "UPPER(FULLNAME)");
-    o.tin = t.createTag("TIN", "TIN");
-    o.tabn = t.createTag("TABN", "UPPER(TABN)");
-    o.np = t.createTag("NP", "STR(NP,5,0)");
-    o.top = t.createTag("TOP", "TIN + STR(OZN_DOX,2,0) + STR(OZN_PILG,2,0)+STR(RIK,4,0)+"
-                               "STR(PERIOD,1,0)+STR(OZNAKA,1,0)");
+    for (const TagSpec& tag : kWorkingTags) o.*tag.order = t.createTag(tag.name, tag.expression);
+    return o;
+}
+
+std::optional<TagOrders> CurrentIndexTags(const dbf::Table& t) {
+    if (!t.isOpen() || t.tagCount() != int(std::size(kWorkingTags))) return std::nullopt;
+    TagOrders o;
+    for (const TagSpec& tag : kWorkingTags) {
+        const int order = t.tagOrder(tag.name);
+        if (order == 0 || t.tagExpression(order) != tag.expression) return std::nullopt;
+        o.*tag.order = order;
+    }
     return o;
 }
 

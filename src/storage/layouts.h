@@ -4,6 +4,7 @@
 #include "dbf/table.h"
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct TagOrders {
 };
 // The working copy's five tags, made afresh in a new index file.
 TagOrders BuildIndexTags(dbf::Table& workingCopy);
+// The orders of those five tags when the open table has exactly them: the engine keeps tags up
+// to date through every change, so they need no rebuilding.
+std::optional<TagOrders> CurrentIndexTags(const dbf::Table& workingCopy);
 
 // Staff list tags; "KOD_F" is left current.
 struct StaffOrders {

@@ -693,6 +693,46 @@ TEST_F(TableTest, SharedOpenersCoexist) {
 
 // ---- tags and seek ----------------------------------------------------------------------
 
+// Keys whose leading positions hold many distinct bytes do not fit one 64-bit number with the
+// record number: the records that agree on the leading positions are then ordered by the rest.
+TEST_F(TableTest, TagOrderMatchesAPlainSortForKeysOfEveryShape) {
+    struct Shape {
+        const char* name;
+        int prefix, width, alphabet; // `prefix` leading bytes from 60 prefixes, the rest random
+    };
+    for (const Shape& shape : {Shape{"narrow", 0, 3, 3}, Shape{"digits", 0, 12, 10},
+                               Shape{"long prefixes", 10, 24, 4}, Shape{"same", 0, 8, 1}}) {
+        const std::string p = (dir / (std::to_string(shape.width) + ".dbf")).string();
+        Table::create(p, {{"KEY", 'C', shape.width, 0}});
+        Table t;
+        t.open(p);
+        std::vector<std::string> keys;
+        unsigned seed = 12345;
+        for (int i = 0; i < 3000; ++i) {
+            std::string k;
+            for (int j = 0; j < shape.prefix; ++j) k += char('0' + (i % 60 * 7 + j * 13) % 60);
+            for (int j = shape.prefix; j < shape.width; ++j) {
+                seed = seed * 1103515245u + 12345u;
+                k += char('A' + (seed >> 16) % unsigned(shape.alphabet));
+            }
+            // Every third record of the second half repeats one of the first half.
+            keys.push_back(i >= 1500 && i % 3 == 0 ? keys[std::size_t(i % 1500)] : k);
+            t.append();
+            t.setString("KEY", keys.back());
+            t.post();
+        }
+        t.setOrder(t.createTag("KEY", "KEY"));
+        std::vector<std::uint32_t> expected(keys.size());
+        for (std::uint32_t r = 0; r < expected.size(); ++r) expected[r] = r + 1;
+        std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return keys[a - 1] < keys[b - 1];
+        });
+        std::vector<std::uint32_t> got;
+        for (t.goTop(); !t.eof(); t.skip()) got.push_back(t.recNo());
+        EXPECT_EQ(got, expected) << shape.name;
+    }
+}
+
 TEST_F(TableTest, TagsOrderNavigationAndSeek) {
     std::string p = people("p.dbf", {"VERA", "anna", "BORIS", "ANTON", "BORIS"});
     Table t;
