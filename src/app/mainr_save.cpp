@@ -1,7 +1,7 @@
 // The frame's save commands: Save, Save as, Save to floppy, Save all.
+#include "app/mainr.h"
 #include "core/errors.h"
 #include "core/folders.h"
-#include "app/mainr.h"
 #include "core/settings.h"
 #include "document/childwr.h"
 #include "storage/documents.h"
@@ -45,8 +45,10 @@ bool TfmMain::SaveReport(TfmMDIChild* w, const QString& requested) {
     w->tblData.pack();
 
     const QString target = TargetWithExtension(requested, ReportPeriod(w->tblData).extension);
+    const QString oldCaption = w->shortCaption();
     w->setWindowTitle(QStringLiteral("Форма 1ДФ '") + QFileInfo(target).fileName() +
                       QLatin1Char('\''));
+    windowRetitled(w, oldCaption);
 
     w->Saved = false;
     w->tblData.setOrder(order);
