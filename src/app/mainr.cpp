@@ -1,6 +1,7 @@
 #include "app/mainr.h"
 
 #include "checking/check.h"
+#include "editing/Appoint.h"
 #include "storage/convert.h"
 
 #include "core/folders.h"
@@ -329,6 +330,8 @@ void TfmMain::createDialogs() {
     convertChoice_ = dialogChoice_.get();
     fmCheck_ = new TfmCheck(*interaction_, CheckRules, this);
     checkDialogRunner_ = [](TfmCheck& dialog) { dialog.exec(); };
+    fmApnt_ = new TfmApnt(requisites_, *refs_, *interaction_, this);
+    appointDialogRunner_ = [](TfmApnt& dialog) { return dialog.exec() == QDialog::Accepted; };
     setWindowIcon(QIcon(TfmAboutBox::programPicture(64)));
     // The options dialog loads the live requisites when it is created.
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();

@@ -27,6 +27,7 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TfmApnt;
 class TfmCheck;
 class TfmMDIChild;
 
@@ -136,6 +137,11 @@ public:
     TfmCheck* fmCheck() const { return fmCheck_; }
     void setCheckDialogRunner(std::function<void(TfmCheck&)> runner) {
         checkDialogRunner_ = std::move(runner);
+    }
+    // The fill dialog and how it is shown: modally (true for "&OK"), unless a test drives it.
+    TfmApnt* fmApnt() const { return fmApnt_; }
+    void setAppointDialogRunner(std::function<bool(TfmApnt&)> runner) {
+        appointDialogRunner_ = std::move(runner);
     }
     // Where "Сохранить на дискету" writes; empty when no removable medium is there.
     QString floppyFolder() const;
@@ -278,6 +284,8 @@ private:
     talver::ConvertChoice* convertChoice_ = nullptr;
     TfmCheck* fmCheck_ = nullptr;
     std::function<void(TfmCheck&)> checkDialogRunner_;
+    TfmApnt* fmApnt_ = nullptr;
+    std::function<bool(TfmApnt&)> appointDialogRunner_;
 
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolBar_ = nullptr;

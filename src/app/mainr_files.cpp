@@ -1,7 +1,7 @@
 // The frame's file commands: reference tables at start, new, open, convert, recover, close.
-#include "app/mainr.h"
 #include "core/errors.h"
 #include "core/folders.h"
+#include "app/mainr.h"
 #include "document/childwr.h"
 #include "editing/recordbuffer.h"
 #include "storage/convert.h"

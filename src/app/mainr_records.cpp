@@ -2,6 +2,8 @@
 // move into another window), deleting marked records, and the entries for the other windows.
 #include "app/mainr.h"
 #include "document/childwr.h"
+#include "editing/Appoint.h"
+#include "editing/bulkfill.h"
 #include "editing/cellclipboard.h"
 #include "editing/deletion.h"
 #include "editing/recordbuffer.h"
@@ -245,4 +247,25 @@ void TfmMain::mnEditDelClick() {
     UpdateMenuItems();
 }
 
-void TfmMain::mnEditAppointClick() {}
+// ---------------------------------------------------------------- bulk fill
+
+void TfmMain::mnEditAppointClick() {
+    TfmMDIChild* w = activeDocument();
+    if (!w || Busy() || w->markedList().isEmpty()) return;
+    if (!appointDialogRunner_(*fmApnt_)) return;
+    w = activeDocument();
+    if (!w || w->markedList().isEmpty() || !w->postPendingEdit()) return;
+    const FillInput in = fmApnt_->input();
+    const QList<std::uint32_t> records = w->markedList();
+    const std::uint32_t current = w->tblData.recNo();
+    FillOutcome outcome;
+    bulkChange(
+        w,
+        [&] {
+            outcome = FillRecords(w->tblData, records, in, requisites_, progress_);
+            if (!outcome.stopped) w->Saved = false;
+            return outcome.stopped;
+        },
+        [&](bool) { w->tblData.go(current); });
+    if (outcome.failed) interaction_->message(kDocumentCaption, outcome.message, outcome.icon);
+}
