@@ -260,8 +260,8 @@ private:
     void pasteRecords(TfmMDIChild* w);
     void deleteMarked(TfmMDIChild* w);
     // Undo snapshot with the view off, the work (true: stopped, the snapshot is put back), the
-    // view on again; `finish` runs in every case before the display resumes. False on an error.
-    bool bulkChange(TfmMDIChild* w, const std::function<bool()>& work,
+    // view on again; `finish` runs in every case before the display resumes.
+    void bulkChange(TfmMDIChild* w, const std::function<bool()>& work,
                     const std::function<void(bool stopped)>& finish);
     void discard(TfmMDIChild* child);
     void deleteLeftoverFile(const QString& name, const QString& failureText);

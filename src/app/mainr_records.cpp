@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <exception>
 
 using namespace talver;
 
@@ -71,40 +72,25 @@ void TfmMain::mnViewSelectTINClick(int test) {
 
 // ---------------------------------------------------------------- bulk frame
 
-bool TfmMain::bulkChange(TfmMDIChild* w, const std::function<bool()>& work,
+void TfmMain::bulkChange(TfmMDIChild* w, const std::function<bool()>& work,
                          const std::function<void(bool stopped)>& finish) {
     const std::uint32_t current = w->tblData.recNo();
-    w->ClearFilter();
-    w->suspendDisplay();
-    bool stopped = false;
-    QString failure;
-    try {
-        TakeUndoSnapshot(w->tblData, w->Saved);
-        w->tblData.go(current);
-        stopped = work();
-        if (stopped) RestoreUndoSnapshot(w->tblData, w->Saved, false);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!w->tblData.isOpen()) {
+    rewriteTable(w, [&] {
+        bool stopped = false;
+        std::exception_ptr failure;
         try {
-            w->tblData.open(w->WorkingCopyName.toStdString());
-        } catch (const std::exception&) {
+            TakeUndoSnapshot(w->tblData, w->Saved);
+            w->tblData.go(current);
+            stopped = work();
+            if (stopped) RestoreUndoSnapshot(w->tblData, w->Saved, false);
+        } catch (...) {
+            failure = std::current_exception();
         }
-    }
-    w->reloadTable(w->tagOrders());
-    try {
-        finish(stopped);
-    } catch (const std::exception& e) {
-        if (failure.isEmpty()) failure = QString::fromUtf8(e.what());
-    }
-    w->resumeDisplay();
-    w->ApplyFilter();
-    w->RecomputeMarkedTotals();
+        if (w->tblData.isOpen()) finish(stopped);
+        if (failure) std::rethrow_exception(failure);
+        return w->tagOrders();
+    });
     w->focusGrid();
-    UpdateMenuItems();
-    if (!failure.isEmpty()) ShowError(failure);
-    return failure.isEmpty();
 }
 
 // ---------------------------------------------------------------- record buffer

@@ -4,25 +4,16 @@
 #include "editing/bulkfill.h"
 #include "reference/requisites.h"
 #include "storage/layouts.h"
+#include "support/stop_at_pump.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
 
 using namespace talver;
+using talver::test::StopAtPump;
 
 namespace {
-
-struct StopAtPump : ProgressView {
-    Progress* progress = nullptr;
-    int stopAt = -1, pumps = 0;
-    void progressStarted() override {}
-    void processEvents() override {
-        if (++pumps == stopAt) progress->requestStop();
-    }
-    void drawPercent(int) override {}
-    void progressEnded() override {}
-};
 
 class BulkFillTest : public ::testing::Test {
 protected:

@@ -5,26 +5,16 @@
 #include "editing/deletion.h"
 #include "editing/recordbuffer.h"
 #include "storage/layouts.h"
+#include "support/stop_at_pump.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace talver;
+using talver::test::StopAtPump;
 
 namespace {
-
-// Asks for a stop at the n-th time the indicator lets events run (1 the first).
-struct StopAtPump : ProgressView {
-    Progress* progress = nullptr;
-    int stopAt = -1, pumps = 0, started = 0, ended = 0;
-    void progressStarted() override { ++started; }
-    void processEvents() override {
-        if (++pumps == stopAt) progress->requestStop();
-    }
-    void drawPercent(int) override {}
-    void progressEnded() override { ++ended; }
-};
 
 struct Rec {
     int np = 1;
