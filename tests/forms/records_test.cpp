@@ -1,6 +1,7 @@
 // The record commands on real windows: marking by test, deleting marked records, the record
 // buffer between windows with the entries for the other windows, and a cell's text through the
 // clipboard; Undo and Redo of the bulk changes, byte for byte.
+#include "editing/cellclipboard.h"
 #include "editing/windowentries.h"
 #include "forms/report_frame_fixture.h"
 #include "storage/documents.h"
@@ -12,8 +13,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 using namespace talver;
 using namespace talver::test;
@@ -351,4 +354,47 @@ TEST_F(RecordsFormTest, ACellsTextTravelsThroughTheClipboard) {
     EXPECT_EQ(column(b, "KOD"), (QStringList{"5555555555", "5555555555"}));
     EXPECT_EQ(column(b, "S_DOX"), (QStringList{"10.00", "20.00"}));
     EXPECT_TRUE(user.messages.isEmpty()) << user.texts().join('|').toStdString();
+}
+
+TEST_F(RecordsFormTest, InsideAnEditorTheCommandsWorkOnItsText) {
+    makeFrame();
+    TfmMDIChild* w = open("a.dbf", 1);
+    ASSERT_NE(w, nullptr);
+    w->focusGrid();
+    setCell(w, 1, "TIN");
+    w->grdData->edit(w->grdData->currentIndex());
+    settle();
+    QLineEdit* editor = FocusedCellEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(w->InCellEdit);
+    editor->setText(QStringLiteral("1234567890"));
+    editor->setSelection(0, 4);
+    ASSERT_TRUE(run("mnEditCopy"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1234"));
+    EXPECT_EQ(frame->recordBuffer().recordCount(), 0u);
+    editor->setCursorPosition(0);
+    ASSERT_TRUE(run("mnEditDel")); // nothing selected: nothing removed
+    EXPECT_EQ(editor->text(), QStringLiteral("1234567890"));
+    editor->setSelection(4, 2);
+    ASSERT_TRUE(run("mnEditDel"));
+    EXPECT_EQ(editor->text(), QStringLiteral("12347890"));
+    editor->setSelection(4, 4); // the paste replaces the selection
+    ASSERT_TRUE(run("mnEditPaste"));
+    EXPECT_EQ(editor->text(), QStringLiteral("12341234"));
+    EXPECT_EQ(w->tblData.recordCount(), 1u);
+}
+
+TEST_F(RecordsFormTest, TheWindowKeysRunTheRecordCommands) {
+    makeFrame();
+    TfmMDIChild* w = open("a.dbf", 3);
+    ASSERT_NE(w, nullptr);
+    mark(w, {2});
+    QTest::keyClick(w->grdData, Qt::Key_Insert, Qt::ControlModifier); // Copy
+    EXPECT_EQ(frame->recordBuffer().recordCount(), 1u);
+    QTest::keyClick(w->grdData, Qt::Key_Insert, Qt::ShiftModifier); // Paste
+    EXPECT_EQ(w->tblData.recordCount(), 4u);
+    EXPECT_EQ(w->markedList(), QList<std::uint32_t>{4});
+    QTest::keyClick(w->grdData, Qt::Key_Delete); // Delete, after the question
+    EXPECT_EQ(user.messages.size(), 1);
+    EXPECT_EQ(w->tblData.recordCount(), 3u);
 }
