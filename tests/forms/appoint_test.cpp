@@ -205,3 +205,27 @@ TEST_F(AppointTest, AStoppedFillLeavesTheTableAsBeforeWithoutUndo) {
     EXPECT_EQ(w->MarkedCount, 300);
     EXPECT_TRUE(w->isEnabled() && !frame->Busy());
 }
+
+TEST_F(AppointTest, UnderAOnePersonViewTheViewComesBackAndTheTotalsFollow) {
+    start();
+    std::vector<ReportRow> rows = {
+        {1, "2222222222", 10}, {2, "3333333333", 20}, {3, "2222222222", 30}};
+    writeReport(data(QStringLiteral("v.dbf")), rows);
+    TfmMDIChild* w = openReport(data(QStringLiteral("v.dbf")));
+    ASSERT_NE(w, nullptr);
+    w->tblData.go(1);
+    w->cbMan->setChecked(true);
+    ASSERT_EQ(w->model()->rowCount(), 2);
+    w->MarkAll(false);
+    w->setRecordMarked(2, true); // hidden by the view, and still marked
+    ASSERT_TRUE(fill([](TfmApnt& d) {
+        d.cbDoxP->setChecked(true);
+        d.cbOpDoxP->setCurrentIndex(d.cbOpDoxP->findText(QStringLiteral("+")));
+        d.edtDoxP->setEditText(QStringLiteral("1"));
+    }));
+    EXPECT_EQ(column(w, "S_DOX"), QString("11.00 21.00 31.00").split(' '));
+    EXPECT_TRUE(w->FilterOn);
+    EXPECT_EQ(w->model()->rowCount(), 2);
+    EXPECT_EQ(w->MarkedCount, 3);
+    EXPECT_DOUBLE_EQ(double(w->MarkedTotals[1]), 63.0);
+}
