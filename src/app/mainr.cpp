@@ -1,6 +1,7 @@
 #include "app/mainr.h"
 
 #include "checking/check.h"
+#include "editing/Appoint.h"
 #include "storage/convert.h"
 
 #include "app/menustate.h"
@@ -330,6 +331,8 @@ void TfmMain::createDialogs() {
     fmCheck_ = new TfmCheck(*interaction_, CheckRules, this);
     checkDialogRunner_ = [](TfmCheck& dialog) { dialog.exec(); };
     createFindingDialogs();
+    fmApnt_ = new TfmApnt(requisites_, *refs_, *interaction_, this);
+    appointDialogRunner_ = [](TfmApnt& dialog) { return dialog.exec() == QDialog::Accepted; };
     setWindowIcon(QIcon(TfmAboutBox::programPicture(64)));
     // The options dialog loads the live requisites when it is created.
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();

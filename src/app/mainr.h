@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QStatusBar>
 
 #include <exception>
@@ -26,6 +27,7 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TfmApnt;
 class TfmCheck;
 class TfmCol;
 class TfmFilter;
@@ -143,6 +145,11 @@ public:
     void setCheckDialogRunner(std::function<void(TfmCheck&)> runner) {
         checkDialogRunner_ = std::move(runner);
     }
+    // The fill dialog and how it is shown: modally (true for "&OK"), unless a test drives it.
+    TfmApnt* fmApnt() const { return fmApnt_; }
+    void setAppointDialogRunner(std::function<bool(TfmApnt&)> runner) {
+        appointDialogRunner_ = std::move(runner);
+    }
     // Where "Сохранить на дискету" writes; empty when no removable medium is there.
     QString floppyFolder() const;
 
@@ -156,6 +163,9 @@ public:
     QList<QMdiSubWindow*> documentWindows() const;
     static talver::DocumentWindow* documentOf(QMdiSubWindow* window);
     QMdiSubWindow* activeWindow() const;
+    // Copy (move false) or move the active window's marked records into the window the entry
+    // names, or into the record buffer only.
+    void CopyMarkedTo(const QString& entryCaption, bool move);
 
     void UpdateMenuItems() override;
     void SyncToolbarWithMenu();
@@ -198,18 +208,18 @@ public slots:
     void mnFileExitClick();
     void mnEditUndoClick();
     void mnEditRedoClick();
-    void mnEditCutClick() {}
-    void mnEditCopyClick() {}
-    void mnEditPasteClick() {}
-    void mnEditDelClick() {}
+    void mnEditCutClick();
+    void mnEditCopyClick();
+    void mnEditPasteClick();
+    void mnEditDelClick();
     void mnEditFindClick();
     void mnEditFindNextClick();
     void mnViewGridColClick();
     void mnStandartClick();
     void mnSaveTuningClick();
     void mnEditCheckClick();
-    void mnViewSelectTINClick(int test) { Q_UNUSED(test); }
-    void mnEditAppointClick() {}
+    void mnViewSelectTINClick(int test);
+    void mnEditAppointClick();
     void mnEditAddClick() {}
     void mnExportClick() {}
     void mnViewOptionsClick() {}
@@ -249,6 +259,18 @@ private:
     // Undo, redo and the correction rewrite the window's table under it.
     void rewriteTable(TfmMDIChild* window, const std::function<talver::TagOrders()>& work);
     QMdiSubWindow* addDocument(TfmMDIChild* child);
+    // The record buffer's and the bulk commands' steps (mainr_records.cpp).
+    QList<TfmMDIChild*> documentsTopmostFirst() const;
+    void windowOpened(TfmMDIChild* child);
+    void windowClosing(TfmMDIChild* child);
+    void windowRetitled(TfmMDIChild* child, const QString& oldCaption);
+    bool copyMarked(TfmMDIChild* w);
+    void pasteRecords(TfmMDIChild* w);
+    void deleteMarked(TfmMDIChild* w);
+    // Undo snapshot with the view off, the work (true: stopped, the snapshot is put back), the
+    // view on again; `finish` runs in every case before the display resumes.
+    void bulkChange(TfmMDIChild* w, const std::function<bool()>& work,
+                    const std::function<void(bool stopped)>& finish);
     void discard(TfmMDIChild* child);
     void deleteLeftoverFile(const QString& name, const QString& failureText);
     void setHint(const QString& hint);
@@ -273,6 +295,8 @@ private:
     TfmFilter* fmFilter_ = nullptr;
     TfmSearch* fmSearch_ = nullptr;
     std::function<void(TfmCheck&)> checkDialogRunner_;
+    TfmApnt* fmApnt_ = nullptr;
+    std::function<bool(TfmApnt&)> appointDialogRunner_;
 
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolBar_ = nullptr;
@@ -286,4 +310,5 @@ private:
     bool overrideCursor_ = false;
     bool destroyed_ = false;
     QMetaObject::Connection focusConnection_;
+    QSet<const QObject*> listedWindows_; // windows with entries in the others' submenus
 };

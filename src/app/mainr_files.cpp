@@ -103,6 +103,7 @@ QStringList TfmMain::openCaptions() const {
 QMdiSubWindow* TfmMain::addDocument(TfmMDIChild* child) {
     QMdiSubWindow* window = mdiArea_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(child, &TfmMDIChild::closing, this, &TfmMain::windowClosing);
     window->resize(594, 300);
     window->show();
     mdiArea_->setActiveSubWindow(window);
@@ -206,6 +207,7 @@ TfmMDIChild* TfmMain::OpenReportWindow(const QString& path, bool newDocument) {
         return nullptr;
     }
     restoreStaff();
+    windowOpened(child);
     UpdateMenuItems();
     if (progressRunning) ProgressEnd();
     child->focusGrid();
@@ -261,6 +263,7 @@ TfmMDIChild* TfmMain::OpenRestoredTable(const QString& path) {
         return nullptr;
     }
     child->attachTable(BuildIndexTags(child->tblData));
+    windowOpened(child);
     child->focusGrid();
     UpdateMenuItems();
     return child;

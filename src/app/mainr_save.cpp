@@ -45,8 +45,10 @@ bool TfmMain::SaveReport(TfmMDIChild* w, const QString& requested) {
     w->tblData.pack();
 
     const QString target = TargetWithExtension(requested, ReportPeriod(w->tblData).extension);
+    const QString oldCaption = w->shortCaption();
     w->setWindowTitle(QStringLiteral("Форма 1ДФ '") + QFileInfo(target).fileName() +
                       QLatin1Char('\''));
+    windowRetitled(w, oldCaption);
 
     w->Saved = false;
     w->tblData.setOrder(order);

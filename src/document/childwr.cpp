@@ -329,6 +329,7 @@ void TfmMDIChild::detachTable() {
 
 void TfmMDIChild::reloadTable(const TagOrders& orders) {
     setTagOrders(orders);
+    marks_.dropBeyond(tblData.isOpen() ? tblData.recordCount() : 0);
     tblData.setCentury(true);
     model_->reload();
     syncGridToCursor();
@@ -629,10 +630,33 @@ void TfmMDIChild::UnmarkAll() {
 }
 
 void TfmMDIChild::MarkByTest(int kind) {
-    Q_UNUSED(kind);
+    if (!tblData.isOpen() || !postPendingEdit()) return;
+    const std::uint32_t saved = tblData.recNo();
+    const std::vector<std::uint32_t> rows = model_->rows();
+    QList<std::uint32_t> found;
+    try {
+        ProgressScope scope(frame_.progress(), tblData.recordCount());
+        UnmarkAll();
+        ReferenceTables& refs = frame_.referenceTables();
+        found =
+            recordsFailingTest(kind, tblData, rows, refs.tblOzn, refs.tblLgt, frame_.progress());
+    } catch (const std::exception& e) {
+        frame_.ui().message(kDocumentCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
+    }
+    tblData.go(found.isEmpty() ? saved : found.first());
+    replaceMarks(found);
+    syncGridToCursor();
+}
+
+void TfmMDIChild::replaceMarks(const QList<std::uint32_t>& records) {
+    marks_.clear();
+    for (std::uint32_t r : records) marks_.add(r);
+    RecomputeMarkedTotals();
+    grdData->viewport()->update();
 }
 
 void TfmMDIChild::RecomputeMarkedTotals() {
+    MarkedCount = marks_.count();
     MarkedTotals.fill(0);
     if (tblData.isOpen() && postPendingEdit()) MarkedTotals = sumOfRecords(tblData, marks_.list());
     UpdateCounters(marks_.count());
@@ -861,6 +885,14 @@ void TfmMDIChild::cbFilterClick() {
         ClearFilter();
     }
     grdData->setFocus();
+}
+
+void TfmMDIChild::miCopyToBufferClick() {
+    frame_.runMenuCommand(QStringLiteral("mnEditCopy"));
+}
+
+void TfmMDIChild::miMoveToBufferClick() {
+    frame_.runMenuCommand(QStringLiteral("mnEditCut"));
 }
 
 TfmFilter* TfmMDIChild::filterDialog() {

@@ -91,7 +91,7 @@ public:
     void SetSortOrder();
     void MarkAll(bool excludeSpecial);
     void UnmarkAll();
-    void MarkByTest(int kind); // the tests come with the check rules
+    void MarkByTest(int kind);
     void RecomputeMarkedTotals();
     void RefreshSurnames();
     void FillEmptyFields();
@@ -112,6 +112,8 @@ public:
     void setRecordMarked(std::uint32_t record, bool marked);
     bool isRecordMarked(std::uint32_t record) const;
     const QList<std::uint32_t>& markedList() const { return marks_.list(); }
+    // Exactly these records marked, in this order; the totals summed afresh.
+    void replaceMarks(const QList<std::uint32_t>& records);
     // Posts the row being edited through the entry rules; false when the engine refused.
     bool postPendingEdit();
     // Starts a new record at the end (insert state).
@@ -175,8 +177,8 @@ public:
     void sbFilterClick();
     void grdDataTitleButtonClick(int column);
     void pmGrdPopup();
-    void miCopyToBufferClick() {}
-    void miMoveToBufferClick() {}
+    void miCopyToBufferClick();
+    void miMoveToBufferClick();
 
     // Called by the grid and the editors.
     // `inGrid`: the key goes to the grid itself (not an editor or a panel control).

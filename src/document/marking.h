@@ -8,8 +8,11 @@
 #include <QSet>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace talver {
+
+class Progress;
 
 // S_NAR, S_DOX, S_TAXN, S_TAXP
 using MarkedAmounts = std::array<long double, 4>;
@@ -23,6 +26,8 @@ public:
     void add(std::uint32_t record);
     void remove(std::uint32_t record);
     void clear();
+    // Forgets the records past `recordCount` (a table restored from a snapshot is shorter).
+    void dropBeyond(std::uint32_t recordCount);
 
 private:
     QList<std::uint32_t> list_;
@@ -35,5 +40,17 @@ void addRecordAmounts(MarkedAmounts& totals, const dbf::Table& table, int sign);
 MarkedAmounts sumOfRecords(dbf::Table& table, const QList<std::uint32_t>& records);
 // The director, the chief accountant and the totals record (NP 9999x).
 bool isSpecialRecord(const dbf::Table& table);
+
+// The four tests of "Отметить записи": 0 identification number, 1 income kind, 2 benefit code,
+// 3 deletion sign. True when the current record fails test `kind`. A record whose year and
+// quarter give no quarter to look the code up in fails tests 1 and 2.
+bool failsMarkTest(int kind, const dbf::Table& record, dbf::Table& incomeKinds,
+                   dbf::Table& benefitCodes);
+// The records among `rows` (in that order) that fail test `kind`, one progress step per record
+// counted from 1; `stopped` is set when the user asked to stop (the records found so far stay).
+QList<std::uint32_t> recordsFailingTest(int kind, dbf::Table& table,
+                                        const std::vector<std::uint32_t>& rows,
+                                        dbf::Table& incomeKinds, dbf::Table& benefitCodes,
+                                        Progress& progress, bool* stopped = nullptr);
 
 } // namespace talver

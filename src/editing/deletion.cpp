@@ -1,6 +1,7 @@
 #include "editing/deletion.h"
 
 #include "core/interaction.h"
+#include "core/progress.h"
 
 namespace talver {
 
@@ -21,6 +22,36 @@ QString DeleteMarkedQuestion(int n) {
 bool AskDeleteMarked(Interaction& ui, int n) {
     return ui.message(QStringLiteral("Удаление"), DeleteMarkedQuestion(n), MsgIcon::Question,
                       MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+} // namespace talver
+
+namespace talver {
+
+DeletionOutcome DeleteRecords(dbf::Table& table, const QList<std::uint32_t>& records,
+                              Progress& progress) {
+    DeletionOutcome out;
+    if (records.isEmpty()) return out;
+    out.firstRecord = records.first();
+    if (std::uint32_t(records.size()) >= table.recordCount()) {
+        table.zap();
+        out.emptied = true;
+        return out;
+    }
+    {
+        ProgressScope scope(progress, records.size() - 1);
+        long long i = 0;
+        for (std::uint32_t r : records) {
+            table.go(r);
+            table.deleteRecord();
+            if (progress.ProgressStep(i++)) {
+                out.stopped = true;
+                return out;
+            }
+        }
+    }
+    table.pack();
+    return out;
 }
 
 } // namespace talver

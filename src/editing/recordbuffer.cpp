@@ -1,6 +1,7 @@
 #include "editing/recordbuffer.h"
 
 #include "core/errors.h"
+#include "core/progress.h"
 #include "reference/reftables.h"
 #include "storage/layouts.h"
 
@@ -25,6 +26,74 @@ bool DeleteRecordBuffer(dbf::Table& buffer, const QString& programFolder) {
     buffer.close();
     const QString path = programFile(programFolder, QStringLiteral("buf.dbf"));
     return !QFileInfo::exists(path) || QFile::remove(path);
+}
+
+} // namespace talver
+
+namespace talver {
+
+namespace {
+
+// Fast mode on for a bulk copy and off again however the copy ends.
+struct FastScope {
+    explicit FastScope(dbf::Table& table) : table_(table) { table_.setFastMode(true); }
+    ~FastScope() {
+        try {
+            table_.setFastMode(false);
+        } catch (const dbf::Error&) {
+            // Reported by the next operation on the table, which meets the same fault.
+        }
+    }
+    dbf::Table& table_;
+};
+
+} // namespace
+
+bool CopyRecordsToBuffer(dbf::Table& source, const QList<std::uint32_t>& records,
+                         dbf::Table& buffer, Progress& progress) {
+    buffer.zap();
+    const std::uint32_t saved = source.recNo();
+    bool complete = true;
+    {
+        ProgressScope scope(progress, records.size() - 1);
+        FastScope fast(buffer);
+        long long i = 0;
+        for (std::uint32_t r : records) {
+            source.go(r);
+            if (progress.ProgressStep(i++)) {
+                complete = false;
+                break;
+            }
+            buffer.append();
+            buffer.setRawRecord(source.rawRecordView());
+            buffer.post();
+        }
+    }
+    if (!complete) buffer.zap();
+    source.go(saved);
+    return complete;
+}
+
+PasteOutcome PasteRecordsFromBuffer(dbf::Table& buffer, dbf::Table& target, Progress& progress) {
+    PasteOutcome out;
+    const int order = buffer.setOrder(0);
+    ProgressScope scope(progress, buffer.recordCount());
+    {
+        FastScope fast(target);
+        for (std::uint32_t r = 1; r <= buffer.recordCount(); ++r) {
+            buffer.go(r);
+            target.append();
+            target.setRawRecord(buffer.rawRecordView());
+            target.post();
+            out.pasted.append(target.recordCount());
+            if (progress.ProgressStep(r + 1)) {
+                out.stopped = true;
+                break;
+            }
+        }
+    }
+    buffer.setOrder(order);
+    return out;
 }
 
 } // namespace talver

@@ -1,6 +1,6 @@
+#include "checking/checkrules.h"
 #include "core/errors.h"
 #include "core/progress.h"
-#include "checking/checkrules.h"
 #include "reference/reftables.h"
 #include "reference/requisites.h"
 #include "storage/codec.h"
@@ -8,6 +8,7 @@
 #include "storage/layouts.h"
 #include "storage/undo.h"
 #include "support/scripted_interaction.h"
+#include "support/stop_at_pump.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 
 using namespace talver;
 using talver::test::ScriptedInteraction;
+using talver::test::StopAtPump;
 
 namespace {
 
@@ -88,18 +90,6 @@ QList<QStringList> storedRows(const QString& file) {
     t.open(file.toStdString());
     return storedRows(t);
 }
-
-// Asks for a stop at the n-th time the indicator lets events run.
-struct StopAtPump : ProgressView {
-    Progress* progress = nullptr;
-    int stopAt = -1, pumps = 0, started = 0, ended = 0;
-    void progressStarted() override { ++started; }
-    void processEvents() override {
-        if (++pumps == stopAt) progress->requestStop();
-    }
-    void drawPercent(int) override {}
-    void progressEnded() override { ++ended; }
-};
 
 struct CodeRow {
     long long code;

@@ -1,0 +1,145 @@
+// The commands on many marked records, over a tagged working copy of 99,990 records: marking
+// every record with its totals, deleting all but one, filling one sum, and copying every record
+// through the record buffer into another report's working copy.
+#include "core/progress.h"
+#include "dbf/table.h"
+#include "document/marking.h"
+#include "editing/bulkfill.h"
+#include "editing/deletion.h"
+#include "editing/recordbuffer.h"
+#include "reference/requisites.h"
+#include "storage/layouts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+
+using namespace talver;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRecords = 99990;
+
+struct Working {
+    QTemporaryDir dir;
+    std::string table, index;
+
+    Working() {
+        table = dir.filePath("template.tmp").toStdString();
+        CreateTableFromLayout(QString::fromStdString(table), WorkingLayout());
+        dbf::Table t;
+        t.open(table);
+        t.setFastMode(true);
+        for (int i = 0; i < kRecords; ++i) {
+            t.append();
+            t.setInt("NP", i + 1);
+            t.setInt("PERIOD", 1);
+            t.setInt("RIK", 2026);
+            t.setString("KOD", "12345678");
+            t.setString("TIN", std::to_string(1000000000 + i));
+            t.setString("FULLNAME", "Person " + std::to_string(i % 12000));
+            t.setDouble("S_NAR", 1000 + (i % 500) * 1.25);
+            t.setDouble("S_DOX", 900 + (i % 300) * 1.5);
+            t.setDouble("S_TAXN", 150.10);
+            t.setDouble("S_TAXP", 150.10);
+            t.setInt("OZN_DOX", 1 + i % 60);
+            t.post();
+        }
+        t.setFastMode(false);
+        BuildIndexTags(t);
+        index = indexFileName(table);
+    }
+
+    // A fresh copy of the tagged working copy, open.
+    void copyTo(dbf::Table& t, const char* name) {
+        const std::string path = dir.filePath(QLatin1String(name)).toStdString();
+        if (t.isOpen()) t.close();
+        fs::copy_file(table, path, fs::copy_options::overwrite_existing);
+        fs::copy_file(index, indexFileName(path), fs::copy_options::overwrite_existing);
+        t.open(path);
+    }
+};
+
+Working& working() {
+    static Working w;
+    return w;
+}
+
+QList<std::uint32_t> allRecords(std::uint32_t count) {
+    QList<std::uint32_t> all;
+    all.reserve(count);
+    for (std::uint32_t r = 1; r <= count; ++r) all << r;
+    return all;
+}
+
+void BM_MarkAllWithTotals(benchmark::State& state) {
+    dbf::Table t;
+    working().copyTo(t, "mark.tmp");
+    for (auto _ : state) {
+        RecordMarks marks;
+        MarkedAmounts totals{};
+        for (std::uint32_t r = 1; r <= t.recordCount(); ++r) {
+            t.go(r);
+            addRecordAmounts(totals, t, 1);
+            marks.add(r);
+        }
+        benchmark::DoNotOptimize(totals);
+    }
+}
+BENCHMARK(BM_MarkAllWithTotals)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteAllButOne(benchmark::State& state) {
+    dbf::Table t;
+    Progress progress;
+    const QList<std::uint32_t> records = allRecords(kRecords - 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        working().copyTo(t, "delete.tmp");
+        state.ResumeTiming();
+        DeleteRecords(t, records, progress);
+        benchmark::DoNotOptimize(t.recordCount());
+    }
+}
+BENCHMARK(BM_DeleteAllButOne)->Unit(benchmark::kMillisecond);
+
+void BM_FillOneSum(benchmark::State& state) {
+    dbf::Table t;
+    working().copyTo(t, "fill.tmp");
+    Progress progress;
+    Requisites requisites;
+    requisites.Kod = QStringLiteral("12345678");
+    FillInput in;
+    in.sum[SumNar] = true;
+    in.sumOperation[SumNar] = QStringLiteral("+");
+    in.sumValue[SumNar] = QStringLiteral("1,5");
+    const QList<std::uint32_t> records = allRecords(kRecords);
+    for (auto _ : state) {
+        const FillOutcome out = FillRecords(t, records, in, requisites, progress);
+        benchmark::DoNotOptimize(out.filled);
+    }
+}
+BENCHMARK(BM_FillOneSum)->Unit(benchmark::kMillisecond);
+
+void BM_CopyMarkedIntoAnotherReport(benchmark::State& state) {
+    dbf::Table source, target, buffer;
+    working().copyTo(source, "source.tmp");
+    const QString bufferPath = working().dir.filePath(QStringLiteral("buf.dbf"));
+    CreateTableFromLayout(bufferPath, WorkingLayout());
+    buffer.open(bufferPath.toStdString());
+    Progress progress;
+    const QList<std::uint32_t> records = allRecords(kRecords);
+    for (auto _ : state) {
+        state.PauseTiming();
+        working().copyTo(target, "target.tmp");
+        target.zap();
+        state.ResumeTiming();
+        CopyRecordsToBuffer(source, records, buffer, progress);
+        const PasteOutcome out = PasteRecordsFromBuffer(buffer, target, progress);
+        benchmark::DoNotOptimize(out.pasted.size());
+    }
+}
+BENCHMARK(BM_CopyMarkedIntoAnotherReport)->Unit(benchmark::kMillisecond);
+
+} // namespace

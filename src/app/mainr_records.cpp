@@ -1,0 +1,257 @@
+// The frame's record commands: marking by test, the record buffer (copy, cut, paste, copy and
+// move into another window), deleting marked records, and the entries for the other windows.
+#include "app/mainr.h"
+#include "document/childwr.h"
+#include "editing/Appoint.h"
+#include "editing/bulkfill.h"
+#include "editing/cellclipboard.h"
+#include "editing/deletion.h"
+#include "editing/recordbuffer.h"
+#include "editing/windowentries.h"
+#include "storage/documents.h"
+#include "storage/undo.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <exception>
+
+using namespace talver;
+
+namespace {
+
+void setClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString clipboardText() {
+    return QGuiApplication::clipboard()->text();
+}
+
+} // namespace
+
+QList<TfmMDIChild*> TfmMain::documentsTopmostFirst() const {
+    QList<TfmMDIChild*> result;
+    for (QMdiSubWindow* window : documentWindows())
+        if (TfmMDIChild* child = childOf(window)) result << child;
+    return result;
+}
+
+// ---------------------------------------------------------------- entries for other windows
+
+void TfmMain::windowOpened(TfmMDIChild* child) {
+    listedWindows_.insert(child);
+    AddWindowEntries(child, documentsTopmostFirst(),
+                     [this](const QString& caption, bool move) { CopyMarkedTo(caption, move); });
+}
+
+void TfmMain::windowClosing(TfmMDIChild* child) {
+    if (!listedWindows_.remove(child)) return; // a window that never finished opening
+    QList<TfmMDIChild*> others = documentsTopmostFirst();
+    others.removeAll(child);
+    RemoveWindowEntries(others, child->shortCaption());
+}
+
+void TfmMain::windowRetitled(TfmMDIChild* child, const QString& oldCaption) {
+    if (!listedWindows_.contains(child) || child->shortCaption() == ShortCaption(oldCaption))
+        return;
+    RetitleWindowEntries(
+        child, oldCaption, documentsTopmostFirst(),
+        [this](const QString& caption, bool move) { CopyMarkedTo(caption, move); });
+}
+
+// ---------------------------------------------------------------- marking
+
+void TfmMain::mnViewSelectTINClick(int test) {
+    TfmMDIChild* w = activeDocument();
+    if (!w || Busy()) return;
+    w->MarkByTest(test);
+}
+
+// ---------------------------------------------------------------- bulk frame
+
+void TfmMain::bulkChange(TfmMDIChild* w, const std::function<bool()>& work,
+                         const std::function<void(bool stopped)>& finish) {
+    const std::uint32_t current = w->tblData.recNo();
+    rewriteTable(w, [&] {
+        bool stopped = false;
+        std::exception_ptr failure;
+        try {
+            TakeUndoSnapshot(w->tblData, w->Saved);
+            w->tblData.go(current);
+            stopped = work();
+            if (stopped) RestoreUndoSnapshot(w->tblData, w->Saved, false);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (w->tblData.isOpen()) finish(stopped);
+        if (failure) std::rethrow_exception(failure);
+        return w->tagOrders();
+    });
+    w->focusGrid();
+}
+
+// ---------------------------------------------------------------- record buffer
+
+bool TfmMain::copyMarked(TfmMDIChild* w) {
+    if (!w->postPendingEdit()) return false;
+    setClipboardText(QString());
+    bool complete = false;
+    w->suspendDisplay();
+    try {
+        complete = CopyRecordsToBuffer(w->tblData, w->markedList(), tblBuf_, progress_);
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    w->resumeDisplay();
+    return complete;
+}
+
+void TfmMain::mnEditCopyClick() {
+    TfmMDIChild* w = activeDocument();
+    if (w && !Busy()) {
+        if (w->InCellEdit) {
+            if (QLineEdit* editor = FocusedCellEditor()) editor->copy();
+            tblBuf_.zap();
+        } else if (!w->markedList().isEmpty()) {
+            copyMarked(w);
+        } else {
+            tblBuf_.zap();
+            setClipboardText(CurrentCellText(*w));
+        }
+    }
+    UpdateMenuItems();
+}
+
+void TfmMain::mnEditCutClick() {
+    TfmMDIChild* w = activeDocument();
+    if (w && !Busy()) {
+        if (w->InCellEdit) {
+            if (QLineEdit* editor = FocusedCellEditor())
+                CurrentFieldWritable(*w) ? editor->cut() : editor->copy();
+            tblBuf_.zap();
+        } else if (!w->markedList().isEmpty()) {
+            // Only what reached the buffer may go from the window.
+            if (copyMarked(w)) deleteMarked(w);
+        } else {
+            tblBuf_.zap();
+            setClipboardText(CurrentCellText(*w));
+            ClearCurrentCell(*w);
+        }
+    }
+    UpdateMenuItems();
+}
+
+void TfmMain::pasteRecords(TfmMDIChild* w) {
+    if (!w->postPendingEdit()) return;
+    PasteOutcome outcome;
+    bulkChange(
+        w,
+        [&] {
+            outcome = PasteRecordsFromBuffer(tblBuf_, w->tblData, progress_);
+            return outcome.stopped;
+        },
+        [&](bool stopped) {
+            w->Saved = false;
+            if (stopped) return;
+            w->replaceMarks(outcome.pasted);
+            if (!outcome.pasted.isEmpty()) w->tblData.go(outcome.pasted.last());
+        });
+}
+
+void TfmMain::mnEditPasteClick() {
+    TfmMDIChild* w = activeDocument();
+    if (w && !Busy()) {
+        const QString text = clipboardText();
+        if (w->InCellEdit) {
+            QLineEdit* editor = FocusedCellEditor();
+            if (editor && CurrentFieldWritable(*w) && !text.isEmpty()) editor->paste();
+        } else if (!text.isEmpty()) {
+            WriteCellText(*w, text);
+        } else if (bufferHasRecord()) {
+            pasteRecords(w);
+        }
+    }
+    UpdateMenuItems();
+}
+
+void TfmMain::CopyMarkedTo(const QString& entryCaption, bool move) {
+    TfmMDIChild* source = activeDocument();
+    if (!source || Busy() || source->markedList().isEmpty()) return;
+    QMdiSubWindow* sourceWindow = activeWindow();
+    if (!copyMarked(source)) {
+        UpdateMenuItems();
+        return;
+    }
+    if (move) deleteMarked(source);
+    TfmMDIChild* target = FindWindowByShortCaption(documentsTopmostFirst(), entryCaption);
+    if (target && target != source) {
+        if (auto* targetWindow = qobject_cast<QMdiSubWindow*>(target->parentWidget())) {
+            mdiArea_->setActiveSubWindow(targetWindow);
+            pasteRecords(target);
+            mdiArea_->setActiveSubWindow(sourceWindow);
+        }
+    }
+    UpdateMenuItems();
+}
+
+// ---------------------------------------------------------------- deleting
+
+void TfmMain::deleteMarked(TfmMDIChild* w) {
+    if (!w->hasRecord()) return;
+    if (!AskDeleteMarked(*interaction_, int(w->markedList().size()))) return;
+    if (!w->postPendingEdit()) return;
+    const QList<std::uint32_t> records = w->markedList();
+    DeletionOutcome outcome;
+    bulkChange(
+        w,
+        [&] {
+            outcome = DeleteRecords(w->tblData, records, progress_);
+            if (!outcome.stopped) w->Saved = false;
+            return outcome.stopped;
+        },
+        [&](bool) {
+            w->UnmarkAll();
+            const std::uint32_t count = w->tblData.recordCount();
+            if (count > 0) w->tblData.go(std::min(outcome.firstRecord, count));
+        });
+}
+
+void TfmMain::mnEditDelClick() {
+    TfmMDIChild* w = activeDocument();
+    if (!w || Busy()) return;
+    if (w->InCellEdit) {
+        QLineEdit* editor = FocusedCellEditor();
+        if (editor && CurrentFieldWritable(*w) && editor->hasSelectedText()) editor->del();
+    } else if (w->markedList().isEmpty()) {
+        ClearCurrentCell(*w);
+    } else {
+        deleteMarked(w);
+    }
+    UpdateMenuItems();
+}
+
+// ---------------------------------------------------------------- bulk fill
+
+void TfmMain::mnEditAppointClick() {
+    TfmMDIChild* w = activeDocument();
+    if (!w || Busy() || w->markedList().isEmpty()) return;
+    if (!appointDialogRunner_(*fmApnt_)) return;
+    w = activeDocument();
+    if (!w || w->markedList().isEmpty() || !w->postPendingEdit()) return;
+    const FillInput in = fmApnt_->input();
+    const QList<std::uint32_t> records = w->markedList();
+    const std::uint32_t current = w->tblData.recNo();
+    FillOutcome outcome;
+    bulkChange(
+        w,
+        [&] {
+            outcome = FillRecords(w->tblData, records, in, requisites_, progress_);
+            if (!outcome.stopped) w->Saved = false;
+            return outcome.stopped;
+        },
+        [&](bool) { w->tblData.go(current); });
+    if (outcome.failed) interaction_->message(kDocumentCaption, outcome.message, outcome.icon);
+}

@@ -1,0 +1,231 @@
+// "Заполнить" on real windows: the dialog TfmApnt driven through its controls, the fill of the
+// marked records with Undo and Redo byte for byte, its refusals, errors and a stop.
+#include "editing/Appoint.h"
+#include "forms/report_frame_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace talver;
+using namespace talver::test;
+
+namespace {
+
+class AppointTest : public ReportFrameTest {
+protected:
+    TfmMDIChild* open(int records) {
+        std::vector<ReportRow> rows;
+        for (int i = 0; i < records; ++i) rows.push_back({i + 1, "2222222222", 20.0 * (i + 1)});
+        writeReport(data(QStringLiteral("a.dbf")), rows);
+        TfmMDIChild* w = openReport(data(QStringLiteral("a.dbf")));
+        EXPECT_NE(w, nullptr);
+        user.clear();
+        return w;
+    }
+
+    void start() {
+        makeFrame();
+        frame->setAppointDialogRunner([this](TfmApnt& d) {
+            ++shown;
+            d.setResult(QDialog::Rejected);
+            d.show();
+            if (script) script(d);
+            d.btnOk->click();
+            stayedOpen = d.isVisible();
+            if (d.isVisible()) d.btnCancel->click();
+            return d.result() == QDialog::Accepted;
+        });
+    }
+
+    bool fill(std::function<void(TfmApnt&)> steps) {
+        script = std::move(steps);
+        user.clear();
+        const bool ran = frame->runMenuCommand(QStringLiteral("mnEditAppoint"));
+        settle();
+        return ran;
+    }
+
+    bool on(const char* item) const { return frame->menuItemEnabled(QLatin1String(item)); }
+
+    std::function<void(TfmApnt&)> script;
+    int shown = 0;
+    bool stayedOpen = false;
+};
+
+} // namespace
+
+TEST_F(AppointTest, FillsTheMarkedRecordsAndOneUndoTakesItBack) {
+    start();
+    TfmMDIChild* w = open(5);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(on("mnEditAppoint"));
+    w->setRecordMarked(4, true);
+    w->setRecordMarked(2, true);
+    ASSERT_TRUE(on("mnEditAppoint"));
+    w->tblData.go(5);
+    const QByteArray before = bytesOf(w->WorkingCopyName);
+
+    ASSERT_TRUE(fill([](TfmApnt& d) {
+        d.cbDoxP->setChecked(true);
+        d.cbOpDoxP->setCurrentIndex(d.cbOpDoxP->findText(QStringLiteral("%")));
+        QTest::keyClicks(d.edtDoxP->lineEdit(), QStringLiteral("13"));
+        d.cbPer->setChecked(true);
+        d.cbPeriod->setCurrentIndex(2);
+    }));
+    EXPECT_EQ(column(w, "S_DOX"), QString("20.00 5.20 60.00 10.40 100.00").split(' '));
+    EXPECT_EQ(column(w, "PERIOD"), QString("1 3 1 3 1").split(' '));
+    EXPECT_EQ(w->markedList(), (QList<std::uint32_t>{4, 2}));
+    EXPECT_DOUBLE_EQ(double(w->MarkedTotals[1]), 15.6);
+    EXPECT_EQ(w->tblData.recNo(), 5u);
+    EXPECT_FALSE(w->Saved);
+    EXPECT_TRUE(user.messages.isEmpty()) << user.texts().join('|').toStdString();
+    const QByteArray after = bytesOf(w->WorkingCopyName);
+
+    ASSERT_TRUE(frame->runMenuCommand(QStringLiteral("mnEditUndo")));
+    EXPECT_EQ(bytesOf(w->WorkingCopyName), before);
+    EXPECT_DOUBLE_EQ(double(w->MarkedTotals[1]), 40.0 + 80.0);
+    ASSERT_TRUE(frame->runMenuCommand(QStringLiteral("mnEditRedo")));
+    EXPECT_EQ(bytesOf(w->WorkingCopyName), after);
+}
+
+TEST_F(AppointTest, WrongValuesAreRefusedAndNothingChanges) {
+    start();
+    TfmMDIChild* w = open(3);
+    ASSERT_NE(w, nullptr);
+    w->MarkAll(false);
+    const QByteArray before = bytesOf(w->WorkingCopyName);
+    ASSERT_TRUE(fill([](TfmApnt& d) {
+        d.cbYear->setChecked(true);
+        d.edtYear->setEditText(QStringLiteral("20a4"));
+    }));
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(user.messages.size(), 1);
+    EXPECT_EQ(user.messages[0].caption, QStringLiteral("Тальвер 1.0b"));
+    EXPECT_EQ(user.messages[0].text, QStringLiteral("Неверные значения."));
+    EXPECT_EQ(user.messages[0].icon, MsgIcon::Information);
+    EXPECT_EQ(bytesOf(w->WorkingCopyName), before);
+    EXPECT_FALSE(on("mnEditUndo"));
+
+    // No box checked: OK is Cancel, and no snapshot is taken.
+    ASSERT_TRUE(fill([](TfmApnt& d) { d.cbYear->setChecked(false); }));
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_TRUE(user.messages.isEmpty());
+    EXPECT_EQ(bytesOf(w->WorkingCopyName), before);
+    EXPECT_FALSE(on("mnEditUndo"));
+}
+
+TEST_F(AppointTest, TypingKeywordsAndOperationsFollowTheirRules) {
+    start();
+    TfmMDIChild* w = open(1);
+    ASSERT_NE(w, nullptr);
+    w->MarkAll(false);
+    ASSERT_TRUE(fill([this](TfmApnt& d) {
+        EXPECT_FALSE(d.edtDoxN->isEnabled());
+        d.cbDoxN->setChecked(true);
+        EXPECT_TRUE(d.edtDoxN->isEnabled() && d.cbOpDoxN->isEnabled());
+        QTest::keyClicks(d.edtDoxN->lineEdit(), QStringLiteral("12.5.3x"));
+        EXPECT_EQ(d.edtDoxN->currentText(), QStringLiteral("12,53"));
+        d.edtDoxN->setEditText(QString());
+        QTest::keyClicks(d.edtDoxN->lineEdit(), QStringLiteral("-4-"));
+        EXPECT_EQ(d.edtDoxN->currentText(), QStringLiteral("-4"));
+        // A keyword goes with "=".
+        d.cbOpDoxN->setCurrentIndex(d.cbOpDoxN->findText(QStringLiteral("+")));
+        d.edtDoxN->setCurrentIndex(d.edtDoxN->findText(QStringLiteral("выплачен")));
+        EXPECT_EQ(d.cbOpDoxN->currentText(), QStringLiteral("="));
+        d.cbOpDoxN->setCurrentIndex(d.cbOpDoxN->findText(QStringLiteral("+")));
+        EXPECT_TRUE(d.edtDoxN->currentText().isEmpty());
+        QTest::keyClicks(d.edtDoxN->lineEdit(), QStringLiteral("1"));
+        d.cbOzn->setChecked(true);
+        QTest::keyClicks(d.cbOznD->lineEdit(), QStringLiteral("a7"));
+        EXPECT_EQ(d.cbOznD->currentText(), QStringLiteral("7"));
+        EXPECT_FALSE(d.edtKod->isEnabled());
+        EXPECT_EQ(d.edtKod->text(), frame->requisites().Kod);
+    }));
+    EXPECT_EQ(column(w, "S_NAR"), QStringList{"1.00"});
+    EXPECT_EQ(column(w, "OZN_DOX"), QStringList{"7"});
+    // Shown again: the boxes and values stay, the operations are back at "=".
+    ASSERT_TRUE(fill([](TfmApnt& d) {
+        EXPECT_TRUE(d.cbDoxN->isChecked());
+        EXPECT_EQ(d.edtDoxN->currentText(), QStringLiteral("1"));
+        EXPECT_EQ(d.cbOpDoxN->currentText(), QStringLiteral("="));
+    }));
+    EXPECT_EQ(column(w, "S_NAR"), QStringList{"1.00"});
+}
+
+TEST_F(AppointTest, DivisionByZeroIsReportedAndUndoBringsTheRecordsBack) {
+    start();
+    TfmMDIChild* w = open(3);
+    ASSERT_NE(w, nullptr);
+    // Record 2 gets an empty paid income: 0 / 0 is no number.
+    w->tblData.go(2);
+    w->tblData.edit();
+    w->tblData.setBlank("S_DOX");
+    w->tblData.post();
+    w->setRecordMarked(1, true);
+    w->setRecordMarked(2, true);
+    w->setRecordMarked(3, true);
+    const QByteArray before = bytesOf(w->WorkingCopyName);
+    ASSERT_TRUE(fill([](TfmApnt& d) {
+        d.cbDoxN->setChecked(false);
+        d.cbDoxP->setChecked(true);
+        d.cbOpDoxP->setCurrentIndex(d.cbOpDoxP->findText(QStringLiteral("/")));
+        d.edtDoxP->setEditText(QStringLiteral("0"));
+        d.cbDel->setChecked(true);
+        d.cbDelD->setCurrentIndex(1);
+    }));
+    ASSERT_EQ(user.messages.size(), 1);
+    EXPECT_EQ(user.messages[0].text, QStringLiteral("Деление на ноль."));
+    EXPECT_EQ(user.messages[0].icon, MsgIcon::Information);
+    EXPECT_EQ(column(w, "OZNAKA"), QString("1 0 0").split(' '));
+    EXPECT_EQ(column(w, "S_DOX"), QString("20.00  60.00").split(' '));
+    ASSERT_TRUE(frame->runMenuCommand(QStringLiteral("mnEditUndo")));
+    EXPECT_EQ(bytesOf(w->WorkingCopyName), before);
+}
+
+TEST_F(AppointTest, AStoppedFillLeavesTheTableAsBeforeWithoutUndo) {
+    start();
+    TfmMDIChild* w = open(300);
+    ASSERT_NE(w, nullptr);
+    w->MarkAll(false);
+    const QByteArray before = bytesOf(w->WorkingCopyName);
+    ASSERT_TRUE(fill([this](TfmApnt& d) {
+        d.cbDel->setChecked(false);
+        d.cbDoxP->setChecked(true);
+        d.edtDoxP->setEditText(QStringLiteral("5"));
+        QCoreApplication::postEvent(
+            frame->btStop(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    }));
+    EXPECT_EQ(bytesOf(w->WorkingCopyName), before);
+    EXPECT_FALSE(on("mnEditUndo"));
+    EXPECT_FALSE(on("mnEditRedo"));
+    EXPECT_EQ(w->MarkedCount, 300);
+    EXPECT_TRUE(w->isEnabled() && !frame->Busy());
+}
+
+TEST_F(AppointTest, UnderAOnePersonViewTheViewComesBackAndTheTotalsFollow) {
+    start();
+    std::vector<ReportRow> rows = {
+        {1, "2222222222", 10}, {2, "3333333333", 20}, {3, "2222222222", 30}};
+    writeReport(data(QStringLiteral("v.dbf")), rows);
+    TfmMDIChild* w = openReport(data(QStringLiteral("v.dbf")));
+    ASSERT_NE(w, nullptr);
+    w->tblData.go(1);
+    w->cbMan->setChecked(true);
+    ASSERT_EQ(w->model()->rowCount(), 2);
+    w->MarkAll(false);
+    w->setRecordMarked(2, true); // hidden by the view, and still marked
+    ASSERT_TRUE(fill([](TfmApnt& d) {
+        d.cbDoxP->setChecked(true);
+        d.cbOpDoxP->setCurrentIndex(d.cbOpDoxP->findText(QStringLiteral("+")));
+        d.edtDoxP->setEditText(QStringLiteral("1"));
+    }));
+    EXPECT_EQ(column(w, "S_DOX"), QString("11.00 21.00 31.00").split(' '));
+    EXPECT_TRUE(w->FilterOn);
+    EXPECT_EQ(w->model()->rowCount(), 2);
+    EXPECT_EQ(w->MarkedCount, 3);
+    EXPECT_DOUBLE_EQ(double(w->MarkedTotals[1]), 63.0);
+}
