@@ -341,6 +341,11 @@ QString TfmMDIChild::shortCaption() const {
 }
 
 void TfmMDIChild::closeEvent(QCloseEvent* event) {
+    // What was typed counts before the question; an edit the engine refused keeps the window.
+    if (!postPendingEdit()) {
+        event->ignore();
+        return;
+    }
     if (!Saved) {
         auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
         if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
@@ -377,6 +382,7 @@ QString TfmMDIChild::workingCopy() const {
 }
 
 void TfmMDIChild::suspendDisplay() {
+    grdData->commitEditor(); // a frozen model takes no value
     grdData->setUpdatesEnabled(false);
     model_->freeze();
 }
@@ -439,9 +445,8 @@ void TfmMDIChild::gridCurrentChanged(int row) {
 }
 
 bool TfmMDIChild::postPendingEdit() {
+    if (grdData) grdData->commitEditor();
     if (!tblData.isOpen() || tblData.state() == dbf::EditState::Browse) return true;
-    if (grdData->isPersistentEditorOpen(grdData->currentIndex()))
-        grdData->closePersistentEditor(grdData->currentIndex());
     return model_->postPending();
 }
 

@@ -100,7 +100,9 @@ public:
     void setRecordMarked(std::uint32_t record, bool marked);
     bool isRecordMarked(std::uint32_t record) const;
     const QList<std::uint32_t>& markedList() const { return marks_.list(); }
-    // Posts the row being edited through the entry rules; false when the engine refused.
+    // Takes the value of an open in-cell editor and posts the row being edited through the entry
+    // rules; false when the engine refused. Every command that reads the whole working copy
+    // (close, save, check, copy, print) calls it first.
     bool postPendingEdit();
     // Starts a new record at the end (insert state).
     void appendRow();
