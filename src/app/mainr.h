@@ -241,6 +241,8 @@ private:
     // Undo, redo and the correction rewrite the window's table under it.
     void rewriteTable(TfmMDIChild* window, const std::function<talver::TagOrders()>& work);
     QMdiSubWindow* addDocument(TfmMDIChild* child);
+    // A left-over that cannot be restored: reported, and renamed out of the scan's way.
+    void setAsideLeftOver(const QString& path, const QString& reason);
     void discard(TfmMDIChild* child);
     void deleteLeftoverFile(const QString& name, const QString& failureText);
     void setHint(const QString& hint);
