@@ -77,6 +77,14 @@ TfmMDIChild::TfmMDIChild(FrameServices& frame, QWidget* parent) : QWidget(parent
 
 TfmMDIChild::~TfmMDIChild() {
     model_->setEvents(nullptr);
+    // The grid reads this window and the model reads tblData: both go while the window is still
+    // whole and the table still exists, not later among the QWidget's children.
+    delete pnlGrid;
+    pnlGrid = nullptr;
+    grdData = nullptr;
+    btnTop = nullptr;
+    delete model_;
+    model_ = nullptr;
     try {
         if (tblData.isOpen()) tblData.close();
         if (tblSource.isOpen()) tblSource.close();

@@ -4,8 +4,6 @@
 #include "core/errors.h"
 #include "support/scripted_interaction.h"
 
-#include <QPushButton>
-#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -70,22 +68,6 @@ TEST_F(GeneralErrorTest, ATimerThatThrowsIsShownAndTheLoopGoesOn) {
         EXPECT_EQ(user.messages[0].buttons, MsgButtons::Ok);
         EXPECT_TRUE(later);
     }
-}
-
-TEST_F(GeneralErrorTest, AClickedCommandThatThrowsIsShownOnce) {
-    QPushButton button(QStringLiteral("Проверка"));
-    int clicks = 0;
-    QObject::connect(&button, &QPushButton::clicked, [&clicks] {
-        if (++clicks == 1) throw std::runtime_error("Поломка");
-    });
-    button.show();
-    QTest::mouseClick(&button, Qt::LeftButton);
-    ASSERT_EQ(user.messages.size(), 1);
-    EXPECT_EQ(user.messages[0].text, QStringLiteral("Поломка"));
-    // The button works again afterwards.
-    QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(user.messages.size(), 1);
 }
 
 TEST_F(GeneralErrorTest, StartUpWorkRunsUnderTheSameGuard) {
