@@ -852,25 +852,29 @@ protected:
 };
 
 TEST_F(CommandLineTest, RelativeNamesAreTheCurrentFoldersAndSaveWritesThere) {
-    const QString mine = here(QStringLiteral("R.1"));
+    // MINE.1 is here; R.1 only in the program folder, which must stay untouched.
+    const QString mine = here(QStringLiteral("MINE.1"));
     writeReport(mine, {{1, "1010101010"}, {2, "2020202020"}});
     const QString program = ProgramFolder() + QStringLiteral("R.1");
     writeReport(program, {{9, "2020202020"}});
     const QByteArray programBytes = bytesOf(program);
     makeFrame();
-    frame->OpenCommandLineFiles({QStringLiteral("R.1")});
+    frame->OpenCommandLineFiles({QStringLiteral("MINE.1"), QStringLiteral("R.1")});
     settle();
     EXPECT_TRUE(user.messages.isEmpty());
     const QList<TfmMDIChild*> windows = frame->documents();
-    ASSERT_EQ(windows.size(), 1);
+    ASSERT_EQ(windows.size(), 2);
     EXPECT_FALSE(windows[0]->IsNewDocument);
     EXPECT_EQ(windows[0]->SourceFileName, mine);
     EXPECT_EQ(windows[0]->tblData.recordCount(), 2u);
+    EXPECT_TRUE(windows[1]->IsNewDocument);
+    EXPECT_EQ(windows[1]->DocumentFileName, here(QStringLiteral("R.1")));
 
     appendRows(windows[0], {{3, "1010101010"}});
     windows[0]->Saved = false;
     frame->mnFileSaveAllClick();
     EXPECT_EQ(readRecords(mine, {"NP"}).rows.size(), 3);
+    EXPECT_EQ(readRecords(here(QStringLiteral("R.1")), {"NP"}).rows.size(), 0);
     EXPECT_EQ(bytesOf(program), programBytes);
 }
 
