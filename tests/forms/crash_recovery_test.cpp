@@ -16,13 +16,6 @@ using namespace talver::test;
 
 namespace {
 
-QString talverExe() {
-    const QString named = qEnvironmentVariable("TALVER_EXE");
-    if (!named.isEmpty()) return named;
-    const QFileInfo built(QStringLiteral(TALVER_EXE_PATH));
-    return built.isExecutable() ? built.canonicalFilePath() : QString();
-}
-
 quint16 freePort() {
     QTcpServer probe;
     if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
