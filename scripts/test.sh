@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs every test, then each fuzz target for a short while.
+# Installs what is missing, builds, runs every test, runs them all again under AddressSanitizer
+# and UndefinedBehaviorSanitizer (build-asan), then each fuzz target for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh
 jobs=$(nproc)
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
+
+# Any sanitizer report (leaks at exit included) ends the process that made it with a failure,
+# and so fails its test. The build runs the test programs to list their tests: the options hold
+# for it too.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVER_SANITIZE=ON \
+    -DTALVER_BENCH=OFF >/dev/null
+cmake --build build-asan
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"

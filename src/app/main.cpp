@@ -1,9 +1,10 @@
 // Program entry: the administrator's company-code command, or the program itself.
-#include "core/folders.h"
+#include "app/application.h"
 #include "app/mainr.h"
 #include "app/qtinteraction.h"
-#include "core/settings.h"
 #include "app/singleinstance.h"
+#include "core/folders.h"
+#include "core/settings.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -55,7 +56,7 @@ public:
 int main(int argc, char** argv) {
     if (argc >= 2 && qstrcmp(argv[1], "--set-company-code") == 0) return setCompanyCode(argc, argv);
 
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     SingleInstance instance;
     if (!instance.IsFirstInstance()) return 0;
 
@@ -68,10 +69,15 @@ int main(int argc, char** argv) {
         QIcon::fromTheme(QStringLiteral("talver"), QIcon(QStringLiteral(":/icons/talver.png"))));
 
     QtInteraction interaction;
+    app.setInteraction(&interaction);
+    struct Unset {
+        TApplication& app;
+        ~Unset() { app.setInteraction(nullptr); }
+    } unset{app};
     TfmMain frame(&interaction);
     if (frame.startFailed()) return 1; // the reason has been shown
     instance.setWindow(&frame);
     frame.show();
-    frame.OpenCommandLineFiles(QCoreApplication::arguments().mid(1));
+    app.guarded([&] { frame.OpenCommandLineFiles(QCoreApplication::arguments().mid(1)); });
     return app.exec();
 }

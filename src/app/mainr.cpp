@@ -278,6 +278,8 @@ TfmMain::TfmMain(Interaction* interaction, QWidget* parent) : QMainWindow(parent
 
 TfmMain::~TfmMain() {
     FormDestroy();
+    // The windows go while the frame is whole: their editors still report focus changes to it.
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList()) delete sub;
 }
 
 void TfmMain::setInteraction(Interaction* interaction) {

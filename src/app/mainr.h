@@ -271,6 +271,8 @@ private:
     // view on again; `finish` runs in every case before the display resumes.
     void bulkChange(TfmMDIChild* w, const std::function<bool()>& work,
                     const std::function<void(bool stopped)>& finish);
+    // A left-over that cannot be restored: reported, and renamed out of the scan's way.
+    void setAsideLeftOver(const QString& path, const QString& reason);
     void discard(TfmMDIChild* child);
     void deleteLeftoverFile(const QString& name, const QString& failureText);
     void setHint(const QString& hint);

@@ -55,9 +55,10 @@ void TfmMain::mnEditRedoClick() {
 
 void TfmMain::mnEditCheckClick() {
     TfmMDIChild* w = activeDocument();
-    if (!w || Busy() || !w->hasRecord()) return;
-    w->focusGrid();
+    if (!w || Busy()) return;
     w->postPendingEdit();
+    if (!w->hasRecord()) return;
+    w->focusGrid();
     w->suspendDisplay();
     w->ClearFilter();
     w->UnmarkAll();

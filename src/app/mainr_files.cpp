@@ -1,7 +1,7 @@
 // The frame's file commands: reference tables at start, new, open, convert, recover, close.
+#include "app/mainr.h"
 #include "core/errors.h"
 #include "core/folders.h"
-#include "app/mainr.h"
 #include "document/childwr.h"
 #include "editing/recordbuffer.h"
 #include "storage/convert.h"
@@ -234,7 +234,23 @@ QString TfmMain::ConvertOldReport(const QString& oldPath) {
     return target;
 }
 
+void TfmMain::setAsideLeftOver(const QString& path, const QString& reason) {
+    DeleteCompanionFiles(path);
+    const QString kept = SetAsideLeftOver(path);
+    QString text = QStringLiteral("Не удается восстановить таблицу 1ДФ:\r\n") + reason;
+    while (text.back().isSpace()) text.chop(1);
+    if (!kept.isEmpty()) text += QStringLiteral("\r\nФайл сохранен под именем ") + kept + u'.';
+    interaction_->message(QStringLiteral("Восстановление"), text, MsgIcon::Error);
+}
+
 TfmMDIChild* TfmMain::OpenRestoredTable(const QString& path) {
+    makeWritable(path);
+    // A file of another layout can never be restored: it is put aside once, not offered again.
+    QString differences;
+    if (!CheckTableLayout(path, WorkingLayout(), differences) && !differences.isEmpty()) {
+        setAsideLeftOver(path, differences);
+        return nullptr;
+    }
     auto* child = new TfmMDIChild(*this);
     child->Saved = true;
     child->WorkingCopyName = path;
@@ -247,22 +263,35 @@ TfmMDIChild* TfmMain::OpenRestoredTable(const QString& path) {
     child->setWindowTitle(QStringLiteral("Форма 1ДФ - восстановлен ") +
                           QString::number(++restoredDocuments_));
     addDocument(child);
-    makeWritable(path);
     try {
         child->tblData.setCentury(true);
         child->tblData.open(path.toStdString());
-    } catch (const dbf::Error&) {
-        // The left-over file stays where it is: the next start offers it again.
+    } catch (const dbf::Error& e) {
         child->WorkingCopyName.clear();
         discard(child);
-        interaction_->message(
-            QStringLiteral("Ошибка открытия"),
-            QStringLiteral("Не удается открыть файл. Возможно он занят другой программой."),
-            MsgIcon::Error, MsgButtons::Ok, true);
+        if (e.code() == dbf::Error::Code::InUse) {
+            // The file stays where it is: the next start offers it again.
+            interaction_->message(
+                QStringLiteral("Ошибка открытия"),
+                QStringLiteral("Не удается открыть файл. Возможно он занят другой программой."),
+                MsgIcon::Error, MsgButtons::Ok, true);
+        } else {
+            setAsideLeftOver(path, QString::fromUtf8(e.what()));
+        }
         UpdateMenuItems();
         return nullptr;
     }
-    child->attachTable(BuildIndexTags(child->tblData));
+    try {
+        child->attachTable(BuildIndexTags(child->tblData));
+    } catch (const std::exception& e) {
+        child->WorkingCopyName.clear();
+        discard(child); // closes the table
+        setAsideLeftOver(path, QString::fromUtf8(e.what()));
+        UpdateMenuItems();
+        return nullptr;
+    }
+    // Never saved anywhere: closing it asks.
+    child->Saved = false;
     windowOpened(child);
     child->focusGrid();
     UpdateMenuItems();
@@ -289,11 +318,9 @@ void TfmMain::ScanForUnsavedTables() {
 
 void TfmMain::OpenCommandLineFiles(const QStringList& arguments) {
     for (const QString& argument : arguments) {
-        const bool exists = QFileInfo::exists(argument);
-        QString path = argument;
-        if (!argument.contains(QLatin1Char('/')))
-            path = exists ? QFileInfo(argument).absoluteFilePath() : ProgramFolder() + argument;
-        OpenReportWindow(path, !exists);
+        // A relative name is the current folder's, and the window gets the path tested.
+        const QString path = QFileInfo(argument).absoluteFilePath();
+        OpenReportWindow(path, !QFileInfo::exists(path));
     }
     ScanForUnsavedTables();
 }

@@ -1,7 +1,7 @@
 // The frame's save commands: Save, Save as, Save to floppy, Save all.
+#include "app/mainr.h"
 #include "core/errors.h"
 #include "core/folders.h"
-#include "app/mainr.h"
 #include "core/settings.h"
 #include "document/childwr.h"
 #include "storage/documents.h"
@@ -101,6 +101,7 @@ void TfmMain::mnFileSaveAsClick() {
     if (Busy()) return; // a long operation is running on a window
     TfmMDIChild* w = activeDocument();
     if (!w) return;
+    w->postPendingEdit(); // the proposed name follows the quarter typed last
     QString proposed;
     if (w->IsNewDocument) {
         const QString extension = ReportPeriod(w->tblData).extension;

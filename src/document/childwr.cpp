@@ -78,6 +78,14 @@ TfmMDIChild::TfmMDIChild(FrameServices& frame, QWidget* parent) : QWidget(parent
 
 TfmMDIChild::~TfmMDIChild() {
     model_->setEvents(nullptr);
+    // The grid reads this window and the model reads tblData: both go while the window is still
+    // whole and the table still exists, not later among the QWidget's children.
+    delete pnlGrid;
+    pnlGrid = nullptr;
+    grdData = nullptr;
+    btnTop = nullptr;
+    delete model_;
+    model_ = nullptr;
     try {
         if (tblData.isOpen()) tblData.close();
         if (tblSource.isOpen()) tblSource.close();
@@ -349,6 +357,11 @@ QString TfmMDIChild::shortCaption() const {
 }
 
 void TfmMDIChild::closeEvent(QCloseEvent* event) {
+    // What was typed counts before the question; an edit the engine refused keeps the window.
+    if (!postPendingEdit()) {
+        event->ignore();
+        return;
+    }
     if (!Saved) {
         auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
         if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
@@ -385,6 +398,7 @@ QString TfmMDIChild::workingCopy() const {
 }
 
 void TfmMDIChild::suspendDisplay() {
+    grdData->commitEditor(); // a frozen model takes no value
     grdData->setUpdatesEnabled(false);
     model_->freeze();
 }
@@ -500,9 +514,8 @@ void TfmMDIChild::gridCurrentChanged(int row) {
 }
 
 bool TfmMDIChild::postPendingEdit() {
+    if (grdData) grdData->commitEditor();
     if (!tblData.isOpen() || tblData.state() == dbf::EditState::Browse) return true;
-    if (grdData->isPersistentEditorOpen(grdData->currentIndex()))
-        grdData->closePersistentEditor(grdData->currentIndex());
     return model_->postPending();
 }
 

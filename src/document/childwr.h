@@ -114,7 +114,9 @@ public:
     const QList<std::uint32_t>& markedList() const { return marks_.list(); }
     // Exactly these records marked, in this order; the totals summed afresh.
     void replaceMarks(const QList<std::uint32_t>& records);
-    // Posts the row being edited through the entry rules; false when the engine refused.
+    // Takes the value of an open in-cell editor and posts the row being edited through the entry
+    // rules; false when the engine refused. Every command that reads the whole working copy
+    // (close, save, check, copy, print) calls it first.
     bool postPendingEdit();
     // Starts a new record at the end (insert state).
     void appendRow();

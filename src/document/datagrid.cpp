@@ -32,6 +32,14 @@ int TDataGrid::rowHeight() const {
     return qRound(fontMetrics().height() * 1.2);
 }
 
+void TDataGrid::commitEditor() {
+    if (state() != QAbstractItemView::EditingState) return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 bool TDataGrid::event(QEvent* e) {
     // The popup's shortcuts win while the grid has the focus.
     if (e->type() == QEvent::ShortcutOverride) {

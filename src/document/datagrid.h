@@ -17,6 +17,8 @@ class TDataGrid : public QTableView {
 public:
     explicit TDataGrid(TfmMDIChild* owner);
     int rowHeight() const;
+    // The value in an open in-cell editor goes to the model and the editor closes.
+    void commitEditor();
 
 protected:
     bool event(QEvent* e) override;

@@ -115,6 +115,13 @@ void DeleteNewTemps(const QString& tempFolder) {
         QFile::remove(dir.filePath(name));
 }
 
+QString SetAsideLeftOver(const QString& path) {
+    QString target = WithExtension(path, QStringLiteral("bad"));
+    for (int n = 1; QFileInfo::exists(target); ++n)
+        target = WithExtension(path, QString::number(n) + QStringLiteral(".bad"));
+    return QFile::rename(path, target) ? target : QString();
+}
+
 bool IsOldReportFile(const QString& path) {
     QString differences;
     if (CheckTableLayout(path, ReportLayout(), differences)) return false;

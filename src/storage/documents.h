@@ -32,6 +32,9 @@ QStringList FindLeftOverCopies(const QString& tempFolder, const QStringList& ope
 qint64 EstimateRecordCount(qint64 fileSize);
 QString RecoveryQuestion(qint64 count);
 void DeleteNewTemps(const QString& tempFolder);
+// Renames a left-over that cannot be restored to a free name the scan does not look for
+// ("tbl*.bad"); the new path, or empty when it could not be renamed.
+QString SetAsideLeftOver(const QString& path);
 
 // Whether a file to open is of the old report layout (false: the report layout). A file of
 // neither raises ETmpTable "Ошибка открытия таблицы:\n\r" with the differences from the old

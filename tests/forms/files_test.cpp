@@ -699,7 +699,7 @@ TEST_F(FilesRecoveryTest, RecoveredWorkingCopyHoldsThePostedEdit) {
     TfmMDIChild* w = frame->documents()[0];
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Форма 1ДФ - восстановлен 1"));
     EXPECT_TRUE(w->IsNewDocument);
-    EXPECT_TRUE(w->Saved);
+    EXPECT_FALSE(w->Saved); // never saved anywhere
     EXPECT_EQ(w->DocumentFileName, QStringLiteral("NONAME1.DBF"));
     EXPECT_EQ(QFileInfo(w->WorkingCopyName).fileName(), leftOver);
     ASSERT_EQ(w->tblData.recordCount(), 5u);
@@ -710,10 +710,14 @@ TEST_F(FilesRecoveryTest, RecoveredWorkingCopyHoldsThePostedEdit) {
     EXPECT_FALSE(QFileInfo::exists(temp() + QStringLiteral("new1.tmp")));
     EXPECT_FALSE(QFileInfo::exists(temp() + QStringLiteral("newABC.tmp")));
 
-    // An untouched restored window closes without a question, taking its file along.
+    // Closing it asks; No lets it go, taking its file along.
+    user.answers << MsgResult::No;
     frame->mnFileCloseClick();
     settle();
-    EXPECT_EQ(user.messages.size(), 1);
+    ASSERT_EQ(user.messages.size(), 2);
+    EXPECT_EQ(user.messages[1].caption, QStringLiteral("Форма 1ДФ - восстановлен 1"));
+    EXPECT_EQ(user.messages[1].text, QStringLiteral("Файл был изменен. Сохранить изменения?"));
+    EXPECT_TRUE(frame->documents().isEmpty());
     EXPECT_EQ(filesIn(temp()), QStringList());
 }
 
@@ -759,10 +763,12 @@ TEST_F(FilesRecoveryTest, RecoveredWindowSavedWithoutADialogKeepsTheUsersNonameF
     EXPECT_EQ(readRecords(w->DocumentFileName, {"NP"}).rows.size(), 5);
 }
 
-TEST_F(FilesRecoveryTest, LeftOverThatCannotBeOpenedStaysForTheNextStart) {
-    crashWithOneEdit({});
-    const QString broken = temp() + QStringLiteral("tblBAD.tmp");
-    writeBytes(broken, QByteArray(577 + 137 * 5 + 1, 'z'));
+TEST_F(FilesRecoveryTest, LeftOverHeldByAnotherOpenerStaysForTheNextStart) {
+    crashWithOneEdit({QStringLiteral("tblBUSY.tmp")});
+    const QString busy = temp() + QStringLiteral("tblBUSY.tmp");
+    DeleteCompanionFiles(busy);
+    dbf::Table holder;
+    holder.open(busy.toStdString());
     user.answers << MsgResult::Yes;
     frame->ScanForUnsavedTables();
     settle();
@@ -774,12 +780,105 @@ TEST_F(FilesRecoveryTest, LeftOverThatCannotBeOpenedStaysForTheNextStart) {
     EXPECT_EQ(user.messages[1].icon, MsgIcon::Error);
     EXPECT_TRUE(user.messages[1].stayOnTop);
     EXPECT_TRUE(frame->documents().isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(broken));
+    EXPECT_TRUE(QFileInfo::exists(busy));
+}
+
+// A left-over that no start can restore is reported once and put aside; the start goes on.
+TEST_F(FilesRecoveryTest, LeftOverThatCannotBeRestoredIsPutAsideOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        QString reason; // the start of the reason shown
+    };
+    const QList<Case> cases = {
+        {"damaged", [](const QString& p) { writeBytes(p, QByteArray(577 + 137 * 5 + 1, 'z')); },
+         QString()},
+        {"report layout",
+         [](const QString& p) {
+             writeReport(p, {{1, "1010101010", 5, 1}});
+         },
+         QStringLiteral("  - количество полей")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newHome();
+        crashWithOneEdit({});
+        const QString leftOver = temp() + QStringLiteral("tblX1.tmp");
+        c.make(leftOver);
+        const QByteArray bytes = bytesOf(leftOver);
+        user.answers << MsgResult::Yes;
+        frame->ScanForUnsavedTables();
+        settle();
+        ASSERT_EQ(user.messages.size(), 2);
+        EXPECT_EQ(user.messages[1].caption, QStringLiteral("Восстановление"));
+        EXPECT_EQ(user.messages[1].icon, MsgIcon::Error);
+        const QString kept = temp() + QStringLiteral("tblX1.bad");
+        EXPECT_TRUE(user.messages[1].text.startsWith(
+            QStringLiteral("Не удается восстановить таблицу 1ДФ:\r\n") + c.reason));
+        EXPECT_TRUE(user.messages[1].text.endsWith(QStringLiteral("\r\nФайл сохранен под именем ") +
+                                                   kept + u'.'));
+        EXPECT_TRUE(frame->documents().isEmpty());
+        EXPECT_EQ(filesIn(temp()), QStringList{QStringLiteral("tblX1.bad")});
+        EXPECT_EQ(bytesOf(kept), bytes);
+
+        // The next start does not offer it again.
+        user.clear();
+        frame.reset();
+        makeFrame();
+        frame->ScanForUnsavedTables();
+        EXPECT_TRUE(user.messages.isEmpty());
+        EXPECT_EQ(filesIn(temp()), QStringList{QStringLiteral("tblX1.bad")});
+    }
 }
 
 // --------------------------------------------------------------------------- Command line
 
-TEST_F(FilesTest, CommandLineNameOfAMissingFileStartsANewReport) {
+// The program started in another folder than its own: relative names are that folder's.
+class CommandLineTest : public FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        ASSERT_TRUE(cwd.isValid());
+        previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    }
+    void TearDown() override {
+        QDir::setCurrent(previous);
+        FilesTest::TearDown();
+    }
+    QString here(const QString& name) const { return QDir(cwd.path()).filePath(name); }
+    QTemporaryDir cwd;
+    QString previous;
+};
+
+TEST_F(CommandLineTest, RelativeNamesAreTheCurrentFoldersAndSaveWritesThere) {
+    // MINE.1 is here; R.1 only in the program folder, which must stay untouched.
+    const QString mine = here(QStringLiteral("MINE.1"));
+    writeReport(mine, {{1, "1010101010"}, {2, "2020202020"}});
+    const QString program = ProgramFolder() + QStringLiteral("R.1");
+    writeReport(program, {{9, "2020202020"}});
+    const QByteArray programBytes = bytesOf(program);
+    makeFrame();
+    frame->OpenCommandLineFiles({QStringLiteral("MINE.1"), QStringLiteral("R.1")});
+    settle();
+    EXPECT_TRUE(user.messages.isEmpty());
+    const QList<TfmMDIChild*> windows = frame->documents();
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_FALSE(windows[0]->IsNewDocument);
+    EXPECT_EQ(windows[0]->SourceFileName, mine);
+    EXPECT_EQ(windows[0]->tblData.recordCount(), 2u);
+    EXPECT_TRUE(windows[1]->IsNewDocument);
+    EXPECT_EQ(windows[1]->DocumentFileName, here(QStringLiteral("R.1")));
+
+    appendRows(windows[0], {{3, "1010101010"}});
+    windows[0]->Saved = false;
+    frame->mnFileSaveAllClick();
+    EXPECT_EQ(readRecords(mine, {"NP"}).rows.size(), 3);
+    EXPECT_EQ(readRecords(here(QStringLiteral("R.1")), {"NP"}).rows.size(), 0);
+    EXPECT_EQ(bytesOf(program), programBytes);
+}
+
+TEST_F(CommandLineTest, CommandLineNameOfAMissingFileStartsANewReport) {
     makeFrame();
     writeBytes(temp() + QStringLiteral("new7.tmp"), "x");
     const QString elsewhere = data(QStringLiteral("LATER.3"));
@@ -789,7 +888,7 @@ TEST_F(FilesTest, CommandLineNameOfAMissingFileStartsANewReport) {
     const QList<TfmMDIChild*> windows = frame->documents();
     ASSERT_EQ(windows.size(), 2);
     EXPECT_TRUE(windows[0]->IsNewDocument);
-    EXPECT_EQ(windows[0]->DocumentFileName, ProgramFolder() + QStringLiteral("FUTURE.1"));
+    EXPECT_EQ(windows[0]->DocumentFileName, here(QStringLiteral("FUTURE.1")));
     EXPECT_EQ(windows[0]->windowTitle(), QStringLiteral("Форма 1ДФ - новый файл 1"));
     EXPECT_TRUE(windows[1]->IsNewDocument);
     EXPECT_EQ(windows[1]->DocumentFileName, elsewhere);
@@ -803,7 +902,7 @@ TEST_F(FilesTest, CommandLineNameOfAMissingFileStartsANewReport) {
     EXPECT_TRUE(user.saveRequests.isEmpty());
     EXPECT_TRUE(user.messages.isEmpty());
     EXPECT_EQ(readRecords(elsewhere, {"TIN"}).rows, (QList<QStringList>{{"2020202020"}}));
-    EXPECT_EQ(readRecords(ProgramFolder() + QStringLiteral("FUTURE.1"), {"TIN"}).rows.size(), 0);
+    EXPECT_EQ(readRecords(here(QStringLiteral("FUTURE.1")), {"TIN"}).rows.size(), 0);
 }
 
 TEST_F(FilesTest, CommandLineNamingTheSameFileTwiceFailsTheSecond) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -44,6 +45,14 @@ template <class Pred> bool waitUntil(Pred done, int milliseconds = 5000) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// The program that tests start as a real process: the build's, unless TALVER_EXE names another.
+inline QString talverExe() {
+    const QString named = qEnvironmentVariable("TALVER_EXE");
+    if (!named.isEmpty()) return named;
+    const QFileInfo built(QStringLiteral(TALVER_EXE_PATH));
+    return built.isExecutable() ? built.canonicalFilePath() : QString();
 }
 
 } // namespace talver::test

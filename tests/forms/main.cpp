@@ -1,11 +1,11 @@
 // The forms tests need a QApplication; they run on the offscreen platform unless told otherwise.
-#include <QApplication>
+#include "app/application.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TApplication app(argc, argv); // its guard is off until a test gives it an interaction
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -17,14 +17,6 @@ using namespace talver::test;
 
 namespace {
 
-// The build names the program; TALVER_EXE may point elsewhere.
-QString talverExe() {
-    const QString named = qEnvironmentVariable("TALVER_EXE");
-    if (!named.isEmpty()) return named;
-    const QFileInfo built(QStringLiteral(TALVER_EXE_PATH));
-    return built.isExecutable() ? built.canonicalFilePath() : QString();
-}
-
 QProcessEnvironment programEnvironment(const TempHome& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TALVER_HOME"), home.path());

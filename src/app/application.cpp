@@ -1,0 +1,50 @@
+#include "app/application.h"
+
+#include "core/errors.h"
+
+#include <cstdio>
+#include <new>
+
+using namespace talver;
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    if (!interaction_) return QApplication::notify(receiver, event);
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowError(std::current_exception());
+    }
+    return false;
+}
+
+QString TApplication::ErrorText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Недостаточно памяти для выполнения операции.");
+    } catch (const ProgramError& e) {
+        return e.text();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Неизвестная ошибка.");
+}
+
+void TApplication::ShowError(std::exception_ptr error) {
+    const QString text = ErrorText(error);
+    // An error raised again while its box is up (a paint that fails) gets no second box.
+    if (!interaction_ || showing_) {
+        std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+        return;
+    }
+    showing_ = true;
+    try {
+        interaction_->message(applicationDisplayName(), text, MsgIcon::Error);
+    } catch (...) {
+        // Nothing more can be shown; the program goes on.
+    }
+    showing_ = false;
+}
