@@ -1,7 +1,7 @@
 // The frame's file commands: reference tables at start, new, open, convert, recover, close.
+#include "app/mainr.h"
 #include "core/errors.h"
 #include "core/folders.h"
-#include "app/mainr.h"
 #include "document/childwr.h"
 #include "editing/recordbuffer.h"
 #include "storage/convert.h"
@@ -143,6 +143,7 @@ TfmMDIChild* TfmMain::OpenReportWindow(const QString& path, bool newDocument) {
         child->WorkingCopyName = MakeTempFileName(TempFolder(), QStringLiteral("tbl"));
         QString source = path;
         if (!newDocument) {
+            makeWritable(path);
             if (IsOldReportFile(path)) {
                 child->setWindowTitle(QStringLiteral("Импорт из ") + fileNameOf(path) +
                                       QStringLiteral("..."));
