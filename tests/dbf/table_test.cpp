@@ -1433,6 +1433,25 @@ TEST_F(TableTest, StructureReadsTheHeaderWithTheChecksOfOpen) {
     EXPECT_EQ(codeOf([&] { Table::structure(file("missing.dbf")); }), Code::Io);
 }
 
+namespace {
+
+// The code of the error a call is refused with and whether its text holds `part`, as
+// "BadFile: <part>"; "accepted" when there is no error.
+std::string refusal(const std::function<void()>& call, const std::string& part = "слишком велика") {
+    try {
+        call();
+    } catch (const Error& e) {
+        const char* code = e.code() == Code::BadFile ? "BadFile"
+                           : e.code() == Code::Io    ? "Io"
+                                                     : "other";
+        const bool holds = std::string(e.what()).find(part) != std::string::npos;
+        return std::string(code) + ": " + (holds ? part : std::string(e.what()));
+    }
+    return "accepted";
+}
+
+} // namespace
+
 // Readers keep out writers, not each other: two checks of one file at once both read it.
 TEST_F(TableTest, StructureIsAReaderBesideOtherReaders) {
     const std::string p = people("s.dbf", {"ANNA"});
@@ -1477,13 +1496,7 @@ TEST_F(TableTest, SparseFileOfAThousandMillionRecordsIsRefused) {
     };
     for (const auto& [name, read] : readers) {
         SCOPED_TRACE(name);
-        try {
-            read();
-            ADD_FAILURE() << "accepted";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.code(), Code::BadFile);
-            EXPECT_NE(std::string(e.what()).find("слишком велика"), std::string::npos) << e.what();
-        }
+        EXPECT_EQ(refusal(read), "BadFile: слишком велика");
     }
     EXPECT_EQ(target.recordCount(), 0u);
 }
@@ -1493,15 +1506,8 @@ TEST_F(TableTest, OnlyARegularFileIsATable) {
     fs::create_directories(folder);
     for (const auto& read : std::vector<std::function<void()>>{
              [&] { Table().open(folder); }, [&] { Table().open(folder, OpenMode::Shared); },
-             [&] { Table::structure(folder); }}) {
-        try {
-            read();
-            ADD_FAILURE() << "accepted";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.code(), Code::Io);
-            EXPECT_NE(std::string(e.what()).find("это папка"), std::string::npos) << e.what();
-        }
-    }
+             [&] { Table::structure(folder); }})
+        EXPECT_EQ(refusal(read, "это папка"), "Io: это папка");
 }
 
 TEST_F(TableTest, ValidValuesAreToldFromWhatTheGettersReadAsZeroOrEmpty) {
