@@ -144,6 +144,7 @@ TfmMDIChild* TfmMain::OpenReportWindow(const QString& path, bool newDocument) {
         child->WorkingCopyName = MakeTempFileName(TempFolder(), QStringLiteral("tbl"));
         QString source = path;
         if (!newDocument) {
+            makeWritable(path);
             if (IsOldReportFile(path)) {
                 child->setWindowTitle(QStringLiteral("Импорт из ") + fileNameOf(path) +
                                       QStringLiteral("..."));

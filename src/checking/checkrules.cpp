@@ -233,6 +233,31 @@ std::string trimmed(std::string_view s) {
     return std::string(trimmedView(s));
 }
 
+// A field whose bytes are no value of its type: the getters would read it as 0 or empty and
+// the check would pass what the file does not hold. The caller names the record.
+class BadValue : public std::runtime_error {
+public:
+    explicit BadValue(const QString& text) : std::runtime_error("bad value"), text(text) {}
+    QString text;
+};
+
+void requireValid(const dbf::Table& t, int field) {
+    if (t.hasValidValue(field)) return;
+    const dbf::FieldInfo& f = t.field(field);
+    throw BadValue(QStringLiteral("поле %1 %2 «%3»")
+                       .arg(QString::fromLatin1(f.name.c_str()),
+                            f.type == 'D' ? QStringLiteral("содержит невозможную дату")
+                                          : QStringLiteral("содержит не число"),
+                            fromDbf(t.getTrimmed(field))));
+}
+
+// A date field; only blanks are the empty date.
+dbf::Date dateValue(const dbf::Table& t, int field) {
+    const dbf::Date d = t.getDate(field);
+    if (d.isNull()) requireValid(t, field);
+    return d;
+}
+
 // A number field as text: general format, up to 15 significant digits, whole numbers without
 // decimals, empty for an empty field. `value` gets the field as an integer (0 when empty).
 // Fields go by index: the check reads some fifteen per record.
@@ -246,6 +271,7 @@ std::string numberText(const dbf::Table& t, int field, std::string_view bytes, l
         auto [end, ec] = std::from_chars(first, last, value);
         if (ec == std::errc() && end == last) return std::to_string(value);
     }
+    requireValid(t, field);
     value = t.getInt(field);
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.15g", t.getDouble(field));
@@ -289,7 +315,10 @@ std::int64_t amountUnits(const dbf::Table& t, int field, std::string_view bytes)
                 next = text[i] - '0';
         }
     }
-    if (!plain) return std::llround(t.getDouble(field) * 10000.0);
+    if (!plain) {
+        requireValid(t, field);
+        return std::llround(t.getDouble(field) * 10000.0);
+    }
     for (; decimals < 4; ++decimals) whole *= 10;
     if (next >= 5) ++whole;
     return negative ? -whole : whole;
@@ -352,6 +381,8 @@ private:
         if (result_.failure.isEmpty()) result_.failure = text;
     }
     bool staffFound();
+    // The current record of the working copy by its position and NP, for failure texts.
+    QString recordName() const;
 
     const CheckContext& c_;
     dbf::Table& data_;
@@ -373,6 +404,7 @@ private:
     std::vector<CodeRange> incomeKinds_, benefitCodes_;
 
     long long year_ = 0, quarter_ = 0;
+    QString periodRecord_; // the record the year and quarter come from
     std::int64_t ordinary_[4] = {}, totals_[4] = {};
     int directors_ = 0, accountants_ = 0, totalsCount_ = 0;
     std::uint32_t directorRec_ = 0, accountantRec_ = 0, totalsRec_ = 0;
@@ -468,12 +500,19 @@ void Checker::pass() {
     requireWorkingLayout(data_);
     incomeKinds_ = readCodes(c_.refs.tblOzn, "OZN_DOX");
     benefitCodes_ = readCodes(c_.refs.tblLgt, "KOD_P");
-    if (data_.recordCount() > 0) {
-        year_ = data_.getInt("RIK");
-        quarter_ = data_.getInt("PERIOD");
-    }
     fields_.resolve(data_);
     copyFields_.resolve(copy_);
+    if (data_.recordCount() > 0) {
+        periodRecord_ = recordName();
+        try {
+            requireValid(data_, fields_.rik);
+            requireValid(data_, fields_.period);
+        } catch (const BadValue& e) {
+            throw ProgramError(periodRecord_ + QStringLiteral(": ") + e.text);
+        }
+        year_ = data_.getInt(fields_.rik);
+        quarter_ = data_.getInt(fields_.period);
+    }
     if (spr_.isOpen()) {
         sprHired_ = spr_.fieldIndex("D_PRIYN");
         sprFired_ = spr_.fieldIndex("D_ZVILN");
@@ -485,17 +524,30 @@ void Checker::pass() {
     // The copy only grows during the pass: its records wait in memory for one block write.
     copy_.setFastMode(true);
     long long done = 0;
-    for (data_.goTop(); !data_.eof(); data_.skip()) {
-        rec_.read(data_, fields_);
-        if (rec_.np == kDirectorNp || rec_.np == kAccountantNp || rec_.np == kTotalsNp)
-            special();
-        else
-            ordinary();
-        if (c_.progress.ProgressStep(++done)) {
-            result_.stopped = true;
-            break;
+    try {
+        for (data_.goTop(); !data_.eof(); data_.skip()) {
+            rec_.read(data_, fields_);
+            if (rec_.np == kDirectorNp || rec_.np == kAccountantNp || rec_.np == kTotalsNp)
+                special();
+            else
+                ordinary();
+            if (c_.progress.ProgressStep(++done)) {
+                result_.stopped = true;
+                break;
+            }
         }
+    } catch (const BadValue& e) {
+        throw ProgramError(recordName() + QStringLiteral(": ") + e.text);
+    } catch (const ProgramError& e) {
+        // No date from the report's year and quarter: they come from the record named.
+        throw ProgramError(periodRecord_ + QStringLiteral(", поля RIK и PERIOD: ") + e.text());
     }
+}
+
+QString Checker::recordName() const {
+    return QStringLiteral("Запись № %1 (NP %2)")
+        .arg(data_.recNo())
+        .arg(fromDbfTrimmed(data_.rawField(fields_.np)));
 }
 
 void Checker::Fields::resolve(const dbf::Table& t) {
@@ -534,8 +586,8 @@ void Checker::Record::read(const dbf::Table& t, const Fields& f) {
     number(f.oznaka, oznaka, oznakaText);
     kod.assign(trimmedView(f.in(record, f.kod)));
     tin.assign(f.in(record, f.tin));
-    hired = t.getDate(f.hired);
-    fired = t.getDate(f.fired);
+    hired = dateValue(t, f.hired);
+    fired = dateValue(t, f.fired);
     for (int i = 0; i < 4; ++i) units[i] = amountUnits(t, f.sums[i], f.in(record, f.sums[i]));
     key.clear();
     appendPadded(key, tin, 10);

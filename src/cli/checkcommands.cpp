@@ -1,9 +1,9 @@
 #include "cli/checkcommands.h"
 
+#include "checking/checkrules.h"
 #include "core/errors.h"
 #include "core/folders.h"
 #include "core/progress.h"
-#include "checking/checkrules.h"
 #include "reference/reftables.h"
 #include "reference/requisites.h"
 #include "storage/documents.h"
@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <new>
+#include <sys/stat.h>
 
 namespace talver::cli {
 namespace {
@@ -24,6 +26,19 @@ const QString kNoFindings = QStringLiteral("Проверка таблицы за
 void print(FILE* f, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+}
+
+// The text for the user: the program's own, or the engine's reason.
+QString reasonOf(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const ProgramError*>(&e)) return own->text();
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return QStringLiteral("Недостаточно памяти");
+    return QString::fromUtf8(e.what());
+}
+
+QString openFailure(const dbf::Error& e) {
+    return (e.code() == dbf::Error::Code::InUse ? QStringLiteral("Ошибка совместного доступа:\n\r")
+                                                : QStringLiteral("Ошибка открытия таблицы:\n\r")) +
+           QString::fromUtf8(e.what());
 }
 
 // The program's reference tables, read from copies so that a running program keeps its own
@@ -68,8 +83,12 @@ struct Checked {
 // Loads a report (an old-layout one converted as the open command does with its default boxes)
 // into a working copy and checks it. Raises ProgramError with the text the program would show.
 Checked checkFile(Workspace& ws, const QString& file, const QString& tag) {
-    if (!QFileInfo(file).isFile())
-        throw ProgramError(QStringLiteral("Ошибка открытия таблицы:\n\r"));
+    try { // the reason a file cannot be read at all, from its header alone
+        dbf::Table::structure(file.toStdString());
+    } catch (const dbf::Error& e) {
+        throw ProgramError(QStringLiteral("Ошибка открытия таблицы:\n\r") +
+                           QString::fromUtf8(e.what()));
+    }
     QString source = file;
     if (IsOldReportFile(file)) {
         source = ws.dir.filePath(tag + QStringLiteral(".converted"));
@@ -103,9 +122,7 @@ Checked checkFile(Workspace& ws, const QString& file, const QString& tag) {
         if (checked.result.failed()) throw ProgramError(checked.result.failure);
         return checked;
     } catch (const dbf::Error& e) {
-        throw ProgramError(e.code() == dbf::Error::Code::InUse
-                               ? QStringLiteral("Ошибка совместного доступа")
-                               : QStringLiteral("Ошибка открытия таблицы"));
+        throw ProgramError(openFailure(e));
     }
 }
 
@@ -132,6 +149,15 @@ QString shownText(const QString& text) {
     return shown.trimmed();
 }
 
+// One file under two names (a hard or symbolic link, another path): the same device and inode.
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 } // namespace
 
 int check(const QStringList& files, FILE* out, FILE* err) {
@@ -145,8 +171,9 @@ int check(const QStringList& files, FILE* out, FILE* err) {
                 const QStringList lines = findingLines(false);
                 printFindings(out, file, lines);
                 if (!lines.isEmpty() && status == 0) status = 1;
-            } catch (const ProgramError& e) {
-                print(err, file + QStringLiteral(": ") + shownText(e.text()) + QLatin1Char('\n'));
+            } catch (const std::exception& e) {
+                print(err,
+                      file + QStringLiteral(": ") + shownText(reasonOf(e)) + QLatin1Char('\n'));
                 status = 2;
             }
         }
@@ -159,8 +186,8 @@ int check(const QStringList& files, FILE* out, FILE* err) {
 }
 
 int fix(const QString& file, const QString& output, bool force, FILE* out, FILE* err) {
-    const QFileInfo in(file), target(output);
-    if (target.exists() && in.exists() && in.canonicalFilePath() == target.canonicalFilePath()) {
+    const QFileInfo target(output);
+    if (sameFile(file, output)) {
         print(err, output + QStringLiteral(": the input file is never overwritten\n"));
         return 2;
     }
@@ -187,10 +214,8 @@ int fix(const QString& file, const QString& output, bool force, FILE* out, FILE*
             return 2;
         }
         return manual.isEmpty() ? 0 : 1;
-    } catch (const ProgramError& e) {
-        print(err, file + QStringLiteral(": ") + shownText(e.text()) + QLatin1Char('\n'));
     } catch (const std::exception& e) {
-        print(err, file + QStringLiteral(": ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+        print(err, file + QStringLiteral(": ") + shownText(reasonOf(e)) + QLatin1Char('\n'));
     }
     return 2;
 }

@@ -7,7 +7,6 @@
 #include "storage/layouts.h"
 
 #include <QByteArray>
-#include <QFileInfo>
 
 namespace talver::cli {
 namespace {
@@ -92,14 +91,10 @@ int exportCsv(const QString& file, FILE* out, FILE* err) {
 }
 
 int layout(const QString& file, FILE* out, FILE* err) {
-    if (!QFileInfo(file).isFile()) return failure(err, file, QStringLiteral("no such file"));
-    {
-        dbf::Table probe; // the reason a file cannot be read at all
-        try {
-            probe.open(file.toStdString(), dbf::OpenMode::Shared);
-        } catch (const dbf::Error& e) {
-            return failure(err, file, QString::fromUtf8(e.what()));
-        }
+    try { // the reason a file cannot be read at all, from its header alone
+        dbf::Table::structure(file.toStdString());
+    } catch (const dbf::Error& e) {
+        return failure(err, file, QString::fromUtf8(e.what()));
     }
     QString reportDifferences;
     for (const auto& named : AllLayouts()) {

@@ -43,6 +43,12 @@ constexpr char kTerminator = 0x0D;
 constexpr unsigned char kCodePage1251 = 0xC9;
 constexpr const char* kNsxMagic = "TALVER NSX 1";
 constexpr std::size_t kPrefetchAhead = 4;
+// dBASE files end below 2 GiB: offsets are signed 32-bit numbers.
+constexpr std::uint64_t kMaxTableBytes = std::uint64_t(1) << 31;
+// A header is at most 65,535 bytes long.
+constexpr std::size_t kMaxHeaderBytes = 65536;
+// Our index files name a few tags; anything much larger is not one of them.
+constexpr std::uint64_t kMaxIndexFileBytes = 1 << 20;
 
 [[noreturn]] void fail(Code code, const std::string& text) {
     throw Error(code, text);
@@ -209,14 +215,23 @@ std::string readWhole(int fd, const std::string& path, std::size_t limit = SIZE_
 FileHandle openLocked(const std::string& path, OpenMode mode, bool forWriting) {
     int fd = -1;
     if (forWriting) {
-        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } else {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     }
     if (fd < 0) fail(Code::Io, "Не удалось открыть файл " + path + ": " + sysError());
     FileHandle file(fd);
+    // Opened without waiting (a FIFO would block a plain open); only a regular file is a table.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        fail(Code::Io, "Не удалось открыть файл " + path + ": " + sysError());
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : 0;
+        fail(Code::Io, "Не удалось открыть файл " + path + ": " +
+                           (errno ? sysError() : std::string("это не обычный файл")));
+    }
     int op = (mode == OpenMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     while (::flock(fd, op) != 0) {
         if (errno == EINTR) continue;
@@ -362,9 +377,41 @@ Layout parseLayout(const std::string& file, std::uint64_t fileSize, const std::s
                          std::uint64_t(lay.count) * std::uint64_t(lay.recordLength);
     if (need > fileSize)
         bad("число записей " + std::to_string(lay.count) + " больше, чем помещается в файле");
+    // The whole table is held in memory; a sparse file may claim any count its size allows.
+    if (need >= kMaxTableBytes)
+        fail(Code::BadFile, "Таблица DBF слишком велика: " + path + " (" +
+                                std::to_string(lay.count) +
+                                " записей; таблица DBF не бывает больше 2 ГБ)");
     lay.header = file.substr(0, std::size_t(lay.headerLength));
     indexNames(lay);
     return lay;
+}
+
+// The header, read alone; `fileSize` gets the size of the whole file.
+Layout readLayout(int fd, const std::string& path, std::uint64_t& fileSize) {
+    const std::string head = readWhole(fd, path, kMaxHeaderBytes, &fileSize);
+    return parseLayout(head, fileSize, path);
+}
+
+// The records the header counts, read straight into their buffer.
+std::string readRecords(int fd, const Layout& lay, const std::string& path) {
+    std::string records;
+    try {
+        records.resize(std::size_t(lay.count) * std::size_t(lay.recordLength));
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        fail(Code::Io, "Не удалось прочитать файл " + path + ": " + sysError());
+    }
+    std::size_t done = 0;
+    while (done < records.size()) {
+        ssize_t n = ::pread(fd, records.data() + done, records.size() - done,
+                            off_t(lay.headerLength) + off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(Code::Io, "Не удалось прочитать файл " + path + ": " + sysError());
+        if (n == 0) fail(Code::BadFile, "Таблица DBF повреждена: " + path + " (файл стал короче)");
+        done += std::size_t(n);
+    }
+    return records;
 }
 
 // ---- numbers and dates -----------------------------------------------------------------------
@@ -1119,10 +1166,12 @@ struct Table::Impl {
             fail(Code::Io, "Не удалось открыть индексный файл " + ipath + ": " + sysError());
         }
         FileHandle f(fd);
-        std::string text = readWhole(fd, ipath);
+        std::uint64_t size = 0;
+        std::string text = readWhole(fd, ipath, kMaxIndexFileBytes + 1, &size);
         auto bad = [&](const std::string& why) -> void {
             fail(Code::BadFile, "Индексный файл повреждён: " + ipath + " (" + why + ")");
         };
+        if (size > kMaxIndexFileBytes) bad("слишком велик");
         std::string magic = std::string(kNsxMagic) + "\n";
         if (text.compare(0, magic.size(), magic) != 0) bad("это не индекс этой программы");
         std::size_t at = magic.size();
@@ -1301,26 +1350,23 @@ void Table::create(const std::string& path, const std::vector<FieldDef>& fields)
 }
 
 std::vector<FieldInfo> Table::structure(const std::string& path) {
-    FileHandle file = openLocked(path, OpenMode::Exclusive, false);
-    // A header is at most 65,535 bytes long: the records themselves are not read.
+    // A reader: it does not keep other readers out. The records themselves are not read.
+    FileHandle file = openLocked(path, OpenMode::Shared, false);
     std::uint64_t size = 0;
-    const std::string head = readWhole(file.get(), path, 65536, &size);
-    return parseLayout(head, size, path).fields;
+    return readLayout(file.get(), path, size).fields;
 }
 
 void Table::open(const std::string& path, OpenMode mode) {
     close();
     FileHandle file = openLocked(path, mode, true);
-    std::string bytes = readWhole(file.get(), path);
-    Layout lay = parseLayout(bytes, bytes.size(), path);
+    std::uint64_t size = 0;
+    Layout lay = readLayout(file.get(), path, size);
+    std::string records = readRecords(file.get(), lay, path);
 
     d->path = path;
     d->mode = mode;
     d->lay = std::move(lay);
-    // The records stay in the buffer they were read into: no second copy of the file.
-    bytes.erase(0, std::size_t(d->lay.headerLength));
-    bytes.resize(std::size_t(d->lay.count) * std::size_t(d->lay.recordLength));
-    d->data = std::move(bytes);
+    d->data = std::move(records);
     d->blank.assign(d->recLen(), ' ');
     d->file = std::move(file);
     d->isOpen = true;
@@ -1579,6 +1625,24 @@ bool blankText(std::string_view text) {
     return std::all_of(text.begin(), text.end(), isBlankByte);
 }
 
+bool validValue(const FieldInfo& f, std::string_view bytes) {
+    if (blankText(bytes)) return true;
+    bool negative = false;
+    switch (f.type) {
+    case 'N':
+    case 'F':
+        return plainDecimal(bytes, negative);
+    case 'D':
+        return !dateOf(bytes).isNull();
+    case 'L': {
+        const char c = upperAscii(bytes.front());
+        return c == 'T' || c == 'F' || c == 'Y' || c == 'N' || c == '?';
+    }
+    default:
+        return true;
+    }
+}
+
 // The stored bytes of `value` in field f.
 std::string stringBytes(const FieldInfo& f, std::string_view value) {
     std::string bytes;
@@ -1695,6 +1759,10 @@ Date Table::getDate(int index) const {
 }
 bool Table::isBlank(int index) const {
     return blankText(rawField(index));
+}
+bool Table::hasValidValue(int index) const {
+    const FieldInfo& f = d->fieldAt(index);
+    return validValue(f, d->bytesOf(f));
 }
 void Table::setString(int index, std::string_view value) {
     const FieldInfo& f = d->fieldAt(index);
@@ -1883,8 +1951,9 @@ void Table::appendFrom(const std::string& path) {
     std::string bytes;
     {
         FileHandle f = openLocked(path, OpenMode::Shared, false);
-        bytes = readWhole(f.get(), path);
-        src = parseLayout(bytes, bytes.size(), path);
+        std::uint64_t size = 0;
+        src = readLayout(f.get(), path, size);
+        bytes = readRecords(f.get(), src, path);
     }
 
     enum class How { Copy, Text, Number };
@@ -1938,7 +2007,7 @@ void Table::appendFrom(const std::string& path) {
     d->data.resize(keep + std::size_t(src.count) * len + 1, ' ');
     try {
         for (std::size_t i = 0; i < src.count; ++i) {
-            const char* s = bytes.data() + std::size_t(src.headerLength) + i * srcLen;
+            const char* s = bytes.data() + i * srcLen;
             char* t = d->data.data() + keep + i * len;
             t[0] = s[0] == '*' ? '*' : ' ';
             for (const Run& r : runs) std::memcpy(t + r.to, s + r.from, r.size);

@@ -157,6 +157,9 @@ public:
     double getDouble(int index) const;
     Date getDate(int index) const;
     bool isBlank(int index) const;
+    // The field holds what its type allows: blanks, or a number (N, F), a calendar date (D),
+    // a logical letter (L); C holds anything. The getters read anything else as 0 or empty.
+    bool hasValidValue(int index) const;
     void setString(int index, std::string_view value);
     void setInt(int index, long long value);
     void setDouble(int index, double value);

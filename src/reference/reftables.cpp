@@ -59,7 +59,8 @@ void openReference(dbf::Table& table, const QString& folder, const TableKind& ki
         }
         if (!imported) createEmpty(path, kind);
     }
-    QString differences; // the check clears a read-only mark first
+    makeWritable(path);
+    QString differences;
     if (!CheckTableLayout(path, kind.layout(), differences) && !differences.isEmpty()) {
         ui.message(QString(), QString::fromUtf8(kind.openHeader) + differences, MsgIcon::None);
         if (backup) {

@@ -159,6 +159,10 @@ bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int 
         std::string record(size_t(working.recordSize()), ' ');
         for (source.goTop(); !source.eof(); source.skip()) {
             const std::string_view in = source.rawRecordView();
+            if (in[0] == '*') { // marked deleted: not part of the report
+                if (step && step(source.recNo())) return false;
+                continue;
+            }
             std::fill(record.begin(), record.end(), ' ');
             for (const Span& s : spans)
                 std::copy_n(in.data() + s.from, s.width, record.data() + s.to);
@@ -201,10 +205,11 @@ void ConvertOldFile(const QString& oldPath, const QString& newPath, bool paid, b
     dbf::Table target, old;
     target.open(newPath.toStdString());
     target.zap();
-    makeWritable(oldPath);
-    old.open(oldPath.toStdString());
+    // Only read: a reader beside others, and the file is left as it is.
+    old.open(oldPath.toStdString(), dbf::OpenMode::Shared);
     const std::string code = toDbf(kod);
     for (old.goTop(); !old.eof(); old.skip()) {
+        if (old.isDeleted()) continue; // a deleted record is not carried over
         target.append();
         for (const char* name : {"NP", "PERIOD", "RIK", "TIN", "OZN_DOX", "OZN_PILG", "OZNAKA"})
             target.setString(name, old.getString(name));

@@ -41,14 +41,16 @@ QString SetAsideLeftOver(const QString& path);
 // layout (nothing after it when the file cannot be opened at all).
 bool IsOldReportFile(const QString& path);
 
-// Copies every record of a report into the empty working copy: the report's fields byte for
-// byte, TABN and FULLNAME from the staff list by TIN, written in one block (fast mode) at the
-// end. `step` gets the source record number and returns true to stop; false is returned then.
+// Copies every record of a report not marked deleted into the empty working copy: the report's
+// fields byte for byte, TABN and FULLNAME from the staff list by TIN, written in one block (fast
+// mode) at the end. `step` gets the source record number and returns true to stop; false is
+// returned then.
 bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int staffTinOrder,
                 const std::function<bool(std::uint32_t)>& step);
 
 // Writes a report-layout file from an old-layout one. `paid`: the old sums go to S_DOX and
-// S_TAXP; `accrued`: to S_NAR and S_TAXN. KOD and TYP become the company's. Raises dbf::Error.
+// S_TAXP; `accrued`: to S_NAR and S_TAXN. KOD and TYP become the company's; records marked
+// deleted are left out. The old file is only read (shared). Raises dbf::Error.
 void ConvertOldFile(const QString& oldPath, const QString& newPath, bool paid, bool accrued,
                     const QString& kod, int typ);
 

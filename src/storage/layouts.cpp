@@ -104,7 +104,6 @@ void makeWritable(const QString& fileName) {
 
 bool CheckTableLayout(const QString& fileName, const TableLayout& layout, QString& differences) {
     differences.clear();
-    makeWritable(fileName);
     std::vector<dbf::FieldInfo> fields;
     try {
         fields = dbf::Table::structure(fileName.toStdString());

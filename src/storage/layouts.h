@@ -31,8 +31,9 @@ std::vector<dbf::FieldDef> fieldDefs(const TableLayout& layout);
 
 // Creates (replaces) the file; false when the engine refuses.
 bool CreateTableFromLayout(const QString& fileName, const TableLayout& layout);
-// Clears a read-only mark, opens the file and compares; a file that cannot be opened does not
-// match and lists nothing. The texts keep their "\n\r" order: other messages are built on it.
+// Reads the file's header and compares; the file is not changed in any way. A file that cannot
+// be read does not match and lists nothing. The texts keep their "\n\r" order: other messages
+// are built on it.
 bool CheckTableLayout(const QString& fileName, const TableLayout& layout, QString& differences);
 
 // Names of the layouts, for tools.
@@ -58,6 +59,7 @@ struct StaffOrders {
 StaffOrders BuildStaffTags(dbf::Table& staff);
 
 std::string indexFileName(const std::string& tableFile);
+// Clears a read-only mark: what the program does before it opens a report or a reference table.
 void makeWritable(const QString& fileName);
 
 } // namespace talver

@@ -1472,3 +1472,115 @@ TEST_F(TableTest, StructureReadsTheHeaderWithTheChecksOfOpen) {
     EXPECT_EQ(codeOf([&] { Table::structure(file("big.dbf")); }), Code::BadFile);
     EXPECT_EQ(codeOf([&] { Table::structure(file("missing.dbf")); }), Code::Io);
 }
+
+namespace {
+
+// The code of the error a call is refused with and whether its text holds `part`, as
+// "BadFile: <part>"; "accepted" when there is no error.
+std::string refusal(const std::function<void()>& call, const std::string& part = "слишком велика") {
+    try {
+        call();
+    } catch (const Error& e) {
+        const char* code = e.code() == Code::BadFile ? "BadFile"
+                           : e.code() == Code::Io    ? "Io"
+                                                     : "other";
+        const bool holds = std::string(e.what()).find(part) != std::string::npos;
+        return std::string(code) + ": " + (holds ? part : std::string(e.what()));
+    }
+    return "accepted";
+}
+
+} // namespace
+
+// Readers keep out writers, not each other: two checks of one file at once both read it.
+TEST_F(TableTest, StructureIsAReaderBesideOtherReaders) {
+    const std::string p = people("s.dbf", {"ANNA"});
+    const struct {
+        OpenMode holder;
+        bool refused;
+    } cases[] = {{OpenMode::Shared, false}, {OpenMode::Exclusive, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused ? "exclusive holder" : "shared holder");
+        Table holder;
+        holder.open(p, c.holder);
+        if (c.refused) {
+            EXPECT_EQ(codeOf([&] { Table::structure(p); }), Code::InUse);
+        } else {
+            EXPECT_EQ(Table::structure(p).size(), 3u);
+            Table reader; // and a reader that opens the table beside it
+            reader.open(p, OpenMode::Shared);
+            EXPECT_EQ(reader.recordCount(), 1u);
+        }
+    }
+}
+
+// A sparse file whose header claims 10^9 records: every reader refuses it with its reason,
+// none tries to hold it in memory.
+TEST_F(TableTest, SparseFileOfAThousandMillionRecordsIsRefused) {
+    const std::string p = people("huge.dbf", {"ANNA"});
+    std::string header = readFile(p).substr(0, 32 + 3 * 32 + 1);
+    const std::uint32_t count = 1000000000u;
+    for (int i = 0; i < 4; ++i) header[std::size_t(4 + i)] = char((count >> (8 * i)) & 0xFF);
+    const int recordLength = 1 + 10 + 5 + 8;
+    {
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out << header;
+    }
+    fs::resize_file(p, header.size() + std::uint64_t(count) * recordLength + 1);
+    Table target;
+    target.open(people("target.dbf", {}));
+    const std::pair<const char*, std::function<void()>> readers[] = {
+        {"open", [&] { Table().open(p, OpenMode::Shared); }},
+        {"structure", [&] { Table::structure(p); }},
+        {"appendFrom", [&] { target.appendFrom(p); }},
+    };
+    for (const auto& [name, read] : readers) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(refusal(read), "BadFile: слишком велика");
+    }
+    EXPECT_EQ(target.recordCount(), 0u);
+}
+
+TEST_F(TableTest, OnlyARegularFileIsATable) {
+    const std::string folder = file("folder.dbf");
+    fs::create_directories(folder);
+    for (const auto& read : std::vector<std::function<void()>>{
+             [&] { Table().open(folder); }, [&] { Table().open(folder, OpenMode::Shared); },
+             [&] { Table::structure(folder); }})
+        EXPECT_EQ(refusal(read, "это папка"), "Io: это папка");
+}
+
+TEST_F(TableTest, ValidValuesAreToldFromWhatTheGettersReadAsZeroOrEmpty) {
+    const std::string p = file("v.dbf");
+    Table::create(p, kSmall);
+    Table t;
+    t.open(p);
+    t.append();
+    t.post();
+    const int name = t.fieldIndex("NAME"), amt = t.fieldIndex("AMT"), dt = t.fieldIndex("DT"),
+              ok = t.fieldIndex("OK");
+    const struct {
+        int field;
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {amt, "      ", true},    {amt, "  1.50", true},
+        {amt, "-12.00", true},    {amt, "  +7  ", true},
+        {amt, "\xff!@# ", false}, {amt, " 1e5  ", false},
+        {amt, "  1,50", false},   {amt, "   -  ", false},
+        {amt, "  1.2.", false},   {dt, "        ", true},
+        {dt, "20240229", true},   {dt, "20261399", false},
+        {dt, "20260229", false},  {dt, "00000000", false},
+        {dt, "2026013 ", false},  {ok, " ", true},
+        {ok, "T", true},          {ok, "n", true},
+        {ok, "x", false},         {name, "\xff!@#\x01", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(t.field(c.field).name + " '" + c.bytes + "'");
+        std::string raw = t.rawRecord();
+        raw.replace(std::size_t(t.field(c.field).offset), c.bytes.size(), c.bytes);
+        t.setRawRecord(raw);
+        t.post();
+        EXPECT_EQ(t.hasValidValue(c.field), c.valid);
+    }
+}

@@ -4,9 +4,19 @@
 #include "support/cli_run.h"
 #include "support/scripted_interaction.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace talver;
 using talver::test::CliOutput;
@@ -18,6 +28,46 @@ namespace {
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a command may not change: the bytes, the permissions, the time of the last change.
+struct FileState {
+    QByteArray bytes;
+    mode_t mode = 0;
+    timespec mtime{};
+    bool operator==(const FileState& o) const {
+        return bytes == o.bytes && mode == o.mode && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+FileState stateOf(const QString& path) {
+    struct stat st {};
+    FileState s;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return s;
+    s.mode = st.st_mode;
+    s.mtime = st.st_mtim;
+    // Read with the permissions lifted for a moment (as root they are not needed).
+    ::chmod(QFile::encodeName(path).constData(), 0600);
+    s.bytes = bytesOf(path);
+    ::chmod(QFile::encodeName(path).constData(), st.st_mode & 07777);
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+    return s;
+}
+
+// Overwrites the bytes of one field of one record, as another program might have written them.
+void putRawField(const QString& path, std::uint32_t recno, const char* field,
+                 const std::string& bytes) {
+    dbf::Table t;
+    t.open(path.toStdString());
+    t.go(recno);
+    std::string raw = t.rawRecord();
+    const dbf::FieldInfo& f = t.field(t.fieldIndex(field));
+    ASSERT_EQ(int(bytes.size()), f.width) << field;
+    raw.replace(std::size_t(f.offset), bytes.size(), bytes);
+    t.setRawRecord(raw);
+    t.post();
 }
 
 using Row = talver::test::CheckRow;
@@ -45,8 +95,8 @@ protected:
         ASSERT_TRUE(CreateTableFromLayout(home.filePath("spr.dbf"), StaffLayout()));
     }
 
-    QString report(const char* name, const std::vector<Row>& rows) {
-        return writeCheckReport(home.filePath(QLatin1String(name)), rows, 2026);
+    QString report(const char* name, const std::vector<Row>& rows, int year = 2026) {
+        return writeCheckReport(home.filePath(QLatin1String(name)), rows, year);
     }
 
     TempHome home;
@@ -119,4 +169,266 @@ TEST_F(CliCheck, FixWritesTheCorrectedReportAndKeepsTheInput) {
     EXPECT_EQ(runCli({"fix", dup, "-o", out, "--force"}).status, 0);
     EXPECT_EQ(runCli({"fix", dup, "-o", dup, "--force"}).status, 2);
     EXPECT_EQ(bytesOf(dup), before);
+}
+
+// Text in a number field, or a date that does not exist, is no value the check may pass: it ends
+// naming the record and the field, and fix writes nothing.
+TEST_F(CliCheck, AValueThatIsNoNumberOrDateEndsTheCheckNamingRecordAndField) {
+    const struct {
+        const char* field;
+        std::string bytes;
+        const char* expected;
+    } cases[] = {
+        {"S_DOX", "\xff!@#        ", "Запись № 2 (NP 2): поле S_DOX содержит не число «я!@#»"},
+        {"OZN_DOX", "x1", "Запись № 2 (NP 2): поле OZN_DOX содержит не число «x1»"},
+        {"NP", "  2x ", "Запись № 2 (NP 2x): поле NP содержит не число «2x»"},
+        {"D_PRIYN", "20261399",
+         "Запись № 2 (NP 2): поле D_PRIYN содержит невозможную дату «20261399»"},
+        {"D_ZVILN", "31.12.26", "Запись № 2 (NP 2): поле D_ZVILN содержит невозможную дату"},
+        {"RIK", "20x6", "Запись № 1 (NP 1): поле RIK содержит не число «20x6»"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString file = report("bad.1", {{1, "1111111111", 100},
+                                              {2, "2222222222", 50},
+                                              {99991, "", 0},
+                                              {99992, "", 0},
+                                              {99999, "", 150}});
+        putRawField(file, c.field == std::string("RIK") ? 1 : 2, c.field, c.bytes);
+        const CliOutput o = runCli({"check", file});
+        EXPECT_EQ(o.status, 2);
+        EXPECT_TRUE(o.out.isEmpty()) << o.out.toStdString();
+        EXPECT_TRUE(o.err.startsWith(file + ": " + QString::fromUtf8(c.expected)))
+            << o.err.toStdString();
+
+        const QString out = home.filePath("out.1");
+        const CliOutput f = runCli({"fix", file, "-o", out});
+        EXPECT_EQ(f.status, 2);
+        EXPECT_EQ(f.err, o.err);
+        EXPECT_FALSE(QFileInfo::exists(out));
+    }
+}
+
+TEST_F(CliCheck, NoDateFromTheYearAndQuarterNamesTheRecordTheyComeFrom) {
+    const QString file = report("y0.1", {{1, "1111111111", 100}, {99999, "", 100}}, 0);
+    const CliOutput o = runCli({"check", file});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, file + ": Запись № 1 (NP 1), поля RIK и PERIOD: Из года 0 и квартала 1 "
+                            "нельзя составить дату\n");
+}
+
+// A sparse file whose header claims 10^9 records: its reason, and the batch goes on.
+TEST_F(CliCheck, AFileClaimingAThousandMillionRecordsIsRefusedAndTheBatchGoesOn) {
+    const std::vector<Row> rows = {{1, "1111111111", 100}, {99999, "", 100}};
+    const QString a = report("a.1", rows), c = report("c.1", rows);
+    const QString huge = report("huge.1", {});
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const std::uint32_t count = 1000000000u;
+        ASSERT_TRUE(f.seek(4));
+        f.write(reinterpret_cast<const char*>(&count), 4); // little-endian, as DBF stores it
+        ASSERT_TRUE(f.resize(headerLength(ReportLayout()) +
+                             qint64(count) * recordLength(ReportLayout()) + 1));
+    }
+    const CliOutput o = runCli({"check", a, huge, c});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out.count("Нарушена логика итоговой записи"), 0) << o.out.toStdString();
+    EXPECT_TRUE(o.out.startsWith(a + "\n")) << o.out.toStdString();
+    EXPECT_TRUE(o.out.contains("\n" + c + "\n")) << o.out.toStdString();
+    EXPECT_TRUE(o.err.startsWith(huge + ": Ошибка открытия таблицы:\nТаблица DBF слишком велика"))
+        << o.err.toStdString();
+    for (const char* command : {"export", "layout"}) {
+        SCOPED_TRACE(command);
+        const CliOutput e = runCli({command, huge});
+        EXPECT_EQ(e.status, 2);
+        EXPECT_TRUE(e.out.isEmpty());
+        EXPECT_TRUE(e.err.contains("Таблица DBF слишком велика")) << e.err.toStdString();
+    }
+}
+
+// The inputs of layout, check and fix stay as they were, permissions and all.
+TEST_F(CliCheck, InputsAreNeverChangedNotEvenTheirPermissions) {
+    const std::vector<Row> rows = {{1, "1111111111", 100}, {99999, "", 100}};
+    const QString old = home.filePath("old.dbf");
+    ASSERT_TRUE(CreateTableFromLayout(old, OldReportLayout()));
+    const QString out = home.filePath("out.1");
+    for (const QString& file : {report("r.1", rows), old}) {
+        for (const mode_t mode : {mode_t(0444), mode_t(0000)}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(file).arg(mode, 4, 8).toStdString());
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
+            const FileState before = stateOf(file);
+            for (const QStringList& args : {QStringList{"layout", file}, QStringList{"check", file},
+                                            QStringList{"fix", file, "-o", out, "--force"}}) {
+                const CliOutput o = runCli(args);
+                if (mode != 0 || ::geteuid() == 0) { // else it cannot be read: see below
+                    EXPECT_NE(o.status, 2) << args.join(' ').toStdString() << o.err.toStdString();
+                }
+                EXPECT_TRUE(stateOf(file) == before) << args.join(' ').toStdString();
+            }
+        }
+    }
+}
+
+// The same file under another name (a hard or symbolic link, another path) is never the output.
+TEST_F(CliCheck, FixRefusesAnOutputThatIsTheInputUnderAnotherName) {
+    const QString file = report("r.1", {{7, "1111111111", 100}, {9, "1111111111", 20}});
+    const QByteArray before = bytesOf(file);
+    const QString hard = home.filePath("hard.1"), soft = home.filePath("soft.1");
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(hard).constData()), 0);
+    ASSERT_TRUE(QFile::link(file, soft));
+    for (const QString& output : {hard, soft, home.filePath("./r.1"), file}) {
+        SCOPED_TRACE(output.toStdString());
+        const CliOutput o = runCli({"fix", file, "-o", output, "--force"});
+        EXPECT_EQ(o.status, 2);
+        EXPECT_TRUE(o.err.contains("never overwritten")) << o.err.toStdString();
+        EXPECT_EQ(bytesOf(file), before);
+    }
+}
+
+// Readers do not conflict with readers: a check beside another reader of the file goes through;
+// a file the program holds gives that reason. Every "Ошибка открытия таблицы:" has its reason.
+TEST_F(CliCheck, EveryFileThatCannotBeReadGivesItsReason) {
+    const std::vector<Row> rows = {{1, "1111111111", 100}, {99999, "", 100}};
+    const QString file = report("r.1", rows);
+    {
+        dbf::Table reader; // another check reading the same file
+        reader.open(file.toStdString(), dbf::OpenMode::Shared);
+        EXPECT_EQ(runCli({"check", file}).status, 1);
+        EXPECT_EQ(runCli({"layout", file}).out, "ReportLayout\n");
+    }
+    dbf::Table program;
+    const QString held = report("held.1", rows);
+    program.open(held.toStdString());
+    const QString folder = home.filePath("folder.1");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString file;
+        const char* reason;
+    } cases[] = {
+        {held, "Файл занят другой программой"},
+        {folder, "это папка, а не файл"},
+        {home.filePath("missing.1"), "файл или папка не найдены"},
+    };
+    const QString out = home.filePath("out.1");
+    for (const auto& c : cases) {
+        for (const QStringList& args :
+             {QStringList{"export", c.file}, QStringList{"layout", c.file},
+              QStringList{"check", c.file}, QStringList{"fix", c.file, "-o", out}}) {
+            SCOPED_TRACE(args.join(' ').toStdString());
+            const CliOutput o = runCli(args);
+            EXPECT_EQ(o.status, 2);
+            EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.reason))) << o.err.toStdString();
+            EXPECT_FALSE(o.err.contains("no such file"));
+            const qsizetype at = o.err.indexOf("Ошибка открытия таблицы:");
+            if (at >= 0) {
+                EXPECT_FALSE(o.err.mid(at + 24).trimmed().isEmpty()) << o.err.toStdString();
+            }
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+// The README promises that check changes nothing in the program folder and works while the
+// program holds its tables: a check that opened them there would be refused, or leave an index.
+TEST_F(CliCheck, CheckReadsTheProgramFolderWithoutTouchingIt) {
+    dbf::Table staff;
+    staff.open(home.filePath("spr.dbf").toStdString());
+    staff.append();
+    staff.setString("TIN", "1111111111");
+    staff.setDate("D_PRIYN", {2026, 2, 3});
+    staff.post();
+    staff.close();
+    const QString file =
+        report("r.1", {{1, "1111111111", 100}, {99991, "", 0}, {99992, "", 0}, {99999, "", 100}});
+    ASSERT_EQ(::chmod(QFile::encodeName(home.filePath("spr.dbf")).constData(), 0444), 0);
+    const QDir folder(home.path());
+    const QStringList names = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    std::vector<FileState> before;
+    for (const QString& name : names) before.push_back(stateOf(folder.filePath(name)));
+
+    dbf::Table spr, ozn, lgt; // the running program holds its tables
+    spr.open(home.filePath("spr.dbf").toStdString());
+    ozn.open(home.filePath("ozn.dbf").toStdString());
+    lgt.open(home.filePath("lgt.dbf").toStdString());
+    const CliOutput o = runCli({"check", file});
+    EXPECT_EQ(o.status, 1) << o.err.toStdString();
+    // The hire date comes from the staff list, the income kind from ozn.dbf: both were read.
+    EXPECT_EQ(o.out, file + "\nЗначение \"ДАТА ПРИЕМА\" не допустимо\n");
+    spr.close();
+    ozn.close();
+    lgt.close();
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), names);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_TRUE(stateOf(folder.filePath(names[int(i)])) == before[i])
+            << names[int(i)].toStdString();
+}
+
+// A file the user may not read gets that reason. Root reads everything, so as root the commands
+// run as the unprivileged user "nobody", in folders made reachable for it.
+TEST_F(CliCheck, AnInputThatMayNotBeReadSaysSo) {
+    uid_t uid = ::geteuid();
+    gid_t gid = ::getegid();
+    if (uid == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody) GTEST_SKIP() << "running as root, and there is no user nobody to run as";
+        uid = nobody->pw_uid;
+        gid = nobody->pw_gid;
+    }
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString programFolder = base.filePath("home"), temp = base.filePath("tmp");
+    ASSERT_TRUE(QDir().mkpath(programFolder) && QDir().mkpath(temp));
+    for (const char* name : {"talver.ini", "spr.dbf", "ozn.dbf", "lgt.dbf"})
+        ASSERT_TRUE(QFile::copy(home.filePath(name), programFolder + "/" + name));
+    ::chmod(QFile::encodeName(base.path()).constData(), 0711);
+    ::chmod(QFile::encodeName(programFolder).constData(), 0755);
+    ::chmod(QFile::encodeName(temp).constData(), 0777);
+    for (const char* name : {"talver.ini", "spr.dbf", "ozn.dbf", "lgt.dbf"})
+        ::chmod(QFile::encodeName(programFolder + "/" + name).constData(), 0644);
+    const std::vector<Row> rows = {{1, "1111111111", 100}, {99999, "", 100}};
+    const QString readable = writeCheckReport(base.filePath("readable.1"), rows, 2026);
+    const QString locked = writeCheckReport(base.filePath("locked.1"), rows, 2026);
+    ::chmod(QFile::encodeName(readable).constData(), 0644);
+    ::chmod(QFile::encodeName(locked).constData(), 0000);
+
+    const bool drop = ::geteuid() == 0;
+    auto run = [&](const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TALVER_HOME", programFolder);
+        env.insert("TMPDIR", temp);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(temp);
+        if (drop)
+            p.setChildProcessModifier([uid, gid] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                    ::_exit(99);
+            });
+        p.start(QStringLiteral(TALVER_CLI_PATH), args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return CliOutput{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                         QString::fromUtf8(p.readAllStandardError())};
+    };
+    const CliOutput probe = run({"check", readable});
+    if (probe.status == 2 || probe.status == 99)
+        GTEST_SKIP() << "the temporary folder cannot be reached as uid " << uid << ": "
+                     << probe.err.toStdString();
+    EXPECT_EQ(probe.status, 1) << probe.err.toStdString();
+
+    const QString out = temp + "/out.1";
+    for (const QStringList& args :
+         {QStringList{"export", locked}, QStringList{"layout", locked},
+          QStringList{"check", locked}, QStringList{"fix", locked, "-o", out}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const CliOutput o = run(args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_TRUE(o.err.contains("нет доступа")) << o.err.toStdString();
+    }
+    EXPECT_EQ(run({"check", locked}).err.left(locked.size() + 27),
+              locked + ": Ошибка открытия таблицы:\n");
+    EXPECT_FALSE(QFileInfo::exists(out));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(locked).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0u);
 }

@@ -216,3 +216,56 @@ TEST(Documents, ConvertOldFileForEachChoiceOfTheBoxes) {
         }
     }
 }
+
+// A record marked deleted in the user's file is not part of the report: neither loading nor the
+// old-layout conversion brings it back as a live record.
+TEST(Documents, RecordsMarkedDeletedAreLeftOutOnLoadingAndConverting) {
+    QTemporaryDir dir;
+    const QString spr = dir.filePath("spr.dbf");
+    ASSERT_TRUE(CreateTableFromLayout(spr, StaffLayout()));
+    dbf::Table staff;
+    staff.open(spr.toStdString());
+    const StaffOrders orders = BuildStaffTags(staff);
+
+    // Records 1..4 with TINs 1..4; 2 and 4 deleted.
+    auto fill = [](const QString& path, const TableLayout& layout) {
+        EXPECT_TRUE(CreateTableFromLayout(path, layout));
+        dbf::Table t;
+        t.open(path.toStdString());
+        for (int np = 1; np <= 4; ++np) {
+            t.append();
+            t.setInt("NP", np);
+            t.setString("TIN", std::string(10, char('0' + np)));
+            t.post();
+            if (np % 2 == 0) t.deleteRecord();
+        }
+    };
+    const struct {
+        const char* name;
+        const TableLayout& layout;
+        bool old;
+    } cases[] = {{"R.1", ReportLayout(), false}, {"OLD.DBF", OldReportLayout(), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QLatin1String(c.name));
+        fill(file, c.layout);
+        QString source = file;
+        if (c.old) {
+            source = dir.filePath("NONAME1.DBF");
+            ASSERT_TRUE(CreateTableFromLayout(source, ReportLayout()));
+            ConvertOldFile(file, source, true, false, "12345678", 0);
+        }
+        const QString work = dir.filePath("tbl.tmp");
+        ASSERT_TRUE(CreateTableFromLayout(work, WorkingLayout()));
+        dbf::Table report, working;
+        report.open(source.toStdString());
+        working.open(work.toStdString());
+        EXPECT_TRUE(LoadReport(report, working, staff, orders.kod, {}));
+        std::vector<std::string> tins;
+        for (working.goTop(); !working.eof(); working.skip()) {
+            EXPECT_FALSE(working.isDeleted());
+            tins.push_back(working.getString("TIN"));
+        }
+        EXPECT_EQ(tins, (std::vector<std::string>{"1111111111", "3333333333"}));
+    }
+}
