@@ -2,10 +2,16 @@
 #pragma once
 
 #include <QRect>
+#include <QSettings>
 #include <QString>
 #include <QVariant>
 
 namespace talver {
+
+// The settings file as a plain INI: a value is the raw rest of its line (one pair of enclosing
+// double quotes is dropped), no lists, no escapes; written as UTF-8, read as UTF-8 or, when the
+// file is not valid UTF-8, as Windows-1251. Every QSettings on the settings file uses it.
+QSettings::Format SettingsFormat();
 
 // Booleans are stored as 1 and 0; "true"/"false" written by hand are understood too.
 bool readBool(const QString& file, const QString& section, const QString& key, bool fallback);

@@ -417,7 +417,7 @@ TEST_F(FrameTest, PlacementIsReadAndWrittenBack) {
     EXPECT_EQ(p.height, 320);
     EXPECT_EQ(p.width, 510);
     EXPECT_FALSE(p.maximized);
-    EXPECT_EQ(QSettings(ini(), QSettings::IniFormat).value("MainWindow/Maximized").toString(),
+    EXPECT_EQ(QSettings(ini(), SettingsFormat()).value("MainWindow/Maximized").toString(),
               QStringLiteral("0"));
 }
 
@@ -475,11 +475,11 @@ TEST_F(FrameTest, CompanyCodeAndTitleFromTheSettings) {
 
     writeCompanyCode(ini(), QStringLiteral("1234567890"));
     writeValue(ini(), QStringLiteral("Properties"), QStringLiteral("Name"),
-               QStringLiteral("ТОВ «Вигадка»"));
+               QStringLiteral("ТОВ \"Вигадка\", м. Київ"));
     makeFrame(false);
     EXPECT_EQ(frame->requisites().Kod, QStringLiteral("1234567890"));
     EXPECT_EQ(frame->requisites().Typ, 1);
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("ТОВ «Вигадка» - Тальвер"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("ТОВ \"Вигадка\", м. Київ - Тальвер"));
 }
 
 TEST_F(FrameTest, GeneralErrorUsesTheProgramTitle) {

@@ -19,6 +19,74 @@ void writeIni(const QString& path, const QByteArray& text) {
 
 } // namespace
 
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(SettingsFile, ValueIsTheRestOfItsLine) {
+    const struct {
+        QByteArray line;
+        QString value;
+    } cases[] = {
+        {"Name=ТОВ \"Ромашка\", м. Київ", QStringLiteral("ТОВ \"Ромашка\", м. Київ")},
+        {"Name=\"ТОВ Ромашка\"", QStringLiteral("ТОВ Ромашка")},
+        {"Name=\"\"Ромашка\"\"", QStringLiteral("\"Ромашка\"")},
+        {"Name=\"", QStringLiteral("\"")},
+        {"Name=a\\,b\\n", QStringLiteral("a\\,b\\n")},
+        {"Name=a;b=c #d", QStringLiteral("a;b=c #d")},
+        {"  Name  =  padded  \r", QStringLiteral("padded")},
+        {"Name=", QString()},
+        {"Name=\xD2\xCE\xC2 \xAB\xD0\xEE\xEC\xE0\xF8\xEA\xE0\xBB", QStringLiteral("ТОВ «Ромашка»")},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("talver.ini");
+        writeIni(ini, "; comment\r\n[Properties]\r\n" + c.line + "\r\n[Turning]\r\nSit=1\r\n");
+        EXPECT_EQ(readString(ini, "Properties", "Name", "absent"), c.value) << c.line.constData();
+        EXPECT_TRUE(readBool(ini, "Turning", "Sit", false)) << c.line.constData();
+    }
+}
+
+TEST(SettingsFile, WrittenValuesReadBackUnchanged) {
+    const struct {
+        QString value;
+        QByteArray line; // as it stands in the file, UTF-8
+    } cases[] = {
+        {QStringLiteral("ТОВ \"Ромашка\", м. Київ"), "Name=ТОВ \"Ромашка\", м. Київ\n"},
+        {QStringLiteral("\"Ромашка\""), "Name=\"\"Ромашка\"\"\n"},
+        {QStringLiteral(" leading blank"), "Name=\" leading blank\"\n"},
+        {QStringLiteral("a, b, c"), "Name=a, b, c\n"},
+        {QStringLiteral("C:\\1DF\\DATA\\"), "Name=C:\\1DF\\DATA\\\n"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("talver.ini");
+        writeValue(ini, "Properties", "Name", c.value);
+        EXPECT_EQ(readString(ini, "Properties", "Name"), c.value);
+        const QByteArray text = readAll(ini);
+        EXPECT_TRUE(text.startsWith("[Properties]\n")) << text.constData();
+        EXPECT_TRUE(text.contains(c.line)) << text.constData();
+    }
+    // A line break cannot be part of a value: it would start a key of its own.
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("talver.ini");
+    writeValue(ini, "Properties", "Name", QStringLiteral("one\nSit=1"));
+    EXPECT_EQ(readAll(ini), QByteArray("[Properties]\nName=one Sit=1\n"));
+    EXPECT_EQ(readString(ini, "Properties", "Sit", "absent"), QStringLiteral("absent"));
+}
+
+TEST(SettingsFile, WindowsFileIsRewrittenAsUtf8) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("talver.ini");
+    writeIni(ini, "[Properties]\r\nName=\xD2\xCE\xC2 \"\xC2\xE8\xE3\xE0\xE4\xEA\xE0\"\r\n");
+    writeBool(ini, "Turning", "Backup", false);
+    EXPECT_EQ(readString(ini, "Properties", "Name"), QStringLiteral("ТОВ \"Вигадка\""));
+    const QByteArray text = readAll(ini);
+    EXPECT_TRUE(text.contains("Name=ТОВ \"Вигадка\"\n")) << text.constData();
+    EXPECT_TRUE(text.contains("[Turning]\nBackup=0\n")) << text.constData();
+}
+
 TEST(Requisites, DefaultsWithoutSettingsFile) {
     QTemporaryDir dir;
     Requisites r;
