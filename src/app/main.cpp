@@ -1,9 +1,9 @@
 // Program entry: the administrator's company-code command, or the program itself.
-#include "core/folders.h"
 #include "app/mainr.h"
 #include "app/qtinteraction.h"
-#include "core/settings.h"
 #include "app/singleinstance.h"
+#include "core/folders.h"
+#include "core/settings.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -68,5 +68,7 @@ int main(int argc, char** argv) {
     instance.setWindow(&frame);
     frame.show();
     frame.OpenCommandLineFiles(QCoreApplication::arguments().mid(1));
+    if (const QString notice = talver::companyCodeNotice(frame.requisites().Kod); !notice.isEmpty())
+        interaction.message(QStringLiteral("Тальвер"), notice, talver::MsgIcon::Information);
     return app.exec();
 }

@@ -189,12 +189,20 @@ QString validateCompanyCode(const QString& code) {
 }
 
 QString padCompanyCode(const QString& code, int zeroes) {
-    if (code.size() >= 10) return code;
+    if (code.isEmpty() || code.size() >= 10) return code;
     // Padding to ten digits would turn a company into a natural person.
     const int target = qMin(zeroes, 9);
     QString padded = code;
     while (padded.size() < target) padded.prepend(QLatin1Char('0'));
     return padded;
+}
+
+QString companyCodeNotice(const QString& kod) {
+    if (!kod.isEmpty()) return {};
+    return QStringLiteral("Код предприятия не задан: в новые записи он не попадёт.\n"
+                          "Его задаёт администратор командой\n\n"
+                          "talver --set-company-code КОД\n\n"
+                          "(код ЕГРПОУ или 10-значный идентификационный номер).");
 }
 
 int companyType(const QString& kod) {

@@ -47,8 +47,11 @@ QString readCompanyCode(const QString& file);
 void writeCompanyCode(const QString& file, const QString& code);
 // Empty when the code is acceptable (8 to 10 digits), else the reason.
 QString validateCompanyCode(const QString& code);
-// A code shorter than `zeroes` digits gets leading zeros; a 10-digit code is never padded.
+// A code shorter than `zeroes` digits gets leading zeros; a 10-digit code is never padded, and
+// no code stays no code.
 QString padCompanyCode(const QString& code, int zeroes);
+// What the start says when no company code is set (empty when one is).
+QString companyCodeNotice(const QString& kod);
 int companyType(const QString& kod); // 1 for a natural person (10 characters), else 0
 
 } // namespace talver

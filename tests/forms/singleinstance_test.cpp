@@ -134,34 +134,26 @@ TEST(Program, SecondStartEndsAndLeavesTheFirstRunning) {
 TEST(Program, SetCompanyCode) {
     ASSERT_FALSE(talverExe().isEmpty()) << "neither TALVER_EXE nor the built program";
     const struct {
-        const char* code;
+        QStringList code; // the arguments after --set-company-code
         int exitCode;
-    } cases[] = {{"12345678", 0}, {"1234567890", 0},  {"12A45678", 2},
-                 {"1234567", 2},  {"12345678901", 2}, {"", 2}};
+    } cases[] = {{{"12345678"}, 0}, {{"1234567890"}, 0},   {{"12A45678"}, 2},
+                 {{"1234567"}, 2},  {{"12345678901"}, 2},  {{""}, 2},
+                 {{}, 2},           {{"12345678", "9"}, 2}};
     for (const auto& c : cases) {
+        const std::string name = '[' + c.code.join(' ').toStdString() + ']';
         TempHome home;
         QProcess run;
         run.setProcessEnvironment(programEnvironment(home));
-        run.start(talverExe(), {QStringLiteral("--set-company-code"), QString::fromLatin1(c.code)});
-        ASSERT_TRUE(run.waitForFinished(30000)) << c.code;
-        EXPECT_EQ(run.exitCode(), c.exitCode) << c.code;
+        run.start(talverExe(), QStringList{QStringLiteral("--set-company-code")} + c.code);
+        ASSERT_TRUE(run.waitForFinished(30000)) << name;
+        EXPECT_EQ(run.exitCode(), c.exitCode) << name;
         const QString ini = home.filePath(QStringLiteral("talver.ini"));
         if (c.exitCode == 0) {
-            EXPECT_EQ(readCompanyCode(ini), QString::fromLatin1(c.code));
+            EXPECT_EQ(readCompanyCode(ini), c.code.value(0));
             EXPECT_FALSE(run.readAllStandardOutput().isEmpty());
         } else {
-            EXPECT_TRUE(readCompanyCode(ini).isEmpty()) << c.code;
-            EXPECT_FALSE(run.readAllStandardError().trimmed().isEmpty()) << c.code;
+            EXPECT_TRUE(readCompanyCode(ini).isEmpty()) << name;
+            EXPECT_FALSE(run.readAllStandardError().trimmed().isEmpty()) << name;
         }
     }
-}
-
-TEST(Program, SetCompanyCodeNeedsTheCode) {
-    ASSERT_FALSE(talverExe().isEmpty()) << "neither TALVER_EXE nor the built program";
-    TempHome home;
-    QProcess run;
-    run.setProcessEnvironment(programEnvironment(home));
-    run.start(talverExe(), {QStringLiteral("--set-company-code")});
-    ASSERT_TRUE(run.waitForFinished(30000));
-    EXPECT_EQ(run.exitCode(), 2);
 }

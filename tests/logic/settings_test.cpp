@@ -128,27 +128,38 @@ TEST(Requisites, ReadsStoredValuesAndWritesBooleansAsDigits) {
     EXPECT_TRUE(text.contains("Backup=0"));
 }
 
-TEST(CompanyCode, PaddingAndType) {
+TEST(CompanyCode, PaddingTypeAndNotice) {
     struct Case {
-        const char* stored;
+        const char* stored; // nullptr: no code set
         const char* zeroes;
         const char* kod;
         int typ;
     };
     const Case cases[] = {
-        {"12345678", "9", "012345678", 0},    {"12345678", "8", "12345678", 0},
-        {"1234567890", "9", "1234567890", 1}, {"123456789", "8", "123456789", 0},
+        {"12345678", "9", "012345678", 0},
+        {"12345678", "8", "12345678", 0},
+        {"1234567890", "9", "1234567890", 1},
+        {"123456789", "8", "123456789", 0},
         {"12345678", "abc", "12345678", 0},
+        {"1234567", "9", "001234567", 0},
+        {nullptr, "8", "", 0},
+        {nullptr, "9", "", 0},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
         const QString ini = dir.filePath("talver.ini");
-        writeCompanyCode(ini, QString::fromLatin1(c.stored));
+        if (c.stored) writeCompanyCode(ini, QString::fromLatin1(c.stored));
         writeValue(ini, "Properties", "Zeroes", QString::fromLatin1(c.zeroes));
         Requisites r;
         EstablishCompany(r, ini);
-        EXPECT_EQ(r.Kod, QString::fromLatin1(c.kod)) << c.stored << " " << c.zeroes;
-        EXPECT_EQ(r.Typ, c.typ);
+        const char* stored = c.stored ? c.stored : "(none)";
+        EXPECT_EQ(r.Kod, QString::fromLatin1(c.kod)) << stored << " " << c.zeroes;
+        EXPECT_EQ(r.Typ, c.typ) << stored;
+        // Only a missing code is announced, and the announcement names the command.
+        const QString notice = companyCodeNotice(r.Kod);
+        EXPECT_EQ(notice.contains(QStringLiteral("talver --set-company-code")), !c.stored)
+            << stored;
+        EXPECT_EQ(notice.isEmpty(), bool(c.stored)) << stored;
     }
     EXPECT_TRUE(validateCompanyCode("12345678").isEmpty());
     EXPECT_TRUE(validateCompanyCode("1234567890").isEmpty());
