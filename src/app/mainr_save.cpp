@@ -1,10 +1,11 @@
 // The frame's save commands: Save, Save as, Save to floppy, Save all.
+#include "app/mainr.h"
 #include "core/errors.h"
 #include "core/folders.h"
-#include "app/mainr.h"
 #include "core/settings.h"
 #include "document/childwr.h"
 #include "storage/documents.h"
+#include "storage/media.h"
 #include "storage/saving.h"
 
 #include <QApplication>
