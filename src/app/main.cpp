@@ -2,6 +2,7 @@
 #include "app/mainr.h"
 #include "app/qtinteraction.h"
 #include "app/singleinstance.h"
+#include "core/apptitle.h"
 #include "core/folders.h"
 #include "core/settings.h"
 
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
     if (!instance.IsFirstInstance()) return 0;
 
     QApplication::setApplicationName(QStringLiteral("talver"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Тальвер"));
+    // No display name: Qt would append it to the caption of every box and dialog.
+    talver::SetApplicationTitle(QStringLiteral("Тальвер"));
     QApplication::setStyle(new HintPauseStyle);
 
     QtInteraction interaction;

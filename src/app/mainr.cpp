@@ -3,9 +3,10 @@
 #include "checking/check.h"
 #include "storage/convert.h"
 
-#include "core/folders.h"
 #include "app/menustate.h"
 #include "app/qtinteraction.h"
+#include "core/apptitle.h"
+#include "core/folders.h"
 #include "core/settings.h"
 
 #include <QAction>
@@ -342,7 +343,7 @@ void TfmMain::createDialogs() {
 
 void TfmMain::UpdateProgramTitle(const QString& name) {
     const QString title = ProgramTitle(name);
-    QGuiApplication::setApplicationDisplayName(title);
+    SetApplicationTitle(title);
     setWindowTitle(title);
 }
 
@@ -397,7 +398,7 @@ void TfmMain::mnFileExitClick() {
 }
 
 void TfmMain::ShowError(const QString& text) {
-    interaction_->message(QGuiApplication::applicationDisplayName(), text, MsgIcon::Error);
+    interaction_->message(ApplicationTitle(), text, MsgIcon::Error);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "app/mainr.h"
 #include "storage/layouts.h"
 
+#include "core/apptitle.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "forms/frame_support.h"
@@ -470,7 +471,9 @@ TEST_F(FrameTest, CompanyCodeAndTitleFromTheSettings) {
     EXPECT_EQ(frame->requisites().Typ, 0);
     EXPECT_FALSE(frame->backup());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("<без названия> - Тальвер"));
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), frame->windowTitle());
+    EXPECT_EQ(ApplicationTitle(), frame->windowTitle());
+    // A display name set would be appended to the caption of every box and dialog.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     frame.reset();
 
     writeCompanyCode(ini(), QStringLiteral("1234567890"));
