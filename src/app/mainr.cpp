@@ -843,6 +843,8 @@ void TfmMain::drawPercent(int percent) {
 
 void TfmMain::progressEnded() {
     toolBar_->setEnabled(true);
+    // The operation is over: the line no longer offers to stop it.
+    if (statusBar_->panelText(0) == kStopHint) setHint(QString());
     statusBar_->setPanelText(2, QString());
     statusBar_->drawBar(0);
     btStop_->hide();

@@ -548,7 +548,7 @@ TEST_F(FrameTest, ProgressDrawsOncePerPercentAndStopsOnEsc) {
     EXPECT_FALSE(stop->isVisible());
     EXPECT_TRUE(bar->panelText(2).isEmpty());
     EXPECT_EQ(bar->barPercent(), 0);
-    EXPECT_EQ(bar->panelText(0), QStringLiteral("ESC - прервать процесс"));
+    EXPECT_EQ(bar->panelText(0).trimmed(), QString()) << "the stop hint outlives the operation";
     EXPECT_TRUE(frame->toolBar()->isEnabled());
     EXPECT_TRUE(windowOf(doc)->isEnabled());
     EXPECT_EQ(doc->resumed, 1);
