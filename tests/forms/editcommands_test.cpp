@@ -229,6 +229,11 @@ struct CorrectionCase {
     std::vector<double> amount; // S_DOX; the heads carry none
 };
 
+// The case's name in the test's title, not its bytes.
+void PrintTo(const CorrectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EditCommandsCorrection : public EditCommandsTest,
                                public ::testing::WithParamInterface<CorrectionCase> {};
 
