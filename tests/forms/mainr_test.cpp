@@ -535,13 +535,24 @@ TEST_F(FrameTest, ProgressDrawsOncePerPercentAndStopsOnEsc) {
 
     EXPECT_FALSE(frame->ProgressStep(100));
     EXPECT_EQ(bar->panelText(2), QStringLiteral("50%"));
-    const BarRect r = bar->barRect();
-    const int middle = (r.top + r.bottom) / 2;
+    // The bar's area from the panels as the status bar has them: 6 pixels into the second
+    // panel, 4 short of its end, 5 from the top and 3 from the bottom; at 50% the left half blue.
+    const int left = bar->panelWidth(0) + 6, right = bar->panelWidth(0) + bar->panelWidth(1) - 4;
+    const int top = 5, bottom = bar->height() - 3, fill = (right - left) / 2;
+    const int middle = (top + bottom) / 2;
     QImage image = bar->grab().toImage();
     const qreal ratio = image.devicePixelRatio();
-    auto pixel = [&](int x) { return image.pixelColor(int(x * ratio), int(middle * ratio)); };
-    EXPECT_EQ(pixel(r.left + 1), QColor(0, 0, 255));
-    EXPECT_EQ(pixel(r.right - 2), bar->palette().color(QPalette::Button));
+    auto pixel = [&](int x, int y) { return image.pixelColor(int(x * ratio), int(y * ratio)); };
+    const QColor blue(0, 0, 255);
+    EXPECT_NE(pixel(left - 1, middle), blue);
+    EXPECT_EQ(pixel(left, middle), blue);
+    EXPECT_EQ(pixel(left + fill - 1, middle), blue);
+    EXPECT_EQ(pixel(left + fill, middle), bar->palette().color(QPalette::Button));
+    EXPECT_EQ(pixel(right - 1, middle), bar->palette().color(QPalette::Button));
+    EXPECT_NE(pixel(left, top - 1), blue);
+    EXPECT_EQ(pixel(left, top), blue);
+    EXPECT_EQ(pixel(left, bottom - 1), blue);
+    EXPECT_NE(pixel(left, bottom), blue);
 
     frame->ProgressEnd();
     EXPECT_FALSE(frame->Busy());
@@ -555,7 +566,7 @@ TEST_F(FrameTest, ProgressDrawsOncePerPercentAndStopsOnEsc) {
     EXPECT_EQ(doc->focused, 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     image = bar->grab().toImage();
-    EXPECT_EQ(pixel(r.left + 1), bar->palette().color(QPalette::Button));
+    EXPECT_EQ(pixel(left, middle), bar->palette().color(QPalette::Button));
 }
 
 TEST_F(FrameTest, EscOutsideAnOperationDoesNothing) {

@@ -1,3 +1,4 @@
+#include "core/formats.h"
 #include "document/fieldentry.h"
 
 #include "reference/reftables.h"
@@ -108,12 +109,21 @@ TEST(ParseNumberText, BlankIsNoValue) {
     EXPECT_TRUE(blank);
 }
 
-TEST(EditorRules, MaximumLengthsByPositionAndName) {
-    const int expected[17] = {5, 1, 4, 10, 1, 6, 10, 30, 15, 15, 15, 15, 2, 8, 8, 2, 1};
+TEST(EditorRules, MaximumLengthsFollowWhatTheFieldHolds) {
+    // The field as a working copy stores it, and the widest amount as the program shows it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tbl1.tmp");
+    ASSERT_TRUE(CreateTableFromLayout(path, WorkingLayout()));
+    const std::vector<dbf::FieldInfo> fields = dbf::Table::structure(path.toStdString());
+    ASSERT_EQ(fields.size(), 17u);
+    const int widestAmount = int(formatMoney(-999999999.99).trimmed().size());
+    EXPECT_EQ(widestAmount, 15);
     for (int i = 0; i < 17; ++i) {
-        EXPECT_EQ(editorMaxLength(i), expected[i]) << i;
-        EXPECT_EQ(editorMaxLength(QLatin1String(WorkingLayout()[std::size_t(i)].name)),
-                  expected[i]);
+        const QString name = QString::fromStdString(fields[std::size_t(i)].name);
+        const int expected =
+            fields[std::size_t(i)].decimals == 2 ? widestAmount : fields[std::size_t(i)].width;
+        EXPECT_EQ(editorMaxLength(i), expected) << name.toStdString();
+        EXPECT_EQ(editorMaxLength(name), expected) << name.toStdString();
     }
     EXPECT_EQ(editorMaxLength(-1), 0);
     EXPECT_EQ(editorMaxLength(17), 0);
