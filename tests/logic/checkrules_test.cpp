@@ -672,49 +672,22 @@ TEST_F(CheckFixture, ReportYearAndQuarterComeFromTheCurrentRecord) {
     EXPECT_EQ(hits(check(2)), std::vector<int>{RuleQuarter});
 }
 
-TEST_F(CheckFixture, FieldValueRules) {
+TEST_F(CheckFixture, FieldValueRulesAndWhatTheCorrectionRepairs) {
     struct Case {
         const char* name;
         void (*change)(Row&);
         std::vector<int> rules;
-    };
-    const std::vector<Case> cases = {
-        {"TIN with a blank", [](Row& r) { r.tin = "12345 6789"; }, {RuleTin}},
-        {"unknown income kind", [](Row& r) { r.dox = 9; }, {RuleIncome}},
-        {"unknown benefit", [](Row& r) { r.pilg = 4; }, {RuleBenefit}},
-        {"deletion mark 2", [](Row& r) { r.oznaka = 2; }, {RuleMark}},
-        {"deletion mark 1", [](Row& r) { r.oznaka = 1; }, {}},
-        {"other company code", [](Row& r) { r.kod = "87654321"; }, {RuleCode}},
-        {"other company type", [](Row& r) { r.typ = 1; }, {RuleType}},
-        {"wrong number", [](Row& r) { r.np = 5; }, {RuleNumbering}},
-    };
-    for (const Case& c : cases) {
-        data.zap();
-        Row r = person(1, "1234567890", 10);
-        c.change(r);
-        add(r);
-        add(director());
-        add(accountant());
-        add(totals(10, 10, 1, 1));
-        EXPECT_EQ(hits(check()), c.rules) << c.name;
-    }
-}
-
-TEST_F(CheckFixture, TheCorrectionRepairsExactlyTheRulesMarkedForIt) {
-    struct Case {
-        const char* name;
-        void (*change)(Row&);
-        int rule;
         bool repaired; // what the correction can know: the requisites and the numbering
     };
     const std::vector<Case> cases = {
-        {"other company code", [](Row& r) { r.kod = "87654321"; }, RuleCode, true},
-        {"other company type", [](Row& r) { r.typ = 1; }, RuleType, true},
-        {"wrong number", [](Row& r) { r.np = 5; }, RuleNumbering, true},
-        {"TIN with a blank", [](Row& r) { r.tin = "12345 6789"; }, RuleTin, false},
-        {"unknown income kind", [](Row& r) { r.dox = 9; }, RuleIncome, false},
-        {"unknown benefit", [](Row& r) { r.pilg = 4; }, RuleBenefit, false},
-        {"deletion mark 2", [](Row& r) { r.oznaka = 2; }, RuleMark, false},
+        {"TIN with a blank", [](Row& r) { r.tin = "12345 6789"; }, {RuleTin}, false},
+        {"unknown income kind", [](Row& r) { r.dox = 9; }, {RuleIncome}, false},
+        {"unknown benefit", [](Row& r) { r.pilg = 4; }, {RuleBenefit}, false},
+        {"deletion mark 2", [](Row& r) { r.oznaka = 2; }, {RuleMark}, false},
+        {"deletion mark 1", [](Row& r) { r.oznaka = 1; }, {}, false},
+        {"other company code", [](Row& r) { r.kod = "87654321"; }, {RuleCode}, true},
+        {"other company type", [](Row& r) { r.typ = 1; }, {RuleType}, true},
+        {"wrong number", [](Row& r) { r.np = 5; }, {RuleNumbering}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -725,8 +698,10 @@ TEST_F(CheckFixture, TheCorrectionRepairsExactlyTheRulesMarkedForIt) {
         add(director());
         add(accountant());
         add(totals(10, 10, 1, 1));
-        ASSERT_EQ(hits(check()), std::vector<int>{c.rule});
-        EXPECT_EQ(rules[std::size_t(c.rule)].Kind == 3, c.repaired);
+        ASSERT_EQ(hits(check()), c.rules);
+        if (c.rules.empty()) continue;
+        const int rule = c.rules.front();
+        EXPECT_EQ(rules[std::size_t(rule)].Kind == 3, c.repaired);
         // The corrected copy in place of the table, as the correction swaps it in.
         copy.close();
         data.close();
@@ -735,7 +710,7 @@ TEST_F(CheckFixture, TheCorrectionRepairsExactlyTheRulesMarkedForIt) {
         data.open(work.toStdString());
         data.setCentury(true);
         const std::vector<int> after = hits(check());
-        EXPECT_EQ(std::find(after.begin(), after.end(), c.rule) == after.end(), c.repaired);
+        EXPECT_EQ(std::find(after.begin(), after.end(), rule) == after.end(), c.repaired);
     }
 }
 
