@@ -2,7 +2,6 @@
 
 #include <QIODevice>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace talver {
 namespace {
@@ -45,8 +44,9 @@ bool readPlainIni(QIODevice& device, QSettings::SettingsMap& map) {
         if (eq <= 0) continue;
         const QString key = line.left(eq).trimmed().toString();
         if (key.isEmpty()) continue;
-        const QString value = unquote(line.mid(eq + 1).trimmed().toString());
-        map.insert(section.isEmpty() ? key : keyPath(section, key), value);
+        // A key given twice: the first counts, as Windows reads such a file.
+        const QString path = section.isEmpty() ? key : keyPath(section, key);
+        if (!map.contains(path)) map.insert(path, unquote(line.mid(eq + 1).trimmed().toString()));
     }
     return true;
 }

@@ -36,6 +36,7 @@ TEST(SettingsFile, ValueIsTheRestOfItsLine) {
         {"Name=a\\,b\\n", QStringLiteral("a\\,b\\n")},
         {"Name=a;b=c #d", QStringLiteral("a;b=c #d")},
         {"  Name  =  padded  \r", QStringLiteral("padded")},
+        {"Name=first\nName=second", QStringLiteral("first")},
         {"Name=", QString()},
         {"Name=\xD2\xCE\xC2 \xAB\xD0\xEE\xEC\xE0\xF8\xEA\xE0\xBB", QStringLiteral("ТОВ «Ромашка»")},
     };
