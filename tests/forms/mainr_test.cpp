@@ -463,26 +463,42 @@ TEST_F(FrameTest, WorkFolderFallsBackToDataAndIsWritten) {
 }
 
 TEST_F(FrameTest, CompanyCodeAndTitleFromTheSettings) {
-    writeCompanyCode(ini(), QStringLiteral("12345678"));
-    writeValue(ini(), QStringLiteral("Properties"), QStringLiteral("Zeroes"), QStringLiteral("9"));
-    writeBool(ini(), QStringLiteral("Turning"), QStringLiteral("Backup"), false);
-    makeFrame(false);
-    EXPECT_EQ(frame->requisites().Kod, QStringLiteral("012345678"));
-    EXPECT_EQ(frame->requisites().Typ, 0);
-    EXPECT_FALSE(frame->backup());
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("<без названия> - Тальвер"));
-    EXPECT_EQ(ApplicationTitle(), frame->windowTitle());
-    // A display name set would be appended to the caption of every box and dialog.
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
-    frame.reset();
-
-    writeCompanyCode(ini(), QStringLiteral("1234567890"));
-    writeValue(ini(), QStringLiteral("Properties"), QStringLiteral("Name"),
-               QStringLiteral("ТОВ \"Вигадка\", м. Київ"));
-    makeFrame(false);
-    EXPECT_EQ(frame->requisites().Kod, QStringLiteral("1234567890"));
-    EXPECT_EQ(frame->requisites().Typ, 1);
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("ТОВ \"Вигадка\", м. Київ - Тальвер"));
+    const struct {
+        const char* code; // nullptr: none set
+        const char* zeroes;
+        QString name;
+        QString kod;
+        int typ;
+        QString title;
+    } cases[] = {
+        {"12345678", "9", {}, "012345678", 0, QStringLiteral("<без названия> - Тальвер")},
+        {"1234567890", "9", QStringLiteral("ТОВ \"Вигадка\", м. Київ"), "1234567890", 1,
+         QStringLiteral("ТОВ \"Вигадка\", м. Київ - Тальвер")},
+        {nullptr,
+         "8",
+         QStringLiteral("ФОП Вигаданий"),
+         {},
+         0,
+         QStringLiteral("ФОП Вигаданий - Тальвер")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code ? c.code : "no code");
+        QFile::remove(ini());
+        if (c.code) writeCompanyCode(ini(), QString::fromLatin1(c.code));
+        writeValue(ini(), QStringLiteral("Properties"), QStringLiteral("Zeroes"),
+                   QString::fromLatin1(c.zeroes));
+        writeValue(ini(), QStringLiteral("Properties"), QStringLiteral("Name"), c.name);
+        writeBool(ini(), QStringLiteral("Turning"), QStringLiteral("Backup"), false);
+        makeFrame(false);
+        EXPECT_EQ(frame->requisites().Kod, c.kod);
+        EXPECT_EQ(frame->requisites().Typ, c.typ);
+        EXPECT_FALSE(frame->backup());
+        EXPECT_EQ(frame->windowTitle(), c.title);
+        EXPECT_EQ(ApplicationTitle(), c.title);
+        // A display name set would be appended to the caption of every box and dialog.
+        EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        frame.reset();
+    }
 }
 
 TEST_F(FrameTest, GeneralErrorUsesTheProgramTitle) {
