@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
 
     writeCompanyCode(folder + "talver.ini", QStringLiteral("12345678"));
     {
-        QSettings ini(folder + "talver.ini", QSettings::IniFormat);
+        QSettings ini(folder + "talver.ini", SettingsFormat());
         ini.beginGroup("Properties");
         ini.setValue("Name", QStringLiteral("ТОВ Приклад"));
         ini.setValue("NameNal", QStringLiteral("ДПІ у Зразковому районі"));

@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "core/apptitle.h"
+
 #include "core/errors.h"
 
 #include <cstdio>
@@ -42,7 +44,7 @@ void TApplication::ShowError(std::exception_ptr error) {
     }
     showing_ = true;
     try {
-        interaction_->message(applicationDisplayName(), text, MsgIcon::Error);
+        interaction_->message(talver::ApplicationTitle(), text, MsgIcon::Error);
     } catch (...) {
         // Nothing more can be shown; the program goes on.
     }

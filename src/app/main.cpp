@@ -3,6 +3,7 @@
 #include "app/mainr.h"
 #include "app/qtinteraction.h"
 #include "app/singleinstance.h"
+#include "core/apptitle.h"
 #include "core/folders.h"
 #include "core/settings.h"
 
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
     if (!instance.IsFirstInstance()) return 0;
 
     QApplication::setApplicationName(QStringLiteral("talver"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Тальвер"));
+    // No display name: Qt would append it to the caption of every box and dialog.
+    talver::SetApplicationTitle(QStringLiteral("Тальвер"));
     QApplication::setStyle(new HintPauseStyle);
     // The desktop entry's name lets the desktop group the window with its launcher.
     QGuiApplication::setDesktopFileName(QStringLiteral("talver"));
@@ -79,5 +81,7 @@ int main(int argc, char** argv) {
     instance.setWindow(&frame);
     frame.show();
     app.guarded([&] { frame.OpenCommandLineFiles(QCoreApplication::arguments().mid(1)); });
+    if (const QString notice = talver::companyCodeNotice(frame.requisites().Kod); !notice.isEmpty())
+        interaction.message(QStringLiteral("Тальвер"), notice, talver::MsgIcon::Information);
     return app.exec();
 }

@@ -6,6 +6,7 @@
 
 #include "app/menustate.h"
 #include "app/qtinteraction.h"
+#include "core/apptitle.h"
 #include "core/folders.h"
 #include "core/settings.h"
 
@@ -348,7 +349,7 @@ void TfmMain::createDialogs() {
 
 void TfmMain::UpdateProgramTitle(const QString& name) {
     const QString title = ProgramTitle(name);
-    QGuiApplication::setApplicationDisplayName(title);
+    SetApplicationTitle(title);
     setWindowTitle(title);
 }
 
@@ -403,7 +404,7 @@ void TfmMain::mnFileExitClick() {
 }
 
 void TfmMain::ShowError(const QString& text) {
-    interaction_->message(QGuiApplication::applicationDisplayName(), text, MsgIcon::Error);
+    interaction_->message(ApplicationTitle(), text, MsgIcon::Error);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -848,6 +849,8 @@ void TfmMain::drawPercent(int percent) {
 
 void TfmMain::progressEnded() {
     toolBar_->setEnabled(true);
+    // The operation is over: the line no longer offers to stop it.
+    if (statusBar_->panelText(0) == kStopHint) setHint(QString());
     statusBar_->setPanelText(2, QString());
     statusBar_->drawBar(0);
     btStop_->hide();

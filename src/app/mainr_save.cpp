@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "document/childwr.h"
 #include "storage/documents.h"
+#include "storage/media.h"
 #include "storage/saving.h"
 
 #include <QApplication>

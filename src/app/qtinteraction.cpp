@@ -1,5 +1,7 @@
 #include "app/qtinteraction.h"
 
+#include "core/apptitle.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
@@ -67,7 +69,7 @@ MsgResult QtInteraction::message(const QString& caption, const QString& text, Ms
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(QLatin1String("\n\r"), QLatin1String("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QString title = caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+    const QString title = caption.isEmpty() ? talver::ApplicationTitle() : caption;
     QMessageBox box(boxIcon(icon), title, shown, standard, parent_);
     if (stayOnTop) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     for (const ButtonText& b : kButtonTexts)

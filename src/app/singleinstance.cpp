@@ -1,11 +1,10 @@
 #include "app/singleinstance.h"
 
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 
 #include <pwd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -22,10 +21,12 @@ QString userName() {
 
 } // namespace
 
-QString singleInstanceKey() {
+QString singleInstanceKey(const QString& privateName) {
     QString user = userName();
     user.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return QStringLiteral("KORVEL_8DR_v4.0b5-%1-%2").arg(user).arg(getuid());
+    QString key = QStringLiteral("KORVEL_8DR_v4.0b5-%1-%2").arg(user).arg(getuid());
+    if (!privateName.isEmpty()) key += QLatin1Char('-') + privateName;
+    return key;
 }
 
 void bringToFront(QWidget* window) {
@@ -42,30 +43,44 @@ SingleInstance::~SingleInstance() {
     if (server_) server_->close();
 }
 
+// The socket lives in the abstract namespace: it does not depend on TMPDIR, leaves nothing
+// behind when a copy crashes, and only one copy can listen under a name.
+bool SingleInstance::askRunningCopy() const {
+    QLocalSocket socket;
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.connectToServer(key_);
+    if (!socket.waitForConnected(2000)) return false;
+    // Anyone may take a name in the abstract namespace: only a copy of this user counts.
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+        peer.uid != getuid())
+        return false;
+    socket.write(kRaise);
+    socket.waitForBytesWritten(2000);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(1000);
+    return true;
+}
+
 bool SingleInstance::IsFirstInstance() {
     if (server_) return true;
-    // Two copies started at the same moment must not both become the first.
-    QLockFile lock(QDir::tempPath() + QLatin1Char('/') + key_ + QStringLiteral(".lock"));
-    lock.setStaleLockTime(30000);
-    const bool locked = lock.tryLock(5000);
-
-    QLocalSocket socket;
-    socket.connectToServer(key_);
-    if (socket.waitForConnected(2000)) {
-        socket.write(kRaise);
-        socket.waitForBytesWritten(2000);
-        socket.disconnectFromServer();
-        if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(1000);
-        return false;
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    connect(server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
+    // Two copies started at the same moment: the one that does not get the name asks the other.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (askRunningCopy()) {
+            delete server;
+            return false;
+        }
+        if (server->listen(key_)) {
+            server_ = server;
+            return true;
+        }
+        if (server->serverError() != QAbstractSocket::AddressInUseError) break;
     }
-
-    // Nobody answers: a socket left by a copy that crashed is in the way.
-    QLocalServer::removeServer(key_);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
-    server_->listen(key_);
-    if (locked) lock.unlock();
+    delete server;
     // A copy that cannot listen still runs; only the hand-over to later starts is lost.
     return true;
 }

@@ -9,8 +9,10 @@
 class QLocalServer;
 
 // The main window's identity "KORVEL_8DR_v4.0b5" joined with the user, so that every user of
-// the machine has a copy of their own.
-QString singleInstanceKey();
+// the machine has a copy of their own. A non-empty `privateName` (the program takes it from the
+// environment variable TALVER_INSTANCE) makes a key apart, so that tests never meet the copy the
+// user has open.
+QString singleInstanceKey(const QString& privateName = qEnvironmentVariable("TALVER_INSTANCE"));
 
 // A frame brought into view: from minimised or hidden back to its state before, then in front.
 void bringToFront(QWidget* window);
@@ -32,6 +34,7 @@ signals:
     void raiseRequested();
 
 private:
+    bool askRunningCopy() const;
     void acceptConnection();
 
     QString key_;

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
-#include <QSettings>
+#include <QIODevice>
+#include <QStringDecoder>
 
 namespace talver {
 namespace {
@@ -9,10 +10,90 @@ QString keyPath(const QString& section, const QString& key) {
     return section + '/' + key;
 }
 
+// A file brought from a Windows installation is in Windows-1251; ours are UTF-8.
+QString decodeSettings(const QByteArray& bytes) {
+    QByteArray data = bytes;
+    if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(data);
+    if (!utf8.hasError()) return text;
+    QStringDecoder cp1251("windows-1251");
+    if (cp1251.isValid()) return cp1251(data);
+    return QString::fromLatin1(data);
+}
+
+// A value is the rest of its line; one pair of enclosing double quotes is dropped.
+QString unquote(const QString& value) {
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+bool readPlainIni(QIODevice& device, QSettings::SettingsMap& map) {
+    const QString text = decodeSettings(device.readAll());
+    QString section;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            const qsizetype end = line.indexOf(QLatin1Char(']'));
+            section = line.mid(1, end < 0 ? -1 : end - 1).trimmed().toString();
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0) continue;
+        const QString key = line.left(eq).trimmed().toString();
+        if (key.isEmpty()) continue;
+        // A key given twice: the first counts, as Windows reads such a file.
+        const QString path = section.isEmpty() ? key : keyPath(section, key);
+        if (!map.contains(path)) map.insert(path, unquote(line.mid(eq + 1).trimmed().toString()));
+    }
+    return true;
+}
+
+// The text a value is written as, so that reading it back gives the same text: a line break
+// would start a new key, and blanks at the ends or enclosing quotes would be lost on reading.
+QString valueText(const QVariant& value) {
+    QString text = value.typeId() == QMetaType::Bool ? QString::number(value.toBool() ? 1 : 0)
+                                                     : value.toString();
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (text != text.trimmed() || unquote(text) != text)
+        text = QLatin1Char('"') + text + QLatin1Char('"');
+    return text;
+}
+
+bool writePlainIni(QIODevice& device, const QSettings::SettingsMap& map) {
+    QString text;
+    // Keys outside any section first; the keys of one section are neighbours in the map.
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        if (!it.key().contains(QLatin1Char('/')))
+            text += it.key() + QLatin1Char('=') + valueText(it.value()) + QLatin1Char('\n');
+    QString section;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const qsizetype slash = it.key().indexOf(QLatin1Char('/'));
+        if (slash < 0) continue;
+        if (const QString keySection = it.key().left(slash); keySection != section) {
+            if (!text.isEmpty()) text += QLatin1Char('\n');
+            text += QLatin1Char('[') + keySection + QStringLiteral("]\n");
+            section = keySection;
+        }
+        text +=
+            it.key().mid(slash + 1) + QLatin1Char('=') + valueText(it.value()) + QLatin1Char('\n');
+    }
+    const QByteArray bytes = text.toUtf8();
+    return device.write(bytes) == bytes.size();
+}
+
 } // namespace
 
+QSettings::Format SettingsFormat() {
+    static const QSettings::Format format =
+        QSettings::registerFormat(QStringLiteral("ini"), readPlainIni, writePlainIni);
+    return format;
+}
+
 bool readBool(const QString& file, const QString& section, const QString& key, bool fallback) {
-    const QSettings ini(file, QSettings::IniFormat);
+    const QSettings ini(file, SettingsFormat());
     const QVariant v = ini.value(keyPath(section, key));
     if (!v.isValid()) return fallback;
     const QString text = v.toString().trimmed();
@@ -26,12 +107,12 @@ bool readBool(const QString& file, const QString& section, const QString& key, b
 
 QString readString(const QString& file, const QString& section, const QString& key,
                    const QString& fallback) {
-    const QSettings ini(file, QSettings::IniFormat);
+    const QSettings ini(file, SettingsFormat());
     return ini.value(keyPath(section, key), fallback).toString();
 }
 
 int readInt(const QString& file, const QString& section, const QString& key, int fallback) {
-    const QSettings ini(file, QSettings::IniFormat);
+    const QSettings ini(file, SettingsFormat());
     bool ok = false;
     const int n = ini.value(keyPath(section, key)).toString().trimmed().toInt(&ok);
     return ok ? n : fallback;
@@ -39,7 +120,7 @@ int readInt(const QString& file, const QString& section, const QString& key, int
 
 void writeValue(const QString& file, const QString& section, const QString& key,
                 const QVariant& value) {
-    QSettings ini(file, QSettings::IniFormat);
+    QSettings ini(file, SettingsFormat());
     ini.setValue(keyPath(section, key), value);
     ini.sync();
 }
@@ -71,7 +152,7 @@ FramePlacement readFramePlacement(const QString& file, int designedHeight, int d
 }
 
 void writeFramePlacement(const QString& file, const QRect& g, bool maximized) {
-    QSettings ini(file, QSettings::IniFormat);
+    QSettings ini(file, SettingsFormat());
     ini.beginGroup(QStringLiteral("MainWindow"));
     ini.setValue(QStringLiteral("Top"), g.top());
     ini.setValue(QStringLiteral("Left"), g.left());
@@ -108,12 +189,20 @@ QString validateCompanyCode(const QString& code) {
 }
 
 QString padCompanyCode(const QString& code, int zeroes) {
-    if (code.size() >= 10) return code;
+    if (code.isEmpty() || code.size() >= 10) return code;
     // Padding to ten digits would turn a company into a natural person.
     const int target = qMin(zeroes, 9);
     QString padded = code;
     while (padded.size() < target) padded.prepend(QLatin1Char('0'));
     return padded;
+}
+
+QString companyCodeNotice(const QString& kod) {
+    if (!kod.isEmpty()) return {};
+    return QStringLiteral("Код предприятия не задан: в новые записи он не попадёт.\n"
+                          "Его задаёт администратор командой\n\n"
+                          "talver --set-company-code КОД\n\n"
+                          "(код ЕГРПОУ или 10-значный идентификационный номер).");
 }
 
 int companyType(const QString& kod) {

@@ -2,10 +2,16 @@
 #pragma once
 
 #include <QRect>
+#include <QSettings>
 #include <QString>
 #include <QVariant>
 
 namespace talver {
+
+// The settings file as a plain INI: a value is the raw rest of its line (one pair of enclosing
+// double quotes is dropped), no lists, no escapes; written as UTF-8, read as UTF-8 or, when the
+// file is not valid UTF-8, as Windows-1251. Every QSettings on the settings file uses it.
+QSettings::Format SettingsFormat();
 
 // Booleans are stored as 1 and 0; "true"/"false" written by hand are understood too.
 bool readBool(const QString& file, const QString& section, const QString& key, bool fallback);
@@ -41,8 +47,11 @@ QString readCompanyCode(const QString& file);
 void writeCompanyCode(const QString& file, const QString& code);
 // Empty when the code is acceptable (8 to 10 digits), else the reason.
 QString validateCompanyCode(const QString& code);
-// A code shorter than `zeroes` digits gets leading zeros; a 10-digit code is never padded.
+// A code shorter than `zeroes` digits gets leading zeros; a 10-digit code is never padded, and
+// no code stays no code.
 QString padCompanyCode(const QString& code, int zeroes);
+// What the start says when no company code is set (empty when one is).
+QString companyCodeNotice(const QString& kod);
 int companyType(const QString& kod); // 1 for a natural person (10 characters), else 0
 
 } // namespace talver

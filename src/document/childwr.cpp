@@ -696,9 +696,10 @@ void TfmMDIChild::tblDataBeforeEdit() {
 void TfmMDIChild::tblDataBeforePost() {}
 
 void TfmMDIChild::tblDataAfterPost() {
+    // Before the counters, which refresh the menus: "Сохранить все" follows `Saved`.
+    Saved = false;
     if (IsCurrentMarked()) addRecordAmounts(MarkedTotals, tblData, 1);
     UpdateCounters(marks_.count());
-    Saved = false;
 }
 
 void TfmMDIChild::tblDataAfterCancel() {

@@ -49,7 +49,7 @@ void LoadRequisites(Requisites& r, const QString& file, int currentPrinter) {
 }
 
 void SaveRequisites(const Requisites& r, const QString& file) {
-    QSettings ini(file, QSettings::IniFormat);
+    QSettings ini(file, SettingsFormat());
     ini.beginGroup(QStringLiteral("Properties"));
     for (const auto& t : kTexts) ini.setValue(QLatin1String(t.key), r.*t.member);
     ini.setValue(QStringLiteral("Zeroes"), r.Zeroes);

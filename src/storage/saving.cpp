@@ -101,22 +101,4 @@ QStringList MediaFolders() {
     return folders;
 }
 
-QString RemovableMediaFolder(const QString& settingsFile) {
-    const QString configured =
-        readString(settingsFile, QStringLiteral("Floppy"), QStringLiteral("Folder")).trimmed();
-    if (!configured.isEmpty()) return configured;
-    for (const QString& base : MediaFolders()) {
-        const QDir dir(base);
-        for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            const QString path = dir.filePath(entry);
-            // /media itself holds the users' folders; a medium is a folder one can write to.
-            if (base == QLatin1String("/media") &&
-                path == QStringLiteral("/media/") + qEnvironmentVariable("USER"))
-                continue;
-            if (QFileInfo(path).isWritable()) return path;
-        }
-    }
-    return {};
-}
-
 } // namespace talver

@@ -35,9 +35,6 @@ struct SaveOutcome {
 SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QString& target,
                             bool backup, TagOrders& orders);
 
-// The destination of a save to floppy: [Floppy] Folder of the settings file when set, else the
-// first medium mounted in the user's media folders; empty when there is none.
-QString RemovableMediaFolder(const QString& settingsFile);
 QStringList MediaFolders(); // the user's media folders, in the order they are searched
 
 } // namespace talver

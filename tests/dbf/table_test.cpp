@@ -168,9 +168,46 @@ TEST_F(TableTest, WorkingLayoutSizes) {
     EXPECT_EQ(fs::file_size(p), 577u + 137 * 3 + 1);
 }
 
+// The file as a plain dBASE III reader takes it, written from the format, not from the engine.
+std::string readAsDbase3(const std::string& bytes) {
+    auto u8 = [&](std::size_t i) { return static_cast<unsigned char>(bytes.at(i)); };
+    auto u16 = [&](std::size_t i) { return std::size_t(u8(i) | u8(i + 1) << 8); };
+    const std::size_t count = u16(4) | u16(6) << 16, headerLength = u16(8), recordLength = u16(10);
+    struct Field {
+        std::string name;
+        char type;
+        std::size_t width, decimals;
+    };
+    std::vector<Field> fields;
+    std::size_t pos = 32, sum = 1;
+    for (; u8(pos) != 0x0D; pos += 32) {
+        const std::string d = bytes.substr(pos, 32);
+        fields.push_back({d.substr(0, d.find('\0')), d[11], u8(pos + 16), u8(pos + 17)});
+        sum += fields.back().width;
+    }
+    if (headerLength != pos + 1 || recordLength != sum) return "bad header";
+    if (u8(headerLength + count * recordLength) != 0x1A) return "no end mark";
+    auto trim = [](std::string v) {
+        v.erase(0, v.find_first_not_of(' '));
+        v.erase(v.find_last_not_of(' ') + 1);
+        return v;
+    };
+    std::string out;
+    for (const Field& f : fields)
+        out += (out.empty() ? "" : ",") + f.name + ':' + f.type + ':' + std::to_string(f.width) +
+               ':' + std::to_string(f.decimals);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t off = headerLength + i * recordLength;
+        out += ';' + bytes.substr(off++, 1);
+        for (const Field& f : fields) {
+            out += '|' + trim(bytes.substr(off, f.width));
+            off += f.width;
+        }
+    }
+    return out;
+}
+
 TEST_F(TableTest, IndependentReaderSeesRecords) {
-    if (std::system("python3 -c 'import struct' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no python3";
     std::string p = file("indep.dbf");
     Table::create(p, kSmall);
     {
@@ -186,32 +223,8 @@ TEST_F(TableTest, IndependentReaderSeesRecords) {
         t.post();
         t.deleteRecord();
     }
-    std::string script = file("read.py");
-    writeFile(script, R"(import struct, sys
-data = open(sys.argv[1], 'rb').read()
-ver, yy, mm, dd, n, hlen, rlen = struct.unpack('<BBBBIHH', data[:12])
-fields = []
-pos = 32
-while data[pos] != 0x0D:
-    d = data[pos:pos + 32]
-    fields.append((d[:11].split(b'\0')[0].decode(), chr(d[11]), d[16], d[17]))
-    pos += 32
-assert hlen == pos + 1 and rlen == 1 + sum(f[2] for f in fields)
-assert data[hlen + n * rlen] == 0x1A
-out = [','.join('%s:%s:%d:%d' % f for f in fields)]
-for i in range(n):
-    r = data[hlen + i * rlen:hlen + (i + 1) * rlen]
-    off, vals = 1, [chr(r[0])]
-    for f in fields:
-        vals.append(r[off:off + f[2]].decode('cp1251').strip())
-        off += f[2]
-    out.append('|'.join(vals))
-print(';'.join(out))
-)");
-    std::string cmd = "python3 " + script + " " + p + " > " + file("out.txt");
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(readFile(file("out.txt")),
-              "NAME:C:5:0,AMT:N:6:2,DT:D:8:0,OK:L:1:0; |XY|12.35|19991231|;*|Q|||\n");
+    EXPECT_EQ(readAsDbase3(readFile(p)),
+              "NAME:C:5:0,AMT:N:6:2,DT:D:8:0,OK:L:1:0; |XY|12.35|19991231|;*|Q|||");
 }
 
 // ---- values ---------------------------------------------------------------------------------

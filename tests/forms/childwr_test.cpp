@@ -431,8 +431,28 @@ TEST_F(ChildWindow, PopupItemsInOrder) {
     EXPECT_FALSE(w->miExport->isEnabled());
     EXPECT_FALSE(w->miCopyTo->menuAction()->isEnabled());
     EXPECT_EQ(w->miMarkTest[0]->text().at(0), QChar(u'C')); // Latin
-    w->pmGrdPopup();
+}
+
+TEST_F(ChildWindow, PopupShowsTheDividersOnlyWithOtherWindowsListed) {
+    open(kThree);
+    auto popUp = [&] {
+        w->pmGrd->popup(w->grdData->mapToGlobal(QPoint(5, 5)));
+        w->pmGrd->close();
+    };
+    popUp();
     EXPECT_FALSE(w->miCopyDivider->isVisible());
+    EXPECT_FALSE(w->miMoveDivider->isVisible());
+    // The entries another open window gets in both submenus.
+    QAction* copyEntry = w->miCopyTo->addAction(QStringLiteral("Форма 1ДФ 'R.1'"));
+    QAction* moveEntry = w->miMoveTo->addAction(QStringLiteral("Форма 1ДФ 'R.1'"));
+    popUp();
+    EXPECT_TRUE(w->miCopyDivider->isVisible());
+    EXPECT_TRUE(w->miMoveDivider->isVisible());
+    w->miCopyTo->removeAction(copyEntry);
+    w->miMoveTo->removeAction(moveEntry);
+    popUp();
+    EXPECT_FALSE(w->miCopyDivider->isVisible());
+    EXPECT_FALSE(w->miMoveDivider->isVisible());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The frame's table-wide edit commands on real working copies: "Проверка" with its findings
 // dialog and the automatic correction, Undo and Redo of the correction, and their enabling.
-#include "core/settings.h"
 #include "checking/check.h"
 #include "checking/checkrules.h"
+#include "core/settings.h"
 #include "forms/frame_support.h"
 #include "forms/report_frame_fixture.h"
 #include "storage/documents.h"
@@ -84,7 +84,7 @@ protected:
     }
 
     void setSit(bool on) {
-        QSettings s(ini(), QSettings::IniFormat);
+        QSettings s(ini(), SettingsFormat());
         s.setValue(QStringLiteral("Turning/Sit"), on ? 1 : 0);
         s.sync();
     }
@@ -228,6 +228,11 @@ struct CorrectionCase {
     std::vector<const char*> tin;
     std::vector<double> amount; // S_DOX; the heads carry none
 };
+
+// The case's name in the test's title, not its bytes.
+void PrintTo(const CorrectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EditCommandsCorrection : public EditCommandsTest,
                                public ::testing::WithParamInterface<CorrectionCase> {};

@@ -1,6 +1,7 @@
 // The general error guard: what an event handler, a timer or a command throws is shown, and the
 // program goes on.
 #include "app/application.h"
+#include "core/apptitle.h"
 #include "core/errors.h"
 #include "support/scripted_interaction.h"
 
@@ -19,13 +20,13 @@ namespace {
 class GeneralErrorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousTitle_ = QGuiApplication::applicationDisplayName();
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("ТОВ Тест - Тальвер"));
+        previousTitle_ = talver::ApplicationTitle();
+        talver::SetApplicationTitle(QStringLiteral("ТОВ Тест - Тальвер"));
         app()->setInteraction(&user);
     }
     void TearDown() override {
         app()->setInteraction(nullptr);
-        QGuiApplication::setApplicationDisplayName(previousTitle_);
+        talver::SetApplicationTitle(previousTitle_);
     }
     static TApplication* app() { return static_cast<TApplication*>(QCoreApplication::instance()); }
 

@@ -1,6 +1,7 @@
 #include "app/mainr.h"
 #include "storage/layouts.h"
 
+#include "core/apptitle.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "forms/frame_support.h"
@@ -417,7 +418,7 @@ TEST_F(FrameTest, PlacementIsReadAndWrittenBack) {
     EXPECT_EQ(p.height, 320);
     EXPECT_EQ(p.width, 510);
     EXPECT_FALSE(p.maximized);
-    EXPECT_EQ(QSettings(ini(), QSettings::IniFormat).value("MainWindow/Maximized").toString(),
+    EXPECT_EQ(QSettings(ini(), SettingsFormat()).value("MainWindow/Maximized").toString(),
               QStringLiteral("0"));
 }
 
@@ -462,24 +463,42 @@ TEST_F(FrameTest, WorkFolderFallsBackToDataAndIsWritten) {
 }
 
 TEST_F(FrameTest, CompanyCodeAndTitleFromTheSettings) {
-    writeCompanyCode(ini(), QStringLiteral("12345678"));
-    writeValue(ini(), QStringLiteral("Properties"), QStringLiteral("Zeroes"), QStringLiteral("9"));
-    writeBool(ini(), QStringLiteral("Turning"), QStringLiteral("Backup"), false);
-    makeFrame(false);
-    EXPECT_EQ(frame->requisites().Kod, QStringLiteral("012345678"));
-    EXPECT_EQ(frame->requisites().Typ, 0);
-    EXPECT_FALSE(frame->backup());
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("<без названия> - Тальвер"));
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), frame->windowTitle());
-    frame.reset();
-
-    writeCompanyCode(ini(), QStringLiteral("1234567890"));
-    writeValue(ini(), QStringLiteral("Properties"), QStringLiteral("Name"),
-               QStringLiteral("ТОВ «Вигадка»"));
-    makeFrame(false);
-    EXPECT_EQ(frame->requisites().Kod, QStringLiteral("1234567890"));
-    EXPECT_EQ(frame->requisites().Typ, 1);
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("ТОВ «Вигадка» - Тальвер"));
+    const struct {
+        const char* code; // nullptr: none set
+        const char* zeroes;
+        QString name;
+        QString kod;
+        int typ;
+        QString title;
+    } cases[] = {
+        {"12345678", "9", {}, "012345678", 0, QStringLiteral("<без названия> - Тальвер")},
+        {"1234567890", "9", QStringLiteral("ТОВ \"Вигадка\", м. Київ"), "1234567890", 1,
+         QStringLiteral("ТОВ \"Вигадка\", м. Київ - Тальвер")},
+        {nullptr,
+         "8",
+         QStringLiteral("ФОП Вигаданий"),
+         {},
+         0,
+         QStringLiteral("ФОП Вигаданий - Тальвер")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code ? c.code : "no code");
+        QFile::remove(ini());
+        if (c.code) writeCompanyCode(ini(), QString::fromLatin1(c.code));
+        writeValue(ini(), QStringLiteral("Properties"), QStringLiteral("Zeroes"),
+                   QString::fromLatin1(c.zeroes));
+        writeValue(ini(), QStringLiteral("Properties"), QStringLiteral("Name"), c.name);
+        writeBool(ini(), QStringLiteral("Turning"), QStringLiteral("Backup"), false);
+        makeFrame(false);
+        EXPECT_EQ(frame->requisites().Kod, c.kod);
+        EXPECT_EQ(frame->requisites().Typ, c.typ);
+        EXPECT_FALSE(frame->backup());
+        EXPECT_EQ(frame->windowTitle(), c.title);
+        EXPECT_EQ(ApplicationTitle(), c.title);
+        // A display name set would be appended to the caption of every box and dialog.
+        EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        frame.reset();
+    }
 }
 
 TEST_F(FrameTest, GeneralErrorUsesTheProgramTitle) {
@@ -532,27 +551,38 @@ TEST_F(FrameTest, ProgressDrawsOncePerPercentAndStopsOnEsc) {
 
     EXPECT_FALSE(frame->ProgressStep(100));
     EXPECT_EQ(bar->panelText(2), QStringLiteral("50%"));
-    const BarRect r = bar->barRect();
-    const int middle = (r.top + r.bottom) / 2;
+    // The bar's area from the panels as the status bar has them: 6 pixels into the second
+    // panel, 4 short of its end, 5 from the top and 3 from the bottom; at 50% the left half blue.
+    const int left = bar->panelWidth(0) + 6, right = bar->panelWidth(0) + bar->panelWidth(1) - 4;
+    const int top = 5, bottom = bar->height() - 3, fill = (right - left) / 2;
+    const int middle = (top + bottom) / 2;
     QImage image = bar->grab().toImage();
     const qreal ratio = image.devicePixelRatio();
-    auto pixel = [&](int x) { return image.pixelColor(int(x * ratio), int(middle * ratio)); };
-    EXPECT_EQ(pixel(r.left + 1), QColor(0, 0, 255));
-    EXPECT_EQ(pixel(r.right - 2), bar->palette().color(QPalette::Button));
+    auto pixel = [&](int x, int y) { return image.pixelColor(int(x * ratio), int(y * ratio)); };
+    const QColor blue(0, 0, 255);
+    EXPECT_NE(pixel(left - 1, middle), blue);
+    EXPECT_EQ(pixel(left, middle), blue);
+    EXPECT_EQ(pixel(left + fill - 1, middle), blue);
+    EXPECT_EQ(pixel(left + fill, middle), bar->palette().color(QPalette::Button));
+    EXPECT_EQ(pixel(right - 1, middle), bar->palette().color(QPalette::Button));
+    EXPECT_NE(pixel(left, top - 1), blue);
+    EXPECT_EQ(pixel(left, top), blue);
+    EXPECT_EQ(pixel(left, bottom - 1), blue);
+    EXPECT_NE(pixel(left, bottom), blue);
 
     frame->ProgressEnd();
     EXPECT_FALSE(frame->Busy());
     EXPECT_FALSE(stop->isVisible());
     EXPECT_TRUE(bar->panelText(2).isEmpty());
     EXPECT_EQ(bar->barPercent(), 0);
-    EXPECT_EQ(bar->panelText(0), QStringLiteral("ESC - прервать процесс"));
+    EXPECT_EQ(bar->panelText(0).trimmed(), QString()) << "the stop hint outlives the operation";
     EXPECT_TRUE(frame->toolBar()->isEnabled());
     EXPECT_TRUE(windowOf(doc)->isEnabled());
     EXPECT_EQ(doc->resumed, 1);
     EXPECT_EQ(doc->focused, 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     image = bar->grab().toImage();
-    EXPECT_EQ(pixel(r.left + 1), bar->palette().color(QPalette::Button));
+    EXPECT_EQ(pixel(left, middle), bar->palette().color(QPalette::Button));
 }
 
 TEST_F(FrameTest, EscOutsideAnOperationDoesNothing) {

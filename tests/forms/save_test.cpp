@@ -37,6 +37,16 @@ protected:
         user.files << target;
         frame->mnFileSaveAsClick();
     }
+
+    // A folder with no "." anywhere in its path (the extension rule looks at the whole path):
+    // DATA, or one under /tmp when the temporary folder has a dot. Empty when neither has.
+    QString dotFreeFolder() {
+        if (!data().contains(QLatin1Char('.'))) return data();
+        dotFree = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/talverXXXXXX"));
+        if (!dotFree->isValid() || dotFree->path().contains(QLatin1Char('.'))) return {};
+        return withSlash(dotFree->path());
+    }
+    std::unique_ptr<QTemporaryDir> dotFree;
 };
 
 QStringList reportFieldNames() {
@@ -190,7 +200,6 @@ TEST_F(SaveTest, SaveAsOntoAReportOpenInAnotherWindowIsRefused) {
 }
 
 TEST_F(SaveTest, BackupKeepsThePreviousFileUnderItsBackupName) {
-    if (home->path().contains(QLatin1Char('.'))) GTEST_SKIP() << "temporary folder has a dot";
     const struct {
         const char* target;
         const char* backup;
@@ -224,7 +233,9 @@ TEST_F(SaveTest, WithBackupOffNoBackupIsMade) {
 }
 
 TEST_F(SaveTest, TargetWithoutADotGetsTheQuarterAsExtension) {
-    if (home->path().contains(QLatin1Char('.'))) GTEST_SKIP() << "temporary folder has a dot";
+    const QString folder = dotFreeFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "no folder without a dot in its path: " << data().toStdString();
     const struct {
         std::vector<ReportRow> rows;
         const char* extension;
@@ -242,7 +253,7 @@ TEST_F(SaveTest, TargetWithoutADotGetsTheQuarterAsExtension) {
         TfmMDIChild* w = newReport();
         ASSERT_NE(w, nullptr);
         appendRows(w, c.rows);
-        const QString target = data(QStringLiteral("REPORT%1").arg(++n));
+        const QString target = folder + QStringLiteral("REPORT%1").arg(++n);
         saveAs(target);
         EXPECT_TRUE(user.messages.isEmpty());
         const QString written = target + QLatin1Char('.') + QLatin1String(c.extension);

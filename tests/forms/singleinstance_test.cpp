@@ -1,12 +1,15 @@
-#include "core/settings.h"
 #include "app/singleinstance.h"
+#include "core/settings.h"
 #include "forms/frame_support.h"
+#include "storage/layouts.h"
 #include "support/scripted_interaction.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -17,15 +20,22 @@ using namespace talver::test;
 
 namespace {
 
+// A key of this test run alone: a copy the user has open is never asked.
+QString privateName() {
+    return QStringLiteral("test-%1").arg(QCoreApplication::applicationPid());
+}
+
 QProcessEnvironment programEnvironment(const TempHome& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TALVER_HOME"), home.path());
+    env.insert(QStringLiteral("TALVER_INSTANCE"), privateName());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
 }
 
 bool answers(const QString& key) {
     QLocalSocket probe;
+    probe.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     probe.connectToServer(key);
     return probe.waitForConnected(200);
 }
@@ -50,32 +60,64 @@ TEST(SingleInstance, SecondCopyAsksTheFirstToComeForward) {
 }
 
 TEST(SingleInstance, KeyNamesTheWindowClassAndTheUser) {
-    const QString key = singleInstanceKey();
+    const QString key = singleInstanceKey(QString());
     EXPECT_TRUE(key.startsWith(QStringLiteral("KORVEL_8DR_v4.0b5-")));
     EXPECT_TRUE(key.endsWith(QStringLiteral("-%1").arg(getuid())));
     EXPECT_FALSE(key.contains(QLatin1Char('/')));
+    const QString apart = singleInstanceKey(QStringLiteral("t1"));
+    EXPECT_TRUE(apart.startsWith(key)) << apart.toStdString();
+    EXPECT_NE(apart, key);
+}
+
+TEST(SingleInstance, OneListenerPerKeyAndNothingLeftBehind) {
+    const QString key =
+        QStringLiteral("talver-test-left-%1").arg(QCoreApplication::applicationPid());
+    {
+        SingleInstance first(key);
+        ASSERT_TRUE(first.IsFirstInstance());
+        EXPECT_TRUE(answers(key));
+    }
+    // The first copy gone (as after a crash), the next start is the first again.
+    EXPECT_FALSE(answers(key));
+    SingleInstance next(key);
+    EXPECT_TRUE(next.IsFirstInstance());
 }
 
 TEST(Program, SecondStartEndsAndLeavesTheFirstRunning) {
     ASSERT_FALSE(talverExe().isEmpty()) << "neither TALVER_EXE nor the built program";
-    ASSERT_FALSE(answers(singleInstanceKey())) << "a copy of the program is already running";
+    const QString key = singleInstanceKey(privateName());
     TempHome home;
+    // With a staff list in place the start asks nothing.
+    ASSERT_TRUE(CreateTableFromLayout(home.filePath(QStringLiteral("spr.dbf")), StaffLayout()));
     QProcess first;
     first.setProcessEnvironment(programEnvironment(home));
     first.start(talverExe(), {});
     ASSERT_TRUE(first.waitForStarted());
-    const bool listening = waitUntil(
-        [&] { return first.state() != QProcess::Running || answers(singleInstanceKey()); }, 30000);
+    const bool listening =
+        waitUntil([&] { return first.state() != QProcess::Running || answers(key); }, 30000);
     ASSERT_TRUE(listening && first.state() == QProcess::Running)
         << first.readAllStandardError().toStdString();
 
+    // A start that goes on removes the staff index at once: this one must stay. The first
+    // removes it too, before it makes the record buffer.
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(home.filePath("buf.dbf")); }, 30000));
+    const QString index = home.filePath(QStringLiteral("spr.nsx"));
+    QFile sentinel(index);
+    ASSERT_TRUE(sentinel.open(QIODevice::WriteOnly));
+    sentinel.close();
+
+    // The second start has a temporary folder of its own and still finds the first.
+    QTemporaryDir otherTemp;
+    QProcessEnvironment env = programEnvironment(home);
+    env.insert(QStringLiteral("TMPDIR"), otherTemp.path());
     QProcess second;
-    second.setProcessEnvironment(programEnvironment(home));
+    second.setProcessEnvironment(env);
     second.start(talverExe(), {home.filePath(QStringLiteral("DA0101.1"))});
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(QFileInfo::exists(index)) << "the second start touched the first one's files";
 
     first.kill();
     first.waitForFinished();
@@ -84,34 +126,26 @@ TEST(Program, SecondStartEndsAndLeavesTheFirstRunning) {
 TEST(Program, SetCompanyCode) {
     ASSERT_FALSE(talverExe().isEmpty()) << "neither TALVER_EXE nor the built program";
     const struct {
-        const char* code;
+        QStringList code; // the arguments after --set-company-code
         int exitCode;
-    } cases[] = {{"12345678", 0}, {"1234567890", 0},  {"12A45678", 2},
-                 {"1234567", 2},  {"12345678901", 2}, {"", 2}};
+    } cases[] = {{{"12345678"}, 0}, {{"1234567890"}, 0},   {{"12A45678"}, 2},
+                 {{"1234567"}, 2},  {{"12345678901"}, 2},  {{""}, 2},
+                 {{}, 2},           {{"12345678", "9"}, 2}};
     for (const auto& c : cases) {
+        const std::string name = '[' + c.code.join(' ').toStdString() + ']';
         TempHome home;
         QProcess run;
         run.setProcessEnvironment(programEnvironment(home));
-        run.start(talverExe(), {QStringLiteral("--set-company-code"), QString::fromLatin1(c.code)});
-        ASSERT_TRUE(run.waitForFinished(30000)) << c.code;
-        EXPECT_EQ(run.exitCode(), c.exitCode) << c.code;
+        run.start(talverExe(), QStringList{QStringLiteral("--set-company-code")} + c.code);
+        ASSERT_TRUE(run.waitForFinished(30000)) << name;
+        EXPECT_EQ(run.exitCode(), c.exitCode) << name;
         const QString ini = home.filePath(QStringLiteral("talver.ini"));
         if (c.exitCode == 0) {
-            EXPECT_EQ(readCompanyCode(ini), QString::fromLatin1(c.code));
+            EXPECT_EQ(readCompanyCode(ini), c.code.value(0));
             EXPECT_FALSE(run.readAllStandardOutput().isEmpty());
         } else {
-            EXPECT_TRUE(readCompanyCode(ini).isEmpty()) << c.code;
-            EXPECT_FALSE(run.readAllStandardError().trimmed().isEmpty()) << c.code;
+            EXPECT_TRUE(readCompanyCode(ini).isEmpty()) << name;
+            EXPECT_FALSE(run.readAllStandardError().trimmed().isEmpty()) << name;
         }
     }
-}
-
-TEST(Program, SetCompanyCodeNeedsTheCode) {
-    ASSERT_FALSE(talverExe().isEmpty()) << "neither TALVER_EXE nor the built program";
-    TempHome home;
-    QProcess run;
-    run.setProcessEnvironment(programEnvironment(home));
-    run.start(talverExe(), {QStringLiteral("--set-company-code")});
-    ASSERT_TRUE(run.waitForFinished(30000));
-    EXPECT_EQ(run.exitCode(), 2);
 }

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -241,13 +242,11 @@ protected:
 
 // ---------------------------------------------------------------- the rule table
 
-TEST(CheckRuleTable, KindsAndCountingFollowTheTable) {
+TEST(CheckRuleTable, CountingFollowsTheTable) {
     const RuleTable rules = DefaultCheckRules();
-    const int kinds[kRuleCount] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 1, 1, 1, 1, 0};
     const bool all[kRuleCount] = {false, false, false, false, false, false, true, true, true,
                                   true,  true,  false, false, true,  true,  true, true, false};
     for (int i = 0; i < kRuleCount; ++i) {
-        EXPECT_EQ(rules[std::size_t(i)].Kind, kinds[i]) << i;
         EXPECT_EQ(rules[std::size_t(i)].CountAll, all[i]) << i;
         EXPECT_EQ(rules[std::size_t(i)].Count, 0) << i;
         EXPECT_FALSE(rules[std::size_t(i)].Hint.contains(QRegularExpression("[^\r]\n"))) << i;
@@ -663,23 +662,25 @@ TEST_F(CheckFixture, ReportYearAndQuarterComeFromTheCurrentRecord) {
     EXPECT_EQ(hits(check(2)), std::vector<int>{RuleQuarter});
 }
 
-TEST_F(CheckFixture, FieldValueRules) {
+TEST_F(CheckFixture, FieldValueRulesAndWhatTheCorrectionRepairs) {
     struct Case {
         const char* name;
         void (*change)(Row&);
         std::vector<int> rules;
+        bool repaired; // what the correction can know: the requisites and the numbering
     };
     const std::vector<Case> cases = {
-        {"TIN with a blank", [](Row& r) { r.tin = "12345 6789"; }, {RuleTin}},
-        {"unknown income kind", [](Row& r) { r.dox = 9; }, {RuleIncome}},
-        {"unknown benefit", [](Row& r) { r.pilg = 4; }, {RuleBenefit}},
-        {"deletion mark 2", [](Row& r) { r.oznaka = 2; }, {RuleMark}},
-        {"deletion mark 1", [](Row& r) { r.oznaka = 1; }, {}},
-        {"other company code", [](Row& r) { r.kod = "87654321"; }, {RuleCode}},
-        {"other company type", [](Row& r) { r.typ = 1; }, {RuleType}},
-        {"wrong number", [](Row& r) { r.np = 5; }, {RuleNumbering}},
+        {"TIN with a blank", [](Row& r) { r.tin = "12345 6789"; }, {RuleTin}, false},
+        {"unknown income kind", [](Row& r) { r.dox = 9; }, {RuleIncome}, false},
+        {"unknown benefit", [](Row& r) { r.pilg = 4; }, {RuleBenefit}, false},
+        {"deletion mark 2", [](Row& r) { r.oznaka = 2; }, {RuleMark}, false},
+        {"deletion mark 1", [](Row& r) { r.oznaka = 1; }, {}, false},
+        {"other company code", [](Row& r) { r.kod = "87654321"; }, {RuleCode}, true},
+        {"other company type", [](Row& r) { r.typ = 1; }, {RuleType}, true},
+        {"wrong number", [](Row& r) { r.np = 5; }, {RuleNumbering}, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         data.zap();
         Row r = person(1, "1234567890", 10);
         c.change(r);
@@ -687,7 +688,19 @@ TEST_F(CheckFixture, FieldValueRules) {
         add(director());
         add(accountant());
         add(totals(10, 10, 1, 1));
-        EXPECT_EQ(hits(check()), c.rules) << c.name;
+        ASSERT_EQ(hits(check()), c.rules);
+        if (c.rules.empty()) continue;
+        const int rule = c.rules.front();
+        EXPECT_EQ(rules[std::size_t(rule)].Kind == 3, c.repaired);
+        // The corrected copy in place of the table, as the correction swaps it in.
+        copy.close();
+        data.close();
+        ASSERT_TRUE(QFile::remove(work));
+        ASSERT_TRUE(QFile::copy(copyFile(), work));
+        data.open(work.toStdString());
+        data.setCentury(true);
+        const std::vector<int> after = hits(check());
+        EXPECT_EQ(std::find(after.begin(), after.end(), rule) == after.end(), c.repaired);
     }
 }
 

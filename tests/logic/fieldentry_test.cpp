@@ -1,3 +1,4 @@
+#include "core/formats.h"
 #include "document/fieldentry.h"
 
 #include "reference/reftables.h"
@@ -108,12 +109,21 @@ TEST(ParseNumberText, BlankIsNoValue) {
     EXPECT_TRUE(blank);
 }
 
-TEST(EditorRules, MaximumLengthsByPositionAndName) {
-    const int expected[17] = {5, 1, 4, 10, 1, 6, 10, 30, 15, 15, 15, 15, 2, 8, 8, 2, 1};
+TEST(EditorRules, MaximumLengthsFollowWhatTheFieldHolds) {
+    // The field as a working copy stores it, and the widest amount as the program shows it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tbl1.tmp");
+    ASSERT_TRUE(CreateTableFromLayout(path, WorkingLayout()));
+    const std::vector<dbf::FieldInfo> fields = dbf::Table::structure(path.toStdString());
+    ASSERT_EQ(fields.size(), 17u);
+    const int widestAmount = int(formatMoney(-999999999.99).trimmed().size());
+    EXPECT_EQ(widestAmount, 15);
     for (int i = 0; i < 17; ++i) {
-        EXPECT_EQ(editorMaxLength(i), expected[i]) << i;
-        EXPECT_EQ(editorMaxLength(QLatin1String(WorkingLayout()[std::size_t(i)].name)),
-                  expected[i]);
+        const QString name = QString::fromStdString(fields[std::size_t(i)].name);
+        const int expected =
+            fields[std::size_t(i)].decimals == 2 ? widestAmount : fields[std::size_t(i)].width;
+        EXPECT_EQ(editorMaxLength(i), expected) << name.toStdString();
+        EXPECT_EQ(editorMaxLength(name), expected) << name.toStdString();
     }
     EXPECT_EQ(editorMaxLength(-1), 0);
     EXPECT_EQ(editorMaxLength(17), 0);
@@ -157,58 +167,60 @@ TEST(EditorRules, TwoDigitYearsFromNineteenNinety) {
     EXPECT_FALSE(parseDateText("дата").isValid());
 }
 
-TEST_F(FieldEntry, LookupStaffFillsFromTheStaffList) {
-    makeStaff({{"2222222222", "17", QStringLiteral("Петренко П.П.")},
-               {"3333333333", "4", QStringLiteral("Сидоренко С.С.")}});
-    // The staff list is elsewhere: another order, another record, soft seek on.
-    staff.setOrder(orders.fio);
-    staff.goTop();
-    const std::uint32_t before = staff.recNo();
-    staff.setSoftSeek(true);
-
-    data.append();
-    data.setString("TIN", "3333333333");
-    LookupStaff(data, staff, orders.kod);
-    EXPECT_EQ(fromDbfTrimmed(data.getString("FULLNAME")), QStringLiteral("Сидоренко С.С."));
-    EXPECT_EQ(data.getTrimmed("TABN"), "4");
-    EXPECT_EQ(staff.order(), orders.fio);
-    EXPECT_EQ(staff.recNo(), before);
-    EXPECT_TRUE(staff.softSeek());
-
-    // Soft seek must not land on the next TIN.
-    data.setString("TIN", "2222222223");
-    LookupStaff(data, staff, orders.kod);
-    EXPECT_TRUE(data.isBlank("FULLNAME"));
-    EXPECT_TRUE(data.isBlank("TABN"));
-}
-
-TEST_F(FieldEntry, ShortTinEmptiesSurnameAndNumber) {
-    makeStaff({{"222222222", "17", QStringLiteral("Петренко П.П.")}});
-    data.append();
-    data.setString("FULLNAME", toDbf(QStringLiteral("Старе І.І.")));
-    data.setString("TABN", "99");
-    data.setString("TIN", "222222222");
-    LookupStaff(data, staff, orders.kod);
-    EXPECT_TRUE(data.isBlank("FULLNAME"));
-    EXPECT_TRUE(data.isBlank("TABN"));
-}
-
-TEST_F(FieldEntry, LookupThroughTheReferenceTables) {
+TEST_F(FieldEntry, LookupStaffByIdentificationNumber) {
     ReferenceTables refs(dir.path());
     const QString file = dir.filePath("spr.dbf");
     ASSERT_TRUE(CreateTableFromLayout(file, StaffLayout()));
     refs.tblSpr.open(file.toStdString());
-    refs.tblSpr.append();
-    refs.tblSpr.setString("TIN", "4444444444");
-    refs.tblSpr.setString("TABN", "8");
-    refs.tblSpr.setString("SURN", toDbf(QStringLiteral("Коваль К.К.")));
-    refs.tblSpr.post();
+    const std::tuple<const char*, const char*, QString> people[] = {
+        {"2222222222", "17", QStringLiteral("Петренко П.П.")},
+        {"3333333333", "4", QStringLiteral("Сидоренко С.С.")},
+        {"444444444", "8", QStringLiteral("Коваль К.К.")}, // too short for a number
+    };
+    for (const auto& [tin, tabn, surname] : people) {
+        refs.tblSpr.append();
+        refs.tblSpr.setString("TIN", tin);
+        refs.tblSpr.setString("TABN", tabn);
+        refs.tblSpr.setString("SURN", toDbf(surname));
+        refs.tblSpr.post();
+    }
     refs.sprOrders = BuildStaffTags(refs.tblSpr);
-    data.append();
-    data.setString("TIN", "4444444444");
-    LookupStaff(data, refs);
-    EXPECT_EQ(fromDbfTrimmed(data.getString("FULLNAME")), QStringLiteral("Коваль К.К."));
-    EXPECT_EQ(data.getTrimmed("TABN"), "8");
+
+    const struct {
+        const char* name;
+        const char* tin;
+        QString fullname; // empty: FULLNAME and TABN blank, whatever they held
+        const char* tabn;
+    } cases[] = {
+        {"found", "3333333333", QStringLiteral("Сидоренко С.С."), "4"},
+        {"soft seek must not land on the next number", "2222222223", {}, ""},
+        {"not in the list", "9999999999", {}, ""},
+        {"a short number is not looked up", "444444444", {}, ""},
+    };
+    for (const bool throughTheTables : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (throughTheTables ? ", reference tables" : ""));
+            // The staff list is elsewhere: another order, another record, soft seek on.
+            refs.tblSpr.setOrder(refs.sprOrders.fio);
+            refs.tblSpr.goTop();
+            const std::uint32_t before = refs.tblSpr.recNo();
+            refs.tblSpr.setSoftSeek(true);
+            data.append();
+            data.setString("FULLNAME", toDbf(QStringLiteral("Старе І.І.")));
+            data.setString("TABN", "99");
+            data.setString("TIN", c.tin);
+            if (throughTheTables)
+                LookupStaff(data, refs);
+            else
+                LookupStaff(data, refs.tblSpr, refs.sprOrders.kod);
+            EXPECT_EQ(fromDbfTrimmed(data.getString("FULLNAME")), c.fullname);
+            EXPECT_EQ(data.getTrimmed("TABN"), c.tabn);
+            EXPECT_EQ(refs.tblSpr.order(), refs.sprOrders.fio);
+            EXPECT_EQ(refs.tblSpr.recNo(), before);
+            EXPECT_TRUE(refs.tblSpr.softSeek());
+            data.cancel();
+        }
+    }
 }
 
 TEST_F(FieldEntry, CodedListItemsInRecordOrder) {

@@ -32,8 +32,18 @@ TEST(Layouts, SizesFollowTheFieldLists) {
     EXPECT_EQ(recordLength(StaffLayout()), 65);
     EXPECT_EQ(recordLength(IncomeKindLayout()), 347);
     EXPECT_EQ(recordLength(BenefitLayout()), 273);
-    for (const auto& f : OldReportLayout())
-        EXPECT_EQ(f.decimals(), f.width == 12 ? 2 : 0) << f.name;
+}
+
+TEST(Layouts, OnlyTheAmountsHaveDecimals) {
+    const QStringList amounts = {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP", "S_TAX"};
+    for (const NamedLayout& named : AllLayouts()) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("t.dbf");
+        ASSERT_TRUE(CreateTableFromLayout(path, named.layout)) << named.name;
+        for (const dbf::FieldInfo& f : dbf::Table::structure(path.toStdString()))
+            EXPECT_EQ(f.decimals, amounts.contains(QString::fromStdString(f.name)) ? 2 : 0)
+                << named.name << " " << f.name;
+    }
 }
 
 TEST(Layouts, CreatedWorkingCopyHasTheExpectedSize) {

@@ -3,6 +3,7 @@
 #include "reference/reftables.h"
 #include "storage/layouts.h"
 #include "support/scripted_interaction.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,21 +99,25 @@ TEST(ReferenceTables, ImportCopiesAReadOnlyStaffListAndRetries) {
     }
     QFile::setPermissions(source, QFile::ReadOwner | QFile::ReadUser);
 
-    ScriptedInteraction ui;
-    // OK to the question; the dialog is cancelled, "No" shows it again; then the file.
-    ui.answers = {MsgResult::Ok, MsgResult::No};
-    ui.files = {QString(), source};
-    ReferenceTables refs(folderOf(dir));
-    refs.OpenStaffList(true, ui);
-    EXPECT_EQ(ui.openRequests.size(), 2);
-    EXPECT_EQ(ui.openRequests[0].title, "Поиск справочника списочного состава");
-    const QStringList texts = ui.texts();
-    ASSERT_EQ(texts.size(), 3);
-    EXPECT_EQ(texts[1], "Отказаться от импорта и создать пустой справочник?");
-    EXPECT_EQ(texts[2], "Справочник списочного состава успешно импортирован.");
-    EXPECT_EQ(refs.tblSpr.recordCount(), 1u);
-    EXPECT_TRUE(QFileInfo(dir.filePath("spr.dbf")).isWritable());
-    EXPECT_TRUE(refs.tblSpr.seek("1234567890"));
+    // Root would open the read-only copy whatever the import does to it.
+    const std::string why = test::runUnprivileged({dir.path(), other.path()}, [&] {
+        ScriptedInteraction ui;
+        // OK to the question; the dialog is cancelled, "No" shows it again; then the file.
+        ui.answers = {MsgResult::Ok, MsgResult::No};
+        ui.files = {QString(), source};
+        ReferenceTables refs(folderOf(dir));
+        refs.OpenStaffList(true, ui);
+        EXPECT_EQ(ui.openRequests.size(), 2);
+        EXPECT_EQ(ui.openRequests[0].title, "Поиск справочника списочного состава");
+        const QStringList texts = ui.texts();
+        ASSERT_EQ(texts.size(), 3);
+        EXPECT_EQ(texts[1], "Отказаться от импорта и создать пустой справочник?");
+        EXPECT_EQ(texts[2], "Справочник списочного состава успешно импортирован.");
+        EXPECT_EQ(refs.tblSpr.recordCount(), 1u);
+        EXPECT_TRUE(QFileInfo(dir.filePath("spr.dbf")).permissions() & QFile::WriteOwner);
+        EXPECT_TRUE(refs.tblSpr.seek("1234567890"));
+    });
+    if (!why.empty()) GTEST_SKIP() << why;
 }
 
 TEST(ReferenceTables, ImportGivenUpCreatesAnEmptyStaffList) {

@@ -19,6 +19,75 @@ void writeIni(const QString& path, const QByteArray& text) {
 
 } // namespace
 
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(SettingsFile, ValueIsTheRestOfItsLine) {
+    const struct {
+        QByteArray line;
+        QString value;
+    } cases[] = {
+        {"Name=ТОВ \"Ромашка\", м. Київ", QStringLiteral("ТОВ \"Ромашка\", м. Київ")},
+        {"Name=\"ТОВ Ромашка\"", QStringLiteral("ТОВ Ромашка")},
+        {"Name=\"\"Ромашка\"\"", QStringLiteral("\"Ромашка\"")},
+        {"Name=\"", QStringLiteral("\"")},
+        {"Name=a\\,b\\n", QStringLiteral("a\\,b\\n")},
+        {"Name=a;b=c #d", QStringLiteral("a;b=c #d")},
+        {"  Name  =  padded  \r", QStringLiteral("padded")},
+        {"Name=first\nName=second", QStringLiteral("first")},
+        {"Name=", QString()},
+        {"Name=\xD2\xCE\xC2 \xAB\xD0\xEE\xEC\xE0\xF8\xEA\xE0\xBB", QStringLiteral("ТОВ «Ромашка»")},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("talver.ini");
+        writeIni(ini, "; comment\r\n[Properties]\r\n" + c.line + "\r\n[Turning]\r\nSit=1\r\n");
+        EXPECT_EQ(readString(ini, "Properties", "Name", "absent"), c.value) << c.line.constData();
+        EXPECT_TRUE(readBool(ini, "Turning", "Sit", false)) << c.line.constData();
+    }
+}
+
+TEST(SettingsFile, WrittenValuesReadBackUnchanged) {
+    const struct {
+        QString value;
+        QByteArray line; // as it stands in the file, UTF-8
+    } cases[] = {
+        {QStringLiteral("ТОВ \"Ромашка\", м. Київ"), "Name=ТОВ \"Ромашка\", м. Київ\n"},
+        {QStringLiteral("\"Ромашка\""), "Name=\"\"Ромашка\"\"\n"},
+        {QStringLiteral(" leading blank"), "Name=\" leading blank\"\n"},
+        {QStringLiteral("a, b, c"), "Name=a, b, c\n"},
+        {QStringLiteral("C:\\1DF\\DATA\\"), "Name=C:\\1DF\\DATA\\\n"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("talver.ini");
+        writeValue(ini, "Properties", "Name", c.value);
+        EXPECT_EQ(readString(ini, "Properties", "Name"), c.value);
+        const QByteArray text = readAll(ini);
+        EXPECT_TRUE(text.startsWith("[Properties]\n")) << text.constData();
+        EXPECT_TRUE(text.contains(c.line)) << text.constData();
+    }
+    // A line break cannot be part of a value: it would start a key of its own.
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("talver.ini");
+    writeValue(ini, "Properties", "Name", QStringLiteral("one\nSit=1"));
+    EXPECT_EQ(readAll(ini), QByteArray("[Properties]\nName=one Sit=1\n"));
+    EXPECT_EQ(readString(ini, "Properties", "Sit", "absent"), QStringLiteral("absent"));
+}
+
+TEST(SettingsFile, WindowsFileIsRewrittenAsUtf8) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("talver.ini");
+    writeIni(ini, "[Properties]\r\nName=\xD2\xCE\xC2 \"\xC2\xE8\xE3\xE0\xE4\xEA\xE0\"\r\n");
+    writeBool(ini, "Turning", "Backup", false);
+    EXPECT_EQ(readString(ini, "Properties", "Name"), QStringLiteral("ТОВ \"Вигадка\""));
+    const QByteArray text = readAll(ini);
+    EXPECT_TRUE(text.contains("Name=ТОВ \"Вигадка\"\n")) << text.constData();
+    EXPECT_TRUE(text.contains("[Turning]\nBackup=0\n")) << text.constData();
+}
+
 TEST(Requisites, DefaultsWithoutSettingsFile) {
     QTemporaryDir dir;
     Requisites r;
@@ -60,27 +129,38 @@ TEST(Requisites, ReadsStoredValuesAndWritesBooleansAsDigits) {
     EXPECT_TRUE(text.contains("Backup=0"));
 }
 
-TEST(CompanyCode, PaddingAndType) {
+TEST(CompanyCode, PaddingTypeAndNotice) {
     struct Case {
-        const char* stored;
+        const char* stored; // nullptr: no code set
         const char* zeroes;
         const char* kod;
         int typ;
     };
     const Case cases[] = {
-        {"12345678", "9", "012345678", 0},    {"12345678", "8", "12345678", 0},
-        {"1234567890", "9", "1234567890", 1}, {"123456789", "8", "123456789", 0},
+        {"12345678", "9", "012345678", 0},
+        {"12345678", "8", "12345678", 0},
+        {"1234567890", "9", "1234567890", 1},
+        {"123456789", "8", "123456789", 0},
         {"12345678", "abc", "12345678", 0},
+        {"1234567", "9", "001234567", 0},
+        {nullptr, "8", "", 0},
+        {nullptr, "9", "", 0},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
         const QString ini = dir.filePath("talver.ini");
-        writeCompanyCode(ini, QString::fromLatin1(c.stored));
+        if (c.stored) writeCompanyCode(ini, QString::fromLatin1(c.stored));
         writeValue(ini, "Properties", "Zeroes", QString::fromLatin1(c.zeroes));
         Requisites r;
         EstablishCompany(r, ini);
-        EXPECT_EQ(r.Kod, QString::fromLatin1(c.kod)) << c.stored << " " << c.zeroes;
-        EXPECT_EQ(r.Typ, c.typ);
+        const char* stored = c.stored ? c.stored : "(none)";
+        EXPECT_EQ(r.Kod, QString::fromLatin1(c.kod)) << stored << " " << c.zeroes;
+        EXPECT_EQ(r.Typ, c.typ) << stored;
+        // Only a missing code is announced, and the announcement names the command.
+        const QString notice = companyCodeNotice(r.Kod);
+        EXPECT_EQ(notice.contains(QStringLiteral("talver --set-company-code")), !c.stored)
+            << stored;
+        EXPECT_EQ(notice.isEmpty(), bool(c.stored)) << stored;
     }
     EXPECT_TRUE(validateCompanyCode("12345678").isEmpty());
     EXPECT_TRUE(validateCompanyCode("1234567890").isEmpty());
