@@ -3,9 +3,9 @@
 #include "checking/check.h"
 #include "storage/convert.h"
 
-#include "core/folders.h"
 #include "app/menustate.h"
 #include "app/qtinteraction.h"
+#include "core/folders.h"
 #include "core/settings.h"
 
 #include <QAction>
@@ -25,7 +25,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusTipEvent>
@@ -330,14 +329,7 @@ void TfmMain::createDialogs() {
     fmCheck_ = new TfmCheck(*interaction_, CheckRules, this);
     checkDialogRunner_ = [](TfmCheck& dialog) { dialog.exec(); };
     setWindowIcon(QIcon(TfmAboutBox::programPicture(64)));
-    // The options dialog loads the live requisites when it is created.
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    const QString current = QPrinterInfo::defaultPrinterName();
-    int currentPrinter = -1;
-    for (int i = 0; i < printers.size(); ++i)
-        if (printers[i].printerName() == current) currentPrinter = i;
-    LoadRequisites(requisites_, SettingsFileName(), currentPrinter);
-    UpdateProgramTitle(requisites_.Name);
+    createStaffDialogs();
 }
 
 void TfmMain::UpdateProgramTitle(const QString& name) {

@@ -28,6 +28,9 @@ class QToolBar;
 class QToolButton;
 class TfmCheck;
 class TfmMDIChild;
+class TfmParam;
+class TfmSpis;
+class TfrmAsker;
 
 namespace talver {
 class ConvertChoice;
@@ -136,6 +139,14 @@ public:
     void setCheckDialogRunner(std::function<void(TfmCheck&)> runner) {
         checkDialogRunner_ = std::move(runner);
     }
+    // The options dialog, the staff picker and the year and quarter question.
+    TfmParam* fmParam() const { return fmParam_; }
+    TfmSpis* fmSpis() const { return fmSpis_; }
+    TfrmAsker* frmAsker() const { return frmAsker_; }
+    void ShowOptions(int page);
+    void AddFromStaffList();
+    void ExportToStaffList();
+
     // Where "Сохранить на дискету" writes; empty when no removable medium is there.
     QString floppyFolder() const;
 
@@ -203,9 +214,9 @@ public slots:
     void mnEditCheckClick();
     void mnViewSelectTINClick(int test) { Q_UNUSED(test); }
     void mnEditAppointClick() {}
-    void mnEditAddClick() {}
-    void mnExportClick() {}
-    void mnViewOptionsClick() {}
+    void mnEditAddClick();
+    void mnExportClick();
+    void mnViewOptionsClick();
     void mnWindowCascadeClick();
     void mnWindowTileClick();
     void mnWindowArrangeClick();
@@ -232,6 +243,7 @@ private:
     void createToolBar();
     void createStatusBar();
     void createDialogs();
+    void createStaffDialogs(); // the options dialog (it loads the requisites), picker, question
     void applyPlacement();
     // The reference tables and the record buffer, opened at start and closed at exit.
     void openReferenceTables(bool backup);
@@ -261,6 +273,9 @@ private:
     std::unique_ptr<talver::ConvertChoice> dialogChoice_;
     talver::ConvertChoice* convertChoice_ = nullptr;
     TfmCheck* fmCheck_ = nullptr;
+    TfmParam* fmParam_ = nullptr;
+    TfmSpis* fmSpis_ = nullptr;
+    TfrmAsker* frmAsker_ = nullptr;
     std::function<void(TfmCheck&)> checkDialogRunner_;
 
     QMdiArea* mdiArea_ = nullptr;
