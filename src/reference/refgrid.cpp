@@ -112,11 +112,7 @@ QWidget* TRefDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         return d;
     }
     if (field == u"OZN_PILG" && benefits_) {
-        auto* c = new TDropList(parent);
-        c->setObjectName(QStringLiteral("cbLgt"));
-        c->setEditable(true);
-        c->lineEdit()->setMaxLength(2);
-        c->setMaxVisibleItems(20);
+        TDropList* c = makeDropList(parent, QStringLiteral("cbLgt"), 2, 20);
         dbf::Table* benefits = benefits_;
         c->beforeDropDown = [c, benefits] {
             const QString keep = c->currentText();
@@ -131,10 +127,7 @@ QWidget* TRefDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             c->view()->setMinimumWidth(width); // as wide as the widest item
             c->setEditText(keep);
         };
-        QObject::connect(c, &QComboBox::currentTextChanged, c, [c](const QString& text) {
-            const QString code = codeOfListText(text);
-            if (code != text) c->setEditText(code);
-        });
+        keepOnlyCode(c);
         return c;
     }
     auto* e = new QLineEdit(parent);
@@ -144,27 +137,13 @@ QWidget* TRefDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 }
 
 void TRefDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-    const QVariant value = index.data(Qt::EditRole);
-    if (auto* d = qobject_cast<TDatePicker*>(editor)) {
-        d->setValue(value.toDate());
-    } else if (auto* c = qobject_cast<QComboBox*>(editor)) {
-        const QSignalBlocker block(c);
-        c->setEditText(value.toString());
-    } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
-        e->setText(value.toString());
-    }
+    setEditorValue(editor, index.data(Qt::EditRole));
 }
 
 void TRefDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                 const QModelIndex& index) const {
     const QVariant before = index.data(Qt::EditRole);
-    QVariant value;
-    if (auto* d = qobject_cast<TDatePicker*>(editor))
-        value = d->value();
-    else if (auto* c = qobject_cast<QComboBox*>(editor))
-        value = codeOfListText(c->currentText());
-    else if (auto* e = qobject_cast<QLineEdit*>(editor))
-        value = e->text();
+    const QVariant value = editorValue(editor);
     // An untouched cell writes nothing (and does not make the added row a record).
     if (value.typeId() == QMetaType::QDate ? value.toDate() == before.toDate()
                                            : value.toString() == before.toString())
