@@ -57,10 +57,10 @@ void TfmMain::AddFromStaffList() {
         return;
     }
     const std::uint32_t back = w->tblData.recNo();
-    w->ClearFilter();
     w->suspendDisplay();
     QString failure;
     try {
+        // The period of the first record the window shows, else the user's.
         std::optional<ReportPeriod> period = PeriodOfFirstRecord(w->tblData);
         if (!period) {
             const QDate today = QDate::currentDate();
@@ -70,7 +70,9 @@ void TfmMain::AddFromStaffList() {
             period = asked;
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        // Undoable as a whole, like the other commands that add many records.
+        // Undoable as a whole, like the other commands that add many records; the snapshot
+        // reopens the table, so the view comes off around it.
+        w->ClearFilter();
         TakeUndoSnapshot(w->tblData, w->Saved);
         AppendStaffRecords(w->tblData, refs_->tblSpr, fmSpis_->markedRecords(), requisites_,
                            *period);
