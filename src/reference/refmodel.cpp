@@ -98,7 +98,7 @@ QVariant ReferenceModel::cell(std::uint32_t record, int column, int role) const 
 
 QVariant ReferenceModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !table_.isOpen() || index.row() >= rowCount() ||
-        index.column() >= columnCount())
+        index.column() >= columnCount() || fieldIndexes_.size() != std::size_t(columns_.size()))
         return {};
     const std::uint32_t record = recordOfRow(index.row());
     switch (role) {
@@ -189,7 +189,9 @@ void ReferenceModel::refuse(const QString& text) {
 
 bool ReferenceModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole || readOnly_ || !table_.isOpen()) return false;
-    if (index.row() >= rowCount() || index.column() >= columnCount()) return false;
+    if (index.row() >= rowCount() || index.column() >= columnCount() ||
+        fieldIndexes_.size() != std::size_t(columns_.size()))
+        return false;
     const int i = fieldIndexes_[std::size_t(index.column())];
     if (i < 0) return false;
     const bool fresh = index.row() == newRow();

@@ -10,6 +10,7 @@
 #include "reference/refmodel.h"
 #include "storage/undo.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -226,4 +227,28 @@ TEST_F(StaffCommandsTest, ExportAddsNewPersonsAndSaysHowMany) {
               QStringLiteral("Передача данных завершена\r\nДобавлено новых записей: 1"));
     EXPECT_EQ(w->MarkedCount, 3);
     EXPECT_TRUE(w->Saved); // the report is not changed
+}
+
+TEST_F(StaffCommandsTest, OnePersonViewGivesThePeriodAndStaysOn) {
+    makeFrame();
+    TfmMDIChild* w = newReport();
+    ASSERT_NE(w, nullptr);
+    appendRows(w, {{1, "5555555555", 0, 0, 5}, {2, "6666666666", 0, 0, 3}});
+    w->tblData.go(2);
+    w->tblData.setInt("RIK", 2004);
+    w->tblData.post();
+    w->model()->reload();
+    w->grdData->setCurrentIndex(w->model()->index(1, 0));
+    w->cbMan->setChecked(true); // only the second record is shown
+    ASSERT_EQ(w->model()->rowCount(), 1);
+    frame->frmAsker()->runner = [&](TfrmAsker& a) {
+        ADD_FAILURE() << "asked " << a.lblMessage->text().toStdString();
+        return int(QDialog::Rejected);
+    };
+    pick({0});
+    frame->mnEditAddClick();
+    EXPECT_EQ(column(w, "PERIOD"), (QStringList{"5", "3", "3"}));
+    EXPECT_EQ(column(w, "RIK"), (QStringList{"2024", "2004", "2004"}));
+    EXPECT_TRUE(w->FilterOn);
+    EXPECT_EQ(w->model()->rowCount(), 1);
 }
