@@ -35,6 +35,14 @@ bool isEditingKey(const QKeyEvent* e) {
 
 } // namespace
 
+TDigitEdit::TDigitEdit(QWidget* parent) : QLineEdit(parent) {
+    // Pasted text keeps its digits only.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString digits = DigitsOnly(t);
+        if (digits != t) setText(digits);
+    });
+}
+
 void TDigitEdit::keyPressEvent(QKeyEvent* e) {
     if (isEditingKey(e) || IsDigitFieldChar(e->text()[0])) QLineEdit::keyPressEvent(e);
 }

@@ -25,7 +25,7 @@ struct Requisites;
 class TDigitEdit : public QLineEdit {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit TDigitEdit(QWidget* parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

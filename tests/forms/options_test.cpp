@@ -116,6 +116,8 @@ TEST_F(OptionsTest, InputRulesAndTheTelephoneCheck) {
     showOptions(TfmParam::PageGeneral, [&](TfmParam& p) {
         typeText(p.edtTinDir, QStringLiteral("12ab3Я"));
         EXPECT_EQ(p.edtTinDir->text(), QStringLiteral("123"));
+        emit p.edtTinBux->textEdited(QStringLiteral("4a5")); // as a paste edits it
+        EXPECT_EQ(p.edtTinBux->text(), QStringLiteral("45"));
         typeText(p.edtStat, QStringLiteral("12,5,3"));
         EXPECT_EQ(p.edtStat->text(), QStringLiteral("12,53"));
         typeText(p.edtSovm, QStringLiteral("4.5"));
