@@ -27,7 +27,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusTipEvent>
@@ -337,14 +336,7 @@ void TfmMain::createDialogs() {
     fmApnt_ = new TfmApnt(requisites_, *refs_, *interaction_, this);
     appointDialogRunner_ = [](TfmApnt& dialog) { return dialog.exec() == QDialog::Accepted; };
     setWindowIcon(QIcon(TfmAboutBox::programPicture(64)));
-    // The options dialog loads the live requisites when it is created.
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    const QString current = QPrinterInfo::defaultPrinterName();
-    int currentPrinter = -1;
-    for (int i = 0; i < printers.size(); ++i)
-        if (printers[i].printerName() == current) currentPrinter = i;
-    LoadRequisites(requisites_, SettingsFileName(), currentPrinter);
-    UpdateProgramTitle(requisites_.Name);
+    createStaffDialogs();
 }
 
 void TfmMain::UpdateProgramTitle(const QString& name) {

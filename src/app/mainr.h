@@ -33,6 +33,9 @@ class TfmCol;
 class TfmFilter;
 class TfmSearch;
 class TfmMDIChild;
+class TfmParam;
+class TfmSpis;
+class TfrmAsker;
 
 namespace talver {
 class ConvertChoice;
@@ -150,6 +153,14 @@ public:
     void setAppointDialogRunner(std::function<bool(TfmApnt&)> runner) {
         appointDialogRunner_ = std::move(runner);
     }
+    // The options dialog, the staff picker and the year and quarter question.
+    TfmParam* fmParam() const { return fmParam_; }
+    TfmSpis* fmSpis() const { return fmSpis_; }
+    TfrmAsker* frmAsker() const { return frmAsker_; }
+    void ShowOptions(int page);
+    void AddFromStaffList();
+    void ExportToStaffList();
+
     // Where "Сохранить на дискету" writes; empty when no removable medium is there.
     QString floppyFolder() const;
 
@@ -220,9 +231,9 @@ public slots:
     void mnEditCheckClick();
     void mnViewSelectTINClick(int test);
     void mnEditAppointClick();
-    void mnEditAddClick() {}
-    void mnExportClick() {}
-    void mnViewOptionsClick() {}
+    void mnEditAddClick();
+    void mnExportClick();
+    void mnViewOptionsClick();
     void mnWindowCascadeClick();
     void mnWindowTileClick();
     void mnWindowArrangeClick();
@@ -250,6 +261,7 @@ private:
     void createStatusBar();
     void createDialogs();
     void createFindingDialogs();
+    void createStaffDialogs(); // the options dialog (it loads the requisites), picker, question
     void applyPlacement();
     // The reference tables and the record buffer, opened at start and closed at exit.
     void openReferenceTables(bool backup);
@@ -296,6 +308,9 @@ private:
     TfmCol* fmCol_ = nullptr;
     TfmFilter* fmFilter_ = nullptr;
     TfmSearch* fmSearch_ = nullptr;
+    TfmParam* fmParam_ = nullptr;
+    TfmSpis* fmSpis_ = nullptr;
+    TfrmAsker* frmAsker_ = nullptr;
     std::function<void(TfmCheck&)> checkDialogRunner_;
     TfmApnt* fmApnt_ = nullptr;
     std::function<bool(TfmApnt&)> appointDialogRunner_;

@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 using namespace talver;
 
@@ -113,4 +117,32 @@ QString QtInteraction::openFile(const FileDialogRequest& request) {
 
 QString QtInteraction::saveFile(const FileDialogRequest& request) {
     return runFileDialog(request, true);
+}
+
+QStringList QtInteraction::printerNames() {
+    return QPrinterInfo::availablePrinterNames();
+}
+
+int QtInteraction::defaultPrinter() {
+    return int(QPrinterInfo::availablePrinterNames().indexOf(QPrinterInfo::defaultPrinterName()));
+}
+
+PrinterSetupResult QtInteraction::printerSetup(PrinterSetup& setup) {
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (printers.isEmpty()) return PrinterSetupResult::NoPrinter;
+    const int start = setup.index >= 0 && setup.index < printers.size()
+                          ? setup.index
+                          : std::max(0, defaultPrinter());
+    QPrinter printer(printers[start]);
+    if (!printer.isValid()) return PrinterSetupResult::NoPrinter;
+    printer.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPrintDialog dialog(&printer, parent_);
+    dialog.setWindowTitle(QStringLiteral("Настройка принтера"));
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() != QDialog::Accepted) return PrinterSetupResult::Cancelled;
+    setup.printers.clear();
+    for (const QPrinterInfo& info : printers) setup.printers << info.printerName();
+    setup.index = int(setup.printers.indexOf(printer.printerName()));
+    setup.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    return PrinterSetupResult::Ok;
 }

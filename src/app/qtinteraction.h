@@ -17,6 +17,9 @@ public:
                               bool stayOnTop = false) override;
     QString openFile(const talver::FileDialogRequest& request) override;
     QString saveFile(const talver::FileDialogRequest& request) override;
+    QStringList printerNames() override;
+    int defaultPrinter() override;
+    talver::PrinterSetupResult printerSetup(talver::PrinterSetup& setup) override;
 
 private:
     QString runFileDialog(const talver::FileDialogRequest& request, bool save);

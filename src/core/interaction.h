@@ -24,6 +24,14 @@ struct FileDialogRequest {
     bool confirmOverwrite = true; // save: ask before replacing
 };
 
+// The printer setup dialog: the printer chosen (a position in `printers`) and the orientation.
+struct PrinterSetup {
+    QStringList printers; // the system's printers, in its order
+    int index = -1;       // the printer to start on and, after OK, the one chosen
+    bool landscape = false;
+};
+enum class PrinterSetupResult { Ok, Cancelled, NoPrinter };
+
 class Interaction {
 public:
     virtual ~Interaction() = default;
@@ -35,6 +43,14 @@ public:
     // Empty result: the user cancelled.
     virtual QString openFile(const FileDialogRequest& request) = 0;
     virtual QString saveFile(const FileDialogRequest& request) = 0;
+    // The system's printers and the position of the default one (-1: none).
+    virtual QStringList printerNames() { return {}; }
+    virtual int defaultPrinter() { return -1; }
+    // Shows the printer setup on `setup`; NoPrinter when the system has no printer to set up.
+    virtual PrinterSetupResult printerSetup(PrinterSetup& setup) {
+        (void)setup;
+        return PrinterSetupResult::NoPrinter;
+    }
 };
 
 // Turns the program's "Text|patterns|Text|patterns" filter into Qt's "Text (patterns);;..." form.

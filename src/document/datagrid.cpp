@@ -168,8 +168,7 @@ QDateTime TDatePicker::dateTimeFromText(const QString& text) const {
     return QDateEdit::dateTimeFromText(text);
 }
 
-// An editable drop-down list of the grid: typed length and rows shown.
-static TDropList* makeDropList(QWidget* parent, const QString& name, int maxLength, int rows) {
+TDropList* makeDropList(QWidget* parent, const QString& name, int maxLength, int rows) {
     auto* c = new TDropList(parent);
     c->setObjectName(name);
     c->setEditable(true);
@@ -178,8 +177,7 @@ static TDropList* makeDropList(QWidget* parent, const QString& name, int maxLeng
     return c;
 }
 
-// The coded lists keep only the code: the first characters of the chosen item, trimmed.
-static void keepOnlyCode(TDropList* c) {
+void keepOnlyCode(TDropList* c) {
     QObject::connect(c, &QComboBox::currentTextChanged, c, [c](const QString& text) {
         const QString code = codeOfListText(text);
         if (code != text) c->setEditText(code);
@@ -265,8 +263,7 @@ QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     return editor;
 }
 
-void TCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-    const QVariant value = index.data(Qt::EditRole);
+void setEditorValue(QWidget* editor, const QVariant& value) {
     if (auto* d = qobject_cast<TDatePicker*>(editor)) {
         d->setValue(value.toDate());
     } else if (auto* c = qobject_cast<QComboBox*>(editor)) {
@@ -277,16 +274,21 @@ void TCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
     }
 }
 
+QVariant editorValue(QWidget* editor) {
+    if (auto* d = qobject_cast<TDatePicker*>(editor)) return d->value();
+    if (auto* c = qobject_cast<QComboBox*>(editor)) return c->currentText().trimmed();
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) return e->text();
+    return {};
+}
+
+void TCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    setEditorValue(editor, index.data(Qt::EditRole));
+}
+
 void TCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                  const QModelIndex& index) const {
     const QVariant before = index.data(Qt::EditRole);
-    QVariant value;
-    if (auto* d = qobject_cast<TDatePicker*>(editor))
-        value = d->value();
-    else if (auto* c = qobject_cast<QComboBox*>(editor))
-        value = c->currentText().trimmed();
-    else if (auto* e = qobject_cast<QLineEdit*>(editor))
-        value = e->text();
+    const QVariant value = editorValue(editor);
     if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->isReadOnly()) return;
     // An untouched cell does not start an edit.
     if (value.typeId() == QMetaType::QDate ? value.toDate() == before.toDate()

@@ -66,6 +66,15 @@ protected:
     QDateTime dateTimeFromText(const QString& text) const override;
 };
 
+// Shared by the grids' cell delegates: an editor shows a cell's value and gives back its own
+// (a date, a list's trimmed text, a line's text).
+void setEditorValue(QWidget* editor, const QVariant& value);
+QVariant editorValue(QWidget* editor);
+// An editable drop-down list of a grid: typed length and rows shown.
+TDropList* makeDropList(QWidget* parent, const QString& name, int maxLength, int rows);
+// A coded list keeps only the code: the first characters of the chosen item, trimmed.
+void keepOnlyCode(TDropList* list);
+
 // Places the field's in-cell editor over the current cell.
 class TCellDelegate : public QStyledItemDelegate {
     Q_OBJECT

@@ -2,8 +2,6 @@
 
 #include "core/settings.h"
 
-#include <QSettings>
-
 namespace talver {
 namespace {
 
@@ -12,14 +10,15 @@ struct TextMember {
     QString Requisites::*member;
 };
 
+// In the order the options dialog writes them.
 const TextMember kTexts[] = {
-    {"Name", &Requisites::Name},       {"NameNal", &Requisites::NameNal},
-    {"KodNal", &Requisites::KodNal},   {"rr", &Requisites::rr},
-    {"cc", &Requisites::cc},           {"NameDir", &Requisites::NameDir},
-    {"TinDir", &Requisites::TinDir},   {"TelDir", &Requisites::TelDir},
-    {"NameBux", &Requisites::NameBux}, {"TinBux", &Requisites::TinBux},
-    {"TelBux", &Requisites::TelBux},   {"Stat", &Requisites::Stat},
-    {"Sovm", &Requisites::Sovm},
+    {"Name", &Requisites::Name},       {"TinDir", &Requisites::TinDir},
+    {"TelDir", &Requisites::TelDir},   {"TinBux", &Requisites::TinBux},
+    {"TelBux", &Requisites::TelBux},   {"NameDir", &Requisites::NameDir},
+    {"NameBux", &Requisites::NameBux}, {"NameNal", &Requisites::NameNal},
+    {"KodNal", &Requisites::KodNal},   {"Stat", &Requisites::Stat},
+    {"Sovm", &Requisites::Sovm},       {"cc", &Requisites::cc},
+    {"rr", &Requisites::rr},
 };
 
 struct BoolMember {
@@ -32,18 +31,22 @@ struct BoolMember {
 const BoolMember kBools[] = {
     {"Turning", "Backup", &Requisites::Backup, true},
     {"Turning", "Sit", &Requisites::Sit, false},
-    {"Turning", "AutoUnselect", &Requisites::AutoUnselect, false},
     {"Printer", "TwoDigits", &Requisites::TwoDigits, true},
+    {"Turning", "AutoUnselect", &Requisites::AutoUnselect, false},
 };
 
 } // namespace
 
-void LoadRequisites(Requisites& r, const QString& file, int currentPrinter) {
+void ReadEditedRequisites(Requisites& r, const QString& file) {
     const QString props = QStringLiteral("Properties");
     for (const auto& t : kTexts) r.*t.member = readString(file, props, QLatin1String(t.key));
     r.Zeroes = readString(file, props, QStringLiteral("Zeroes"), QStringLiteral("8"));
     for (const auto& b : kBools)
         r.*b.member = readBool(file, QLatin1String(b.section), QLatin1String(b.key), b.fallback);
+}
+
+void LoadRequisites(Requisites& r, const QString& file, int currentPrinter) {
+    ReadEditedRequisites(r, file);
     r.Orientation = readInt(file, QStringLiteral("Printer"), QStringLiteral("Orientation"), 0);
     r.Index = readInt(file, QStringLiteral("Printer"), QStringLiteral("Index"), currentPrinter);
 }
@@ -55,10 +58,18 @@ void SaveRequisites(const Requisites& r, const QString& file) {
     ini.setValue(QStringLiteral("Zeroes"), r.Zeroes);
     ini.endGroup();
     for (const auto& b : kBools)
-        ini.setValue(QLatin1String(b.section) + '/' + QLatin1String(b.key), r.*b.member ? 1 : 0);
-    ini.setValue(QStringLiteral("Printer/Orientation"), r.Orientation);
-    ini.setValue(QStringLiteral("Printer/Index"), r.Index);
-    ini.sync();
+        writeBool(file, QLatin1String(b.section), QLatin1String(b.key), r.*b.member);
+}
+
+void ApplyPrinterMembers(Requisites& r, int printerCount, int currentPrinter) {
+    if (r.Index < 0 || r.Index >= printerCount) r.Index = currentPrinter;
+}
+
+void SavePrinterSetup(Requisites& r, const QString& file, int index, bool landscape) {
+    r.Orientation = landscape ? 1 : 0;
+    r.Index = index;
+    writeValue(file, QStringLiteral("Printer"), QStringLiteral("Orientation"), r.Orientation);
+    writeValue(file, QStringLiteral("Printer"), QStringLiteral("Index"), r.Index);
 }
 
 QString ProgramTitle(const QString& name) {

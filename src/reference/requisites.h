@@ -22,8 +22,16 @@ struct Requisites {
 // Reads every member that lives in the settings file (Kod and Typ are kept as they are:
 // they are established at start-up). `currentPrinter` is Index's default.
 void LoadRequisites(Requisites& r, const QString& settingsFile, int currentPrinter = -1);
-// Writes the members the options dialog edits.
+// Reads back, with their defaults, the members the options dialog edits (its Cancel).
+void ReadEditedRequisites(Requisites& r, const QString& settingsFile);
+// Writes the members the options dialog edits (its OK), and nothing else.
 void SaveRequisites(const Requisites& r, const QString& settingsFile);
+
+// The printer members put into force at start: an Index that names no printer of the system
+// leaves the current one selected. Orientation stays as read (landscape when not 0).
+void ApplyPrinterMembers(Requisites& r, int printerCount, int currentPrinter);
+// The printer setup's choice: [Printer] Orientation (1 landscape, 0 portrait) and Index.
+void SavePrinterSetup(Requisites& r, const QString& settingsFile, int index, bool landscape);
 
 // The application title: the name (or "<без названия>"), " - " and "Тальвер".
 QString ProgramTitle(const QString& name);

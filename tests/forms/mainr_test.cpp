@@ -5,6 +5,7 @@
 #include "core/folders.h"
 #include "core/settings.h"
 #include "forms/frame_support.h"
+#include "reference/param.h"
 #include "support/scripted_interaction.h"
 
 #include <QClipboard>
@@ -285,6 +286,10 @@ TEST_F(FrameTest, ButtonsFindTheirMenuItemsByName) {
 
 TEST_F(FrameTest, ButtonPressRunsTheMenuItem) {
     makeFrame();
+    frame->fmParam()->runner = [](TfmParam& p) {
+        p.reject();
+        return p.result();
+    };
     int triggered = 0;
     QObject::connect(frame->menuItem(QStringLiteral("mnViewOptions")), &QAction::triggered,
                      [&] { ++triggered; });

@@ -33,6 +33,19 @@ QString ScriptedInteraction::saveFile(const FileDialogRequest& request) {
     return nextFile();
 }
 
+PrinterSetupResult ScriptedInteraction::printerSetup(PrinterSetup& setup) {
+    printerRequests.append(setup);
+    if (printers.isEmpty()) return PrinterSetupResult::NoPrinter;
+    const PrinterSetupResult answer =
+        printerAnswers.isEmpty() ? PrinterSetupResult::Cancelled : printerAnswers.takeFirst();
+    if (answer == PrinterSetupResult::Ok) {
+        setup.printers = printers;
+        setup.index = printerChoice.index;
+        setup.landscape = printerChoice.landscape;
+    }
+    return answer;
+}
+
 QStringList ScriptedInteraction::texts() const {
     QStringList result;
     for (const RecordedMessage& m : messages) result << m.text;
@@ -45,6 +58,8 @@ void ScriptedInteraction::clear() {
     messages.clear();
     openRequests.clear();
     saveRequests.clear();
+    printerAnswers.clear();
+    printerRequests.clear();
 }
 
 TempHome::TempHome() {

@@ -24,9 +24,20 @@ public:
                       MsgButtons buttons = MsgButtons::Ok, bool stayOnTop = false) override;
     QString openFile(const FileDialogRequest& request) override;
     QString saveFile(const FileDialogRequest& request) override;
+    QStringList printerNames() override { return printers; }
+    int defaultPrinter() override { return printers.isEmpty() ? -1 : defaultPrinterIndex; }
+    // With printers, the setup answers from `printerAnswers` (an empty queue is Cancel) and
+    // copies the chosen printer and orientation from `printerChoice`.
+    PrinterSetupResult printerSetup(PrinterSetup& setup) override;
 
     // With the queue empty a message gets its first button: Ok or Yes.
     QList<MsgResult> answers;
+    // The system's printers; none by default, as on a machine without any.
+    QStringList printers;
+    int defaultPrinterIndex = 0;
+    QList<PrinterSetupResult> printerAnswers;
+    PrinterSetup printerChoice;
+    QList<PrinterSetup> printerRequests;
     // File dialogs take the next path; an empty path or an empty queue is Cancel.
     QList<QString> files;
 

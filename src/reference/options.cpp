@@ -1,0 +1,55 @@
+#include "reference/options.h"
+
+#include "core/settings.h"
+#include "document/fieldentry.h"
+
+namespace talver {
+
+bool IsDigitFieldChar(QChar typed) {
+    return typed >= u'0' && typed <= u'9';
+}
+
+QChar NumberFieldChar(const QString& text, QChar typed) {
+    if (IsDigitFieldChar(typed)) return typed;
+    if (typed != u'.' && typed != u',') return {};
+    if (text.contains(QChar(kDecimalSeparator))) return {};
+    return QChar(kDecimalSeparator);
+}
+
+QString DigitsOnly(const QString& text) {
+    QString digits;
+    for (const QChar c : text)
+        if (IsDigitFieldChar(c)) digits += c;
+    return digits;
+}
+
+QString CheckedTelephone(const QString& text) {
+    bool ok = false;
+    const qlonglong n = text.trimmed().toLongLong(&ok);
+    return ok && n >= 1 && n <= 2147483647LL ? text : QString();
+}
+
+int ZeroesItem(const QString& zeroes) {
+    return zeroesFromText(zeroes) == 9 ? 1 : 0;
+}
+
+QString ZeroesOfItem(int item) {
+    return QString::number(item + 8);
+}
+
+bool ZeroesChangeNeedsRestart(const QString& stored, int inForce) {
+    return zeroesFromText(stored) != inForce;
+}
+
+QString ZeroesWarningText() {
+    return QStringLiteral("Изменение количества знаков в коде ЕГРПОУ вступит в силу\r"
+                          "только после перезапуска программы.");
+}
+
+QString NoPrinterText() {
+    return QStringLiteral("Не удается обнаружить принтер по-умолчанию.\r\n"
+                          "Возможно, он подключен, но не настроен в системе.\r\n"
+                          "До решения этой проблемы распечатка формы недоступна.");
+}
+
+} // namespace talver

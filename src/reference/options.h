@@ -1,0 +1,31 @@
+// The rules of the options dialog that need no widgets: what its fields accept, the telephone
+// check, the "Zeroes" choice and its warning.
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace talver {
+
+// Digit fields: the digits 0 to 9 (Backspace is the editor's own); anything else is discarded.
+bool IsDigitFieldChar(QChar typed);
+// The number fields "Работало в штате" and "По совместительству": a digit passes, "." or ","
+// becomes the decimal comma unless `text` has one already; null when the character is discarded.
+QChar NumberFieldChar(const QString& text, QChar typed);
+// The text a digit field keeps of pasted or set text: its digits only.
+QString DigitsOnly(const QString& text);
+// Leaving a telephone field: the text stays when it reads as a whole number from 1 to
+// 2147483647, else it becomes empty.
+QString CheckedTelephone(const QString& text);
+
+// "Дополнять нулями до": item 0 is 8 digits, item 1 is 9.
+int ZeroesItem(const QString& zeroes);
+QString ZeroesOfItem(int item);
+// The warning after OK, shown while the stored Zeroes differs from the one in force.
+bool ZeroesChangeNeedsRestart(const QString& stored, int inForce);
+QString ZeroesWarningText();
+
+// The message of a printer setup without a printer (printing shows the same).
+QString NoPrinterText();
+
+} // namespace talver

@@ -1,0 +1,424 @@
+#include "reference/param.h"
+
+#include "core/interaction.h"
+#include "core/settings.h"
+#include "reference/options.h"
+#include "reference/refgrid.h"
+#include "reference/refmodel.h"
+#include "reference/reftables.h"
+#include "reference/requisites.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace talver;
+
+namespace {
+
+// Keys that edit or move rather than type: they pass the input rules.
+bool isEditingKey(const QKeyEvent* e) {
+    return e->text().isEmpty() || !e->text()[0].isPrint() ||
+           (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+} // namespace
+
+TDigitEdit::TDigitEdit(QWidget* parent) : QLineEdit(parent) {
+    // Pasted text keeps its digits only.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString digits = DigitsOnly(t);
+        if (digits != t) setText(digits);
+    });
+}
+
+void TDigitEdit::keyPressEvent(QKeyEvent* e) {
+    if (isEditingKey(e) || IsDigitFieldChar(e->text()[0])) QLineEdit::keyPressEvent(e);
+}
+
+void TNumberEdit::keyPressEvent(QKeyEvent* e) {
+    if (isEditingKey(e)) return QLineEdit::keyPressEvent(e);
+    QString rest = text();
+    if (hasSelectedText()) rest.remove(selectionStart(), selectedText().size());
+    const QChar kept = NumberFieldChar(rest, e->text()[0]);
+    if (kept.isNull()) return;
+    QKeyEvent typed(e->type(), e->key(), e->modifiers(), QString(kept));
+    QLineEdit::keyPressEvent(&typed);
+}
+
+TfmParam::TfmParam(Requisites& requisites, const QString& settingsFile, ReferenceTables& references,
+                   Interaction& ui, std::function<void(const QString&)> setTitle, QWidget* parent)
+    : QDialog(parent), r_(requisites), file_(settingsFile), refs_(references), ui_(ui),
+      setTitle_(std::move(setTitle)) {
+    setObjectName(QStringLiteral("fmParam"));
+    setWindowTitle(QStringLiteral("Параметры"));
+    // Start: the requisites, the printer members put into force, the title.
+    const int current = ui_.defaultPrinter();
+    LoadRequisites(r_, file_, current);
+    ApplyPrinterMembers(r_, int(ui_.printerNames().size()), current);
+    zeroesInForce_ = readZeroes(file_);
+    createControls();
+    loadControls();
+    if (setTitle_) setTitle_(r_.Name);
+}
+
+void TfmParam::createControls() {
+    pcMain = new QTabWidget(this);
+    pcMain->setObjectName(QStringLiteral("pcMain"));
+
+    // ---- "Общие"
+    auto* general = new QWidget;
+    auto text = [this](const char* name, int maxLength) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(maxLength);
+        return e;
+    };
+    auto digits = [this](const char* name, int maxLength) {
+        auto* e = new TDigitEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(maxLength);
+        return e;
+    };
+    auto number = [this](const char* name) {
+        auto* e = new TNumberEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(7);
+        return e;
+    };
+    edtNameNal = text("edtNameNal", 95);
+    edtKodNal = digits("edtKodNal", 10);
+    edtRR = digits("edtRR", 2);
+    edtCC = digits("edtCC", 10);
+    edtName = text("edtName", 130);
+    cbTyp = new QComboBox(this);
+    cbTyp->setObjectName(QStringLiteral("cbTyp"));
+    cbTyp->addItems(
+        {QStringLiteral("0 - юридическое лицо"), QStringLiteral("1 - физическое лицо")});
+    cbTyp->setEnabled(false);
+    edtKod = digits("edtKod", 10);
+    edtKod->setReadOnly(true);
+    edtKod->setEnabled(false);
+    edtNameDir = text("edtNameDir", 40);
+    edtTinDir = digits("edtTinDir", 10);
+    edtTelDir = digits("edtTelDir", 10);
+    cbZeroes = new QComboBox(this);
+    cbZeroes->setObjectName(QStringLiteral("cbZeroes"));
+    cbZeroes->addItems({QStringLiteral("8 знаков"), QStringLiteral("9 знаков")});
+    edtNameBux = text("edtNameBux", 40);
+    edtTinBux = digits("edtTinBux", 10);
+    edtTelBux = digits("edtTelBux", 10);
+    edtStat = number("edtStat");
+    edtSovm = number("edtSovm");
+
+    auto group = [](const QString& title,
+                    std::initializer_list<std::pair<const char*, QWidget*>> rows) {
+        auto* box = new QGroupBox(title);
+        auto* form = new QFormLayout(box);
+        for (const auto& [label, field] : rows) form->addRow(QString::fromUtf8(label), field);
+        return box;
+    };
+    auto* grid = new QGridLayout(general);
+    grid->addWidget(group(QStringLiteral("Государственная налоговая администрация"),
+                          {{"Название ", edtNameNal},
+                           {"ЕГРПОУ ", edtKodNal},
+                           {"Код области", edtRR},
+                           {"Код органа гос. налоговой службы", edtCC}}),
+                    0, 0, 1, 2);
+    grid->addWidget(
+        group(QStringLiteral("Предприятие"),
+              {{"Название ", edtName}, {"Тип", cbTyp}, {"ЕГРПОУ / Иден. номер", edtKod}}),
+        1, 0, 1, 2);
+    grid->addWidget(group(QStringLiteral("Директор"),
+                          {{"Ф.И.О.", edtNameDir}, {"Иден. код", edtTinDir}, {"Тел.", edtTelDir}}),
+                    2, 0);
+    grid->addWidget(group(QStringLiteral("Главный бухгалтер"),
+                          {{"Ф.И.О.", edtNameBux}, {"Иден. код", edtTinBux}, {"Тел.", edtTelBux}}),
+                    2, 1);
+    grid->addWidget(
+        group(QStringLiteral("Корректировка ЕГРПОУ"), {{"Дополнять нулями до", cbZeroes}}), 3, 0);
+    grid->addWidget(group(QStringLiteral("Сотрудники"),
+                          {{"Работало в штате", edtStat}, {"По совместительству", edtSovm}}),
+                    3, 1);
+    pcMain->addTab(general, QStringLiteral("Общие"));
+
+    // The title follows the company name as it is typed; each field shows its text as its tip.
+    for (QLineEdit* e : general->findChildren<QLineEdit*>()) {
+        connect(e, &QLineEdit::textChanged, this, [this, e](const QString& t) {
+            e->setToolTip(t);
+            if (setTitle_) setTitle_(edtName->text());
+        });
+    }
+    edtTelDir->installEventFilter(this);
+    edtTelBux->installEventFilter(this);
+
+    // ---- "Дополнительно"
+    auto* more = new QWidget;
+    rbTwoDigits = new QRadioButton(QStringLiteral("Две цифры номера года"), more);
+    rbTwoDigits->setObjectName(QStringLiteral("rbTwoDigits"));
+    rbFourDigits = new QRadioButton(QStringLiteral("Четыре цифры номера года"), more);
+    rbFourDigits->setObjectName(QStringLiteral("rbFourDigits"));
+    cbAutoUnselect = new QCheckBox(QStringLiteral("Автоматическое снятие отметки"), more);
+    cbAutoUnselect->setObjectName(QStringLiteral("cbAutoUnselect"));
+    cbSit = new QCheckBox(QStringLiteral("Руководители после итоговой записи"), more);
+    cbSit->setObjectName(QStringLiteral("cbSit"));
+    cbBak = new QCheckBox(QStringLiteral("Создавать .bak файлы"), more);
+    cbBak->setObjectName(QStringLiteral("cbBak"));
+    btnAdjustPrinter = new QPushButton(QStringLiteral("Настройка принтера..."), more);
+    btnAdjustPrinter->setObjectName(QStringLiteral("btnAdjustPrinter"));
+    connect(btnAdjustPrinter, &QPushButton::clicked, this, &TfmParam::btnAdjustPrinterClick);
+    auto* reports = new QGroupBox(QStringLiteral("Отчеты"), more);
+    auto* rl = new QVBoxLayout(reports);
+    rl->addWidget(rbTwoDigits);
+    rl->addWidget(rbFourDigits);
+    auto* tables = new QGroupBox(QStringLiteral("Таблицы"), more);
+    auto* tl = new QVBoxLayout(tables);
+    tl->addWidget(cbAutoUnselect);
+    tl->addWidget(cbSit);
+    tl->addWidget(cbBak);
+    auto* ml = new QVBoxLayout(more);
+    ml->addWidget(reports);
+    ml->addWidget(tables);
+    ml->addWidget(btnAdjustPrinter, 0, Qt::AlignLeft);
+    ml->addStretch();
+    pcMain->addTab(more, QStringLiteral("Дополнительно"));
+
+    // ---- the three grids
+    mdlSpr = new ReferenceModel(refs_.tblSpr, StaffColumns(), &ui_, this);
+    mdlOzn = new ReferenceModel(refs_.tblOzn, IncomeKindColumns(), &ui_, this);
+    mdlLgt = new ReferenceModel(refs_.tblLgt, BenefitColumns(), &ui_, this);
+    grdSpr = new TRefGrid(mdlSpr, TRefGrid::Marking::Editing, &refs_.tblLgt, this);
+    grdSpr->setObjectName(QStringLiteral("grdSpr"));
+    grdOzn = new TRefGrid(mdlOzn, TRefGrid::Marking::Editing, nullptr, this);
+    grdOzn->setObjectName(QStringLiteral("grdOzn"));
+    grdLgt = new TRefGrid(mdlLgt, TRefGrid::Marking::Editing, nullptr, this);
+    grdLgt->setObjectName(QStringLiteral("grdLgt"));
+    // A title click on the staff list gives its record order.
+    connect(grdSpr, &TRefGrid::titleClicked, this, [this](int) {
+        postGridEdits();
+        refs_.tblSpr.setOrder(0);
+        mdlSpr->reload();
+    });
+    pcMain->addTab(grdSpr, QStringLiteral("Списочный состав"));
+    pcMain->addTab(grdOzn, QStringLiteral("Виды дохода"));
+    pcMain->addTab(grdLgt, QStringLiteral("Виды льгот"));
+
+    pmInsDel = new QMenu(this);
+    pmInsDel->setObjectName(QStringLiteral("pmInsDel"));
+    miInsert = pmInsDel->addAction(QStringLiteral("Добавить"), this, &TfmParam::miInsertClick);
+    miInsert->setShortcut(QKeySequence(Qt::Key_Insert));
+    miDelete = pmInsDel->addAction(QStringLiteral("Удалить"), this, &TfmParam::miDeleteClick);
+    miDelete->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    addAction(miInsert);
+    addAction(miDelete);
+    for (TRefGrid* g : {grdSpr, grdOzn, grdLgt})
+        connect(g, &TRefGrid::contextMenuAt, pmInsDel,
+                [this](const QPoint& at) { pmInsDel->popup(at); });
+    pcMain->tabBar()->installEventFilter(this);
+
+    btnOk = new QPushButton(QStringLiteral("&OK"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("О&тмена"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnOk, &QPushButton::clicked, this, &TfmParam::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(pcMain, &QTabWidget::currentChanged, btnOk, [this] { btnOk->setFocus(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pcMain, 1);
+    layout->addLayout(buttons);
+    resize(620, 520);
+}
+
+void TfmParam::loadControls() {
+    const QSignalBlocker block(this);
+    edtNameNal->setText(r_.NameNal);
+    edtKodNal->setText(r_.KodNal);
+    edtRR->setText(r_.rr);
+    edtCC->setText(r_.cc);
+    edtKod->setText(r_.Kod);
+    cbTyp->setCurrentIndex(r_.Typ == 1 ? 1 : 0);
+    edtNameDir->setText(r_.NameDir);
+    edtTinDir->setText(r_.TinDir);
+    edtTelDir->setText(r_.TelDir);
+    cbZeroes->setCurrentIndex(ZeroesItem(r_.Zeroes));
+    edtNameBux->setText(r_.NameBux);
+    edtTinBux->setText(r_.TinBux);
+    edtTelBux->setText(r_.TelBux);
+    edtStat->setText(r_.Stat);
+    edtSovm->setText(r_.Sovm);
+    edtName->setText(r_.Name); // last: its change sets the title
+    rbTwoDigits->setChecked(r_.TwoDigits);
+    rbFourDigits->setChecked(!r_.TwoDigits);
+    cbAutoUnselect->setChecked(r_.AutoUnselect);
+    cbSit->setChecked(r_.Sit);
+    cbBak->setChecked(r_.Backup);
+}
+
+void TfmParam::storeControls() {
+    r_.Name = edtName->text();
+    r_.NameNal = edtNameNal->text();
+    r_.KodNal = edtKodNal->text();
+    r_.rr = edtRR->text();
+    r_.cc = edtCC->text();
+    r_.NameDir = edtNameDir->text();
+    r_.TinDir = edtTinDir->text();
+    r_.TelDir = edtTelDir->text();
+    r_.NameBux = edtNameBux->text();
+    r_.TinBux = edtTinBux->text();
+    r_.TelBux = edtTelBux->text();
+    r_.Stat = edtStat->text();
+    r_.Sovm = edtSovm->text();
+    r_.Zeroes = ZeroesOfItem(cbZeroes->currentIndex());
+    r_.Backup = cbBak->isChecked();
+    r_.Sit = cbSit->isChecked();
+    r_.TwoDigits = rbTwoDigits->isChecked();
+    r_.AutoUnselect = cbAutoUnselect->isChecked();
+}
+
+bool TfmParam::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == edtTelDir || watched == edtTelBux) && event->type() == QEvent::FocusOut) {
+        auto* e = static_cast<QLineEdit*>(watched);
+        const QString kept = CheckedTelephone(e->text());
+        if (kept != e->text()) e->setText(kept);
+    }
+    if (watched == pcMain->tabBar() && event->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() == Qt::RightButton) {
+            pmInsDel->popup(m->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+TRefGrid* TfmParam::pageGrid() const {
+    switch (pcMain->currentIndex()) {
+    case PageStaff:
+        return grdSpr;
+    case PageIncome:
+        return grdOzn;
+    case PageBenefit:
+        return grdLgt;
+    default:
+        return nullptr;
+    }
+}
+
+void TfmParam::postGridEdits() {
+    for (TRefGrid* g : {grdSpr, grdOzn, grdLgt}) {
+        try {
+            g->postEdit();
+        } catch (...) {
+            // A pending edit that cannot be posted is dropped.
+        }
+    }
+}
+
+void TfmParam::opening() {
+    for (dbf::Table* t : {&refs_.tblSpr, &refs_.tblOzn, &refs_.tblLgt})
+        if (t->isOpen()) t->setHideDeleted(true);
+    for (ReferenceModel* m : {mdlSpr, mdlOzn, mdlLgt}) m->reload();
+    if (refs_.tblSpr.isOpen()) refs_.tblSpr.goTop();
+    for (TRefGrid* g : {grdSpr, grdOzn, grdLgt})
+        if (g->model()->rowCount() > 0) g->setCurrentIndex(g->model()->index(0, 0));
+    loadControls();
+}
+
+void TfmParam::closing() {
+    postGridEdits();
+    for (ReferenceModel* m : {mdlSpr, mdlOzn, mdlLgt}) m->clearMarks();
+    QString failure;
+    for (dbf::Table* t : {&refs_.tblOzn, &refs_.tblLgt, &refs_.tblSpr}) {
+        if (!t->isOpen()) continue;
+        t->setHideDeleted(false);
+        try {
+            t->pack();
+        } catch (const dbf::Error& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    }
+    for (ReferenceModel* m : {mdlSpr, mdlOzn, mdlLgt}) m->reload();
+    if (!failure.isEmpty()) ui_.message(kDocumentCaption, failure, MsgIcon::Error);
+}
+
+int TfmParam::ShowOptions(int page) {
+    opening();
+    pcMain->setCurrentIndex(page);
+    btnOk->setFocus();
+    const int result = runner ? runner(*this) : exec();
+    if (result != QDialog::Accepted) ReadEditedRequisites(r_, file_);
+    closing();
+    if (setTitle_) setTitle_(r_.Name);
+    return result;
+}
+
+void TfmParam::btnOkClick() {
+    postGridEdits();
+    storeControls();
+    SaveRequisites(r_, file_);
+    if (ZeroesChangeNeedsRestart(r_.Zeroes, zeroesInForce_))
+        ui_.message(QStringLiteral("Предупреждение"), ZeroesWarningText(), MsgIcon::Information);
+    accept();
+}
+
+void TfmParam::btnAdjustPrinterClick() {
+    PrinterSetup setup;
+    setup.printers = ui_.printerNames();
+    setup.index = r_.Index;
+    setup.landscape = r_.landscape();
+    const PrinterSetupResult result =
+        setup.printers.isEmpty() ? PrinterSetupResult::NoPrinter : ui_.printerSetup(setup);
+    if (result == PrinterSetupResult::NoPrinter) {
+        ui_.message(QStringLiteral("Тальвер"), NoPrinterText(), MsgIcon::Information);
+    } else if (result == PrinterSetupResult::Ok) {
+        SavePrinterSetup(r_, file_, setup.index, setup.landscape);
+    }
+}
+
+void TfmParam::miInsertClick() {
+    TRefGrid* g = pageGrid();
+    if (!g) return;
+    g->postEdit();
+    const int row = g->refModel()->insertNewRow();
+    if (row < 0) return;
+    g->setCurrentIndex(g->model()->index(row, 0));
+    g->setFocus();
+}
+
+void TfmParam::miDeleteClick() {
+    TRefGrid* g = pageGrid();
+    if (!g) return;
+    g->postEdit();
+    const int row = g->currentIndex().row();
+    try {
+        if (g == grdSpr) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            DeleteFromStaffList(*mdlSpr, row, ui_);
+            QApplication::restoreOverrideCursor();
+            const int back = mdlSpr->rowOfRecord(refs_.tblSpr.recNo());
+            if (back >= 0) g->setCurrentIndex(mdlSpr->index(back, 0));
+        } else if (row >= 0) {
+            g->refModel()->deleteRow(row);
+        }
+    } catch (const dbf::Error& e) {
+        if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        ui_.message(kDocumentCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
+    }
+}

@@ -1,0 +1,307 @@
+// The options dialog on a real frame: OK and Cancel through the real settings file, the title
+// following the company name, the input rules, the telephone check, the Zeroes warning, the
+// printer setup, the printer members at start, and the three reference grids.
+#include "core/settings.h"
+#include "document/datagrid.h"
+#include "forms/frame_support.h"
+#include "forms/report_frame_fixture.h"
+#include "reference/param.h"
+#include "reference/refgrid.h"
+#include "reference/refmodel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace talver;
+using namespace talver::test;
+
+namespace {
+
+const QString kNoPrinter = QStringLiteral("Не удается обнаружить принтер по-умолчанию.\r\n"
+                                          "Возможно, он подключен, но не настроен в системе.\r\n"
+                                          "До решения этой проблемы распечатка формы недоступна.");
+
+void typeText(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+void leave(QWidget* w) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &out);
+}
+
+class OptionsTest : public ReportFrameTest {
+protected:
+    // Opens the dialog on `page` and works it with `work`, which returns how it closes.
+    int showOptions(int page, const std::function<int(TfmParam&)>& work) {
+        TfmParam* p = frame->fmParam();
+        p->runner = work;
+        return p->ShowOptions(page);
+    }
+    static int ok(TfmParam& p) {
+        p.btnOkClick();
+        return p.result();
+    }
+};
+
+} // namespace
+
+TEST_F(OptionsTest, OkStoresTheRequisitesAndTheCaptionFollowsTheName) {
+    makeFrame();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("<без названия> - Тальвер"));
+    QStringList captionsWhileTyping;
+    const int result = showOptions(TfmParam::PageGeneral, [&](TfmParam& p) {
+        EXPECT_FALSE(p.edtKod->isEnabled());
+        EXPECT_FALSE(p.cbTyp->isEnabled());
+        p.edtName->setText(QStringLiteral("ТОВ \"Тест, Лан\""));
+        captionsWhileTyping << frame->windowTitle();
+        p.edtNameDir->setText(QStringLiteral("Бондар О. О."));
+        p.edtRR->setText(QStringLiteral("26"));
+        p.cbSit->setChecked(true);
+        p.rbFourDigits->setChecked(true);
+        return ok(p);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(captionsWhileTyping, QStringList{QStringLiteral("ТОВ \"Тест, Лан\" - Тальвер")});
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("ТОВ \"Тест, Лан\" - Тальвер"));
+    EXPECT_EQ(frame->requisites().NameDir, QStringLiteral("Бондар О. О."));
+    EXPECT_TRUE(frame->requisites().Sit);
+    EXPECT_FALSE(frame->requisites().TwoDigits);
+    EXPECT_EQ(readString(ini(), "Properties", "NameDir"), QStringLiteral("Бондар О. О."));
+    EXPECT_EQ(readString(ini(), "Properties", "rr"), QStringLiteral("26"));
+    EXPECT_TRUE(readBool(ini(), "Turning", "Sit", false));
+    EXPECT_FALSE(readBool(ini(), "Printer", "TwoDigits", true));
+    EXPECT_TRUE(user.messages.isEmpty());
+
+    // A new start reads them back.
+    frame.reset();
+    makeFrame();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("ТОВ \"Тест, Лан\" - Тальвер"));
+    EXPECT_EQ(frame->requisites().NameDir, QStringLiteral("Бондар О. О."));
+}
+
+TEST_F(OptionsTest, CancelBringsBackTheStoredValues) {
+    writeValue(ini(), "Properties", "NameDir", QStringLiteral("Стара Назва"));
+    writeValue(ini(), "Properties", "Name", QStringLiteral("Ромашка-Тест"));
+    makeFrame();
+    showOptions(TfmParam::PageGeneral, [&](TfmParam& p) {
+        p.edtNameDir->setText(QStringLiteral("Нова"));
+        p.edtName->setText(QStringLiteral("Інша"));
+        EXPECT_EQ(frame->windowTitle(), QStringLiteral("Інша - Тальвер"));
+        p.reject();
+        return p.result();
+    });
+    EXPECT_EQ(frame->requisites().NameDir, QStringLiteral("Стара Назва"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Ромашка-Тест - Тальвер"));
+    EXPECT_EQ(readString(ini(), "Properties", "NameDir"), QStringLiteral("Стара Назва"));
+    QString shown;
+    showOptions(TfmParam::PageGeneral, [&](TfmParam& p) {
+        shown = p.edtNameDir->text();
+        p.reject();
+        return p.result();
+    });
+    EXPECT_EQ(shown, QStringLiteral("Стара Назва"));
+}
+
+TEST_F(OptionsTest, InputRulesAndTheTelephoneCheck) {
+    makeFrame();
+    showOptions(TfmParam::PageGeneral, [&](TfmParam& p) {
+        typeText(p.edtTinDir, QStringLiteral("12ab3Я"));
+        EXPECT_EQ(p.edtTinDir->text(), QStringLiteral("123"));
+        emit p.edtTinBux->textEdited(QStringLiteral("4a5")); // as a paste edits it
+        EXPECT_EQ(p.edtTinBux->text(), QStringLiteral("45"));
+        typeText(p.edtStat, QStringLiteral("12,5,3"));
+        EXPECT_EQ(p.edtStat->text(), QStringLiteral("12,53"));
+        typeText(p.edtSovm, QStringLiteral("4.5"));
+        EXPECT_EQ(p.edtSovm->text(), QStringLiteral("4,5"));
+        const struct {
+            const char* typed;
+            const char* kept;
+        } phones[] = {{"0", ""}, {"2147483648", ""}, {"2147483647", "2147483647"}};
+        for (const auto& c : phones) {
+            p.edtTelBux->clear();
+            typeText(p.edtTelBux, QString::fromLatin1(c.typed));
+            leave(p.edtTelBux);
+            EXPECT_EQ(p.edtTelBux->text(), QString::fromLatin1(c.kept)) << c.typed;
+        }
+        p.edtTelDir->setText(QStringLiteral("0"));
+        leave(p.edtTelDir);
+        EXPECT_TRUE(p.edtTelDir->text().isEmpty());
+        p.reject();
+        return p.result();
+    });
+}
+
+TEST_F(OptionsTest, ZeroesWarningAtEveryOkUntilRestart) {
+    makeFrame();
+    const QString warning = QStringLiteral("Изменение количества знаков в коде ЕГРПОУ вступит в "
+                                           "силу\rтолько после перезапуска программы.");
+    showOptions(TfmParam::PageGeneral, [&](TfmParam& p) {
+        EXPECT_EQ(p.cbZeroes->currentIndex(), 0);
+        p.cbZeroes->setCurrentIndex(1);
+        return ok(p);
+    });
+    ASSERT_EQ(user.messages.size(), 1);
+    EXPECT_EQ(user.messages[0].caption, QStringLiteral("Предупреждение"));
+    EXPECT_EQ(user.messages[0].text, warning);
+    EXPECT_EQ(user.messages[0].icon, MsgIcon::Information);
+    EXPECT_EQ(readString(ini(), "Properties", "Zeroes"), QStringLiteral("9"));
+    showOptions(TfmParam::PageGeneral, ok);
+    EXPECT_EQ(user.messages.size(), 2);
+    // After a restart 9 is in force: no warning.
+    frame.reset();
+    makeFrame();
+    user.messages.clear();
+    showOptions(TfmParam::PageGeneral, ok);
+    EXPECT_TRUE(user.messages.isEmpty());
+}
+
+TEST_F(OptionsTest, PrinterSetupWithoutAPrinterShowsTheMessage) {
+    makeFrame();
+    showOptions(TfmParam::PageMore, [&](TfmParam& p) {
+        p.btnAdjustPrinter->click();
+        p.reject();
+        return p.result();
+    });
+    ASSERT_EQ(user.messages.size(), 1);
+    EXPECT_EQ(user.messages[0].caption, QStringLiteral("Тальвер"));
+    EXPECT_EQ(user.messages[0].text, kNoPrinter);
+    EXPECT_EQ(user.messages[0].icon, MsgIcon::Information);
+    EXPECT_EQ(readInt(ini(), "Printer", "Index", -7), -7);
+}
+
+TEST_F(OptionsTest, PrinterSetupWritesTheChoiceAtOnceAndStartAppliesIt) {
+    user.printers = {QStringLiteral("Офіс"), QStringLiteral("Бухгалтерія")};
+    user.defaultPrinterIndex = 0;
+    writeValue(ini(), "Printer", "Index", 7); // no such printer: the current one stays
+    makeFrame();
+    EXPECT_EQ(frame->requisites().Index, 0);
+    EXPECT_FALSE(frame->requisites().landscape());
+
+    user.printerAnswers = {PrinterSetupResult::Cancelled, PrinterSetupResult::Ok};
+    user.printerChoice.index = 1;
+    user.printerChoice.landscape = true;
+    showOptions(TfmParam::PageMore, [&](TfmParam& p) {
+        p.btnAdjustPrinter->click(); // cancelled: nothing written
+        EXPECT_EQ(readInt(ini(), "Printer", "Index", -1), 7);
+        p.btnAdjustPrinter->click();
+        p.reject(); // the printer choice is stored already
+        return p.result();
+    });
+    ASSERT_EQ(user.printerRequests.size(), 2);
+    EXPECT_EQ(user.printerRequests[0].index, 0);
+    EXPECT_EQ(readInt(ini(), "Printer", "Index", -1), 1);
+    EXPECT_EQ(readInt(ini(), "Printer", "Orientation", -1), 1);
+    EXPECT_EQ(frame->requisites().Index, 1);
+    EXPECT_TRUE(frame->requisites().landscape());
+    EXPECT_TRUE(user.messages.isEmpty());
+
+    frame.reset();
+    makeFrame();
+    EXPECT_EQ(frame->requisites().Index, 1);
+    EXPECT_TRUE(frame->requisites().landscape());
+}
+
+TEST_F(OptionsTest, GridEditsStayAfterCancelAndDeletedRowsArePackedOnClose) {
+    makeFrame();
+    showOptions(TfmParam::PageIncome, [&](TfmParam& p) {
+        p.miInsert->trigger();
+        ReferenceModel* m = p.mdlOzn;
+        EXPECT_TRUE(m->setData(m->index(0, 0), QStringLiteral("1")));
+        p.miInsert->trigger();
+        EXPECT_TRUE(m->setData(m->index(1, 0), QStringLiteral("2")));
+        EXPECT_TRUE(m->setData(m->index(1, 1), QStringLiteral("Премія")));
+        EXPECT_FALSE(m->setData(m->index(1, 0), QStringLiteral("1x")));
+        EXPECT_EQ(user.messages.size(), 1); // the refusal
+        p.grdOzn->setCurrentIndex(m->index(0, 0));
+        p.miDelete->trigger(); // no question on this page
+        EXPECT_EQ(m->rowCount(), 1);
+        EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("Премія"));
+        p.reject();
+        return p.result();
+    });
+    EXPECT_EQ(user.messages.size(), 1);
+    dbf::Table& ozn = frame->referenceTables().tblOzn;
+    EXPECT_FALSE(ozn.hideDeleted());
+    ASSERT_EQ(ozn.recordCount(), 1u);
+    ozn.go(1);
+    EXPECT_EQ(ozn.getInt("OZN_DOX"), 2);
+}
+
+TEST_F(OptionsTest, StaffGridDeletionAsksForMarkedRowsAndLookUpSeesChanges) {
+    makeFrame();
+    TfmMDIChild* w = newReport();
+    ASSERT_NE(w, nullptr);
+    showOptions(TfmParam::PageStaff, [&](TfmParam& p) {
+        EXPECT_EQ(p.pcMain->currentIndex(), TfmParam::PageStaff);
+        ReferenceModel* m = p.mdlSpr;
+        EXPECT_EQ(m->rowCount(), 2);
+        // Date cells use the report grid's date picker; the benefit code its list.
+        QWidget* parent = p.grdSpr->viewport();
+        QStyleOptionViewItem option;
+        std::unique_ptr<QWidget> date(
+            p.grdSpr->itemDelegate()->createEditor(parent, option, m->index(0, 3)));
+        EXPECT_NE(qobject_cast<TDatePicker*>(date.get()), nullptr);
+        std::unique_ptr<QWidget> benefit(
+            p.grdSpr->itemDelegate()->createEditor(parent, option, m->index(0, 5)));
+        EXPECT_EQ(benefit->objectName(), QStringLiteral("cbLgt"));
+
+        p.miInsert->trigger();
+        EXPECT_TRUE(m->setData(m->index(2, 0), QStringLiteral("3030303030")));
+        EXPECT_TRUE(m->setData(m->index(2, 2), QStringLiteral("Лисенко Ганна")));
+        for (int r = 0; r < 3; ++r) m->setMarked(m->recordOfRow(r), true);
+        user.answers = {MsgResult::No};
+        p.miDelete->trigger();
+        EXPECT_EQ(user.messages.last().text, QStringLiteral("Удалить 3 отмеченные записи?"));
+        EXPECT_EQ(m->rowCount(), 3);
+        m->clearMarks();
+        p.grdSpr->setCurrentIndex(m->index(0, 0)); // 1010101010
+        p.miDelete->trigger();
+        return ok(p);
+    });
+    EXPECT_EQ(frame->referenceTables().tblSpr.recordCount(), 2u);
+    // The report window's look-up sees the new person and no longer the deleted one.
+    w->appendRow();
+    type(w, w->model()->newRow(), "TIN", QStringLiteral("3030303030"));
+    w->appendRow();
+    type(w, w->model()->newRow(), "TIN", QStringLiteral("1010101010"));
+    EXPECT_EQ(column(w, "FULLNAME"), (QStringList{QStringLiteral("Лисенко Ганна"), QString()}));
+}
+
+TEST_F(OptionsTest, AutoUnselectReachesEveryOpenWindow) {
+    makeFrame();
+    TfmMDIChild* a = newReport();
+    TfmMDIChild* b = newReport();
+    ASSERT_TRUE(a && b);
+    showOptions(TfmParam::PageMore, [&](TfmParam& p) {
+        p.cbAutoUnselect->setChecked(true);
+        return ok(p);
+    });
+    EXPECT_TRUE(a->frame().requisites().AutoUnselect);
+    EXPECT_TRUE(b->frame().requisites().AutoUnselect);
+    EXPECT_TRUE(readBool(ini(), "Turning", "AutoUnselect", false));
+}
+
+TEST_F(OptionsTest, MenuItemAndToolbarButtonOpenTheGeneralPage) {
+    makeFrame();
+    int page = -1, runs = 0;
+    frame->fmParam()->runner = [&](TfmParam& p) {
+        ++runs;
+        page = p.pcMain->currentIndex();
+        p.reject();
+        return p.result();
+    };
+    frame->fmParam()->pcMain->setCurrentIndex(TfmParam::PageBenefit);
+    EXPECT_TRUE(frame->runMenuCommand(QStringLiteral("mnViewOptions")));
+    EXPECT_EQ(page, TfmParam::PageGeneral);
+    mouseClick(frame->toolButton(QStringLiteral("btViewOptions")));
+    EXPECT_EQ(runs, 2);
+}
