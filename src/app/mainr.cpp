@@ -3,10 +3,11 @@
 #include "checking/check.h"
 #include "storage/convert.h"
 
-#include "core/folders.h"
 #include "app/menustate.h"
 #include "app/qtinteraction.h"
+#include "core/folders.h"
 #include "core/settings.h"
+#include "storage/undo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -715,8 +716,8 @@ void TfmMain::UpdateMenuItems() {
     if (const DocumentWindow* document = documentOf(active)) {
         in.activeHasRecord = document->hasRecord();
         in.markedCount = document->markedCount();
-        in.undoFiles = undoSnapshotExists(document->workingCopy());
-        in.redoFiles = redoSnapshotExists(document->workingCopy());
+        in.undoFiles = undoAvailable(document->workingCopy());
+        in.redoFiles = redoAvailable(document->workingCopy());
     }
     in.bufferHasRecord = bufferHasRecord();
     if (in.activeWindow && !in.bufferHasRecord)

@@ -130,8 +130,8 @@ void FileReplacement::lockTarget() {
     lock_ = fd;
 }
 
-void FileReplacement::commit() {
-    if (!syncFile(temporary_)) {
+void FileReplacement::commit(bool toDisk) {
+    if (toDisk && !syncFile(temporary_)) {
         const int error = errno;
         drop();
         failWriting(target_, error);
@@ -142,11 +142,11 @@ void FileReplacement::commit() {
         failWriting(target_, error);
     }
     done_ = true;
-    syncFolder(QFileInfo(target_).path());
+    if (toDisk) syncFolder(QFileInfo(target_).path());
     drop();
 }
 
-void CopyReplacing(const QString& from, const QString& to) {
+void CopyReplacing(const QString& from, const QString& to, bool toDisk) {
     const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         throw EFile(QStringLiteral("Не удается прочитать файл %1: %2").arg(from, reason(errno)));
@@ -172,7 +172,7 @@ void CopyReplacing(const QString& from, const QString& to) {
     const int fd = output.fd;
     output.fd = -1;
     if (::close(fd) != 0) failWriting(to, errno);
-    file.commit();
+    file.commit(toDisk);
 }
 
 } // namespace talver

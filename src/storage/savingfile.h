@@ -23,9 +23,10 @@ public:
     // For a target that exists: refuses (EFile) one that may not be written or is held open by
     // another opener, and keeps it locked until the replacement is done or dropped.
     void lockTarget();
-    // Flushes the temporary file to disk and renames it over the target. Raises EFile; the
-    // target is then unchanged and the temporary file gone.
-    void commit();
+    // Flushes the temporary file to disk (unless `toDisk` is false: a file that need not survive
+    // a power cut) and renames it over the target. Raises EFile; the target is then unchanged
+    // and the temporary file gone.
+    void commit(bool toDisk = true);
 
 private:
     void drop();
@@ -37,6 +38,6 @@ private:
 };
 
 // A complete copy of `from` put in place of `to` as above. Raises EFile; `to` is then as it was.
-void CopyReplacing(const QString& from, const QString& to);
+void CopyReplacing(const QString& from, const QString& to, bool toDisk = true);
 
 } // namespace talver
