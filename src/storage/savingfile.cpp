@@ -80,10 +80,13 @@ bool writeAll(int fd, const char* data, qsizetype size) {
 } // namespace
 
 FileReplacement::FileReplacement(const QString& target) : target_(target) {
-    const QFileInfo info(target);
+    // A link stays a link: the file it names is the one replaced.
+    if (const QFileInfo link(target); link.isSymLink() && link.exists())
+        target_ = link.canonicalFilePath();
+    const QFileInfo info(target_);
     const QString prefix = info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
     struct stat old {};
-    const bool replacing = ::stat(native(target).constData(), &old) == 0;
+    const bool replacing = ::stat(native(target_).constData(), &old) == 0;
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
         const QString name =

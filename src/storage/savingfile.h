@@ -10,7 +10,8 @@ namespace talver {
 
 class FileReplacement {
 public:
-    // Reserves a new temporary file beside the target (hidden, named after it). Raises EFile
+    // Reserves a new temporary file beside the target (hidden, named after it; for a symbolic
+    // link, beside the file it names, which is the one replaced). Raises EFile
     // when the target's folder takes no new file (missing, not a folder, read-only, full).
     explicit FileReplacement(const QString& target);
     ~FileReplacement(); // removes the temporary file unless it was put in place

@@ -111,6 +111,21 @@ TEST_F(SavingFixture, CompleteSaveReplacesTheTargetAndKeepsItsPermissions) {
     EXPECT_EQ(entries(dir.path()), (QStringList{"R.2", "R.bak", "tblSAVE.nsx", "tblSAVE.tmp"}));
 }
 
+TEST_F(SavingFixture, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("real")));
+    const QString real = dir.filePath("real/R.2");
+    ASSERT_TRUE(QFile::rename(target, real));
+    ASSERT_TRUE(QFile::link(real, target));
+    const SaveOutcome out = save(false);
+    EXPECT_TRUE(out.filled) << out.error.toStdString();
+    EXPECT_TRUE(QFileInfo(target).isSymLink());
+    source.close();
+    dbf::Table saved;
+    saved.open(real.toStdString(), dbf::OpenMode::Shared);
+    EXPECT_EQ(saved.recordCount(), 400u);
+    EXPECT_EQ(entries(dir.filePath("real")), QStringList{"R.2"});
+}
+
 TEST_F(SavingFixture, ABackupThatCannotBeMadeIsReportedAndNothingIsReplaced) {
     // A folder in the backup's place, with a file in it: nothing can take its name.
     ASSERT_TRUE(QDir().mkpath(dir.filePath("R.bak/keep")));
