@@ -84,17 +84,23 @@ void writeOldReport(const QString& path) {
 
 const char* const kPoints[] = {"write", "rename"};
 
+// A program folder that lets the program start without a question, with the folder the save
+// writes into; its canonical path (the preload compares those).
+QString prepareHome(const TempHome& home, const QString& saveFolder) {
+    EXPECT_TRUE(QDir().mkpath(home.filePath(saveFolder)));
+    EXPECT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("tmp"))));
+    writeStaff(home.filePath(QStringLiteral("spr.dbf")));
+    writeCompanyCode(home.filePath(QStringLiteral("talver.ini")), QStringLiteral("12345678"));
+    return QFileInfo(home.filePath(saveFolder)).canonicalFilePath();
+}
+
 } // namespace
 
 TEST(KilledInASave, TheProgramLeavesTheReportAsItWas) {
     for (const char* point : kPoints) {
         SCOPED_TRACE(point);
         TempHome home;
-        ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("DATA"))));
-        ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("tmp"))));
-        writeStaff(home.filePath(QStringLiteral("spr.dbf")));
-        writeCompanyCode(home.filePath(QStringLiteral("talver.ini")), QStringLiteral("12345678"));
-        const QString folder = QFileInfo(home.filePath(QStringLiteral("DATA"))).canonicalFilePath();
+        const QString folder = prepareHome(home, QStringLiteral("DATA"));
         const QString report = folder + QStringLiteral("/R.2");
         writeOldReport(report);
         const QByteArray before = bytesOf(report);
@@ -111,13 +117,9 @@ TEST(KilledInASave, FixLeavesThePreviousOutputAsItWas) {
     for (const char* point : kPoints) {
         SCOPED_TRACE(point);
         TempHome home;
-        ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("OUT"))));
-        ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("tmp"))));
-        writeStaff(home.filePath(QStringLiteral("spr.dbf")));
-        writeCompanyCode(home.filePath(QStringLiteral("talver.ini")), QStringLiteral("12345678"));
+        const QString folder = prepareHome(home, QStringLiteral("OUT"));
         const QString input = home.filePath(QStringLiteral("R.2"));
         writeOldReport(input);
-        const QString folder = QFileInfo(home.filePath(QStringLiteral("OUT"))).canonicalFilePath();
         const QString out = folder + QStringLiteral("/FIXED.2");
         writeOldReport(out);
         const QByteArray before = bytesOf(out);
