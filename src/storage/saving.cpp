@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <optional>
 
 namespace talver {
@@ -98,6 +99,8 @@ SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QStri
                 }
                 file->commit();
                 out.filled = true;
+                // As when a table is created: an index left beside the old file does not fit.
+                std::remove(indexFileName(target.toStdString()).c_str());
             } catch (const ProgramError& e) {
                 out.error = e.text();
             } catch (const dbf::Error& e) {

@@ -96,6 +96,11 @@ TEST_F(SavingFixture, FullDiskLeavesTheTargetTheFolderAndTheWorkingCopy) {
 
 TEST_F(SavingFixture, CompleteSaveReplacesTheTargetAndKeepsItsPermissions) {
     ASSERT_EQ(::chmod(target.toLocal8Bit().constData(), 0640), 0);
+    // An index file of another table under the report's name would not fit the new file.
+    QFile stale(dir.filePath("R.nsx"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("not an index of this table");
+    stale.close();
     const QByteArray before = bytesOf(target);
     const SaveOutcome out = save(true);
     EXPECT_TRUE(out.created);
