@@ -34,10 +34,28 @@ protected:
     void activate(TfmMDIChild* w) {
         frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
     }
+    // R.2 opened in a new frame and one sum typed; `typedFile` and `typedBefore` name it and hold
+    // its bytes before any save.
+    TfmMDIChild* openThreeTyped(int row, const QString& value) {
+        makeFrame();
+        TfmMDIChild* w = openThree();
+        typedFile = data(QStringLiteral("R.2"));
+        typedBefore = bytesOf(typedFile);
+        if (w) type(w, row, "S_DOX", value);
+        return w;
+    }
+    // The folder Save to floppy writes to, set before the frame starts.
+    void useMedium(const QTemporaryDir& medium) {
+        ASSERT_TRUE(medium.isValid());
+        writeValue(ini(), QStringLiteral("Floppy"), QStringLiteral("Folder"), medium.path());
+    }
     void saveAs(const QString& target) {
         user.files << target;
         frame->mnFileSaveAsClick();
     }
+
+    QString typedFile;
+    QByteArray typedBefore;
 };
 
 QStringList reportFieldNames() {
@@ -303,24 +321,20 @@ TEST_F(SaveTest, FailedSaveKeepsEveryRecordAndALaterSaveWritesThem) {
 }
 
 TEST_F(SaveTest, FailedSaveAsOfALoadedReportLeavesItsFileForTheNextSave) {
-    makeFrame();
-    TfmMDIChild* w = openThree();
+    TfmMDIChild* w = openThreeTyped(1, QStringLiteral("5"));
     ASSERT_NE(w, nullptr);
-    const QString own = data(QStringLiteral("R.2"));
-    const QByteArray before = bytesOf(own);
-    type(w, 1, "S_DOX", QStringLiteral("5"));
     saveAs(data(QStringLiteral("nowhere/R.2")));
     ASSERT_EQ(user.messages.size(), 1);
     EXPECT_EQ(user.messages[0].text, kSaveAsFailed);
-    EXPECT_EQ(bytesOf(own), before);
+    EXPECT_EQ(bytesOf(typedFile), typedBefore);
     EXPECT_FALSE(w->Saved);
-    EXPECT_EQ(w->DocumentFileName, own);
+    EXPECT_EQ(w->DocumentFileName, typedFile);
 
     user.clear();
     frame->mnFileSaveClick();
     EXPECT_TRUE(user.messages.isEmpty());
     EXPECT_TRUE(w->Saved);
-    EXPECT_EQ(readRecords(own, {"S_DOX"}).rows[1], QStringList{QStringLiteral("5.00")});
+    EXPECT_EQ(readRecords(typedFile, {"S_DOX"}).rows[1], QStringList{QStringLiteral("5.00")});
 }
 
 TEST_F(SaveTest, WorkFolderBecomesTheSavedFilesFolder) {
@@ -364,8 +378,7 @@ TEST_F(SaveTest, SaveAllWritesTwoNewDocumentsWithoutAsking) {
 
 TEST_F(SaveTest, SaveToFloppyWritesToTheMediumAndStaysThere) {
     QTemporaryDir medium;
-    ASSERT_TRUE(medium.isValid());
-    writeValue(ini(), QStringLiteral("Floppy"), QStringLiteral("Folder"), medium.path());
+    ASSERT_NO_FATAL_FAILURE(useMedium(medium));
     makeFrame();
     TfmMDIChild* w = openThree();
     ASSERT_NE(w, nullptr);
@@ -413,21 +426,17 @@ TEST_F(SaveTest, SaveToAMissingFloppyShowsTheFloppyMessage) {
 }
 
 TEST_F(SaveTest, EverySaveWithBackupOnKeepsTheVersionItReplaces) {
-    makeFrame();
-    TfmMDIChild* w = openThree();
+    TfmMDIChild* w = openThreeTyped(0, QStringLiteral("1"));
     ASSERT_NE(w, nullptr);
-    const QString own = data(QStringLiteral("R.2"));
-    const QByteArray original = bytesOf(own);
-    type(w, 0, "S_DOX", QStringLiteral("1"));
     frame->mnFileSaveClick();
-    const QByteArray first = bytesOf(own);
-    ASSERT_NE(first, original);
-    EXPECT_EQ(bytesOf(data(QStringLiteral("R.bak"))), original);
+    const QByteArray first = bytesOf(typedFile);
+    ASSERT_NE(first, typedBefore);
+    EXPECT_EQ(bytesOf(data(QStringLiteral("R.bak"))), typedBefore);
 
     type(w, 0, "S_DOX", QStringLiteral("2"));
     frame->mnFileSaveClick();
     EXPECT_TRUE(user.messages.isEmpty()) << user.texts().join('|').toStdString();
-    EXPECT_NE(bytesOf(own), first);
+    EXPECT_NE(bytesOf(typedFile), first);
     EXPECT_EQ(bytesOf(data(QStringLiteral("R.bak"))), first);
     // Nothing else is left beside the report.
     EXPECT_EQ(filesIn(data()), (QStringList{"R.2", "R.bak"}));
@@ -479,8 +488,7 @@ TEST_F(SaveTest, SaveAllStopsAtTheFirstEngineError) {
 // While a long operation runs every save command, enabled as it is, does nothing.
 TEST_F(SaveTest, SaveCommandsWaitWhileALongOperationRuns) {
     QTemporaryDir medium;
-    ASSERT_TRUE(medium.isValid());
-    writeValue(ini(), QStringLiteral("Floppy"), QStringLiteral("Folder"), medium.path());
+    ASSERT_NO_FATAL_FAILURE(useMedium(medium));
     makeFrame();
     TfmMDIChild* w = openThree();
     ASSERT_NE(w, nullptr);
