@@ -9,6 +9,7 @@
 #include "core/apptitle.h"
 #include "core/folders.h"
 #include "core/settings.h"
+#include "storage/undo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -714,8 +715,8 @@ void TfmMain::UpdateMenuItems() {
     if (const DocumentWindow* document = documentOf(active)) {
         in.activeHasRecord = document->hasRecord();
         in.markedCount = document->markedCount();
-        in.undoFiles = undoSnapshotExists(document->workingCopy());
-        in.redoFiles = redoSnapshotExists(document->workingCopy());
+        in.undoFiles = undoAvailable(document->workingCopy());
+        in.redoFiles = redoAvailable(document->workingCopy());
     }
     in.bufferHasRecord = bufferHasRecord();
     if (in.activeWindow && !in.bufferHasRecord)

@@ -268,8 +268,10 @@ private:
     void closeReferenceTables();
     QStringList openCaptions() const;
     QString savePath(const QString& name) const;
-    // Undo, redo and the correction rewrite the window's table under it.
-    void rewriteTable(TfmMDIChild* window, const std::function<talver::TagOrders()>& work);
+    // Undo, redo and the correction rewrite the window's table under it; the failure's text, or
+    // empty.
+    QString rewriteTable(TfmMDIChild* window, const std::function<talver::TagOrders()>& work);
+    void reportFailure(const QString& failure); // the error box, when there is a failure
     QMdiSubWindow* addDocument(TfmMDIChild* child);
     // The record buffer's and the bulk commands' steps (mainr_records.cpp).
     QList<TfmMDIChild*> documentsTopmostFirst() const;

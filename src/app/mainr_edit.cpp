@@ -2,13 +2,14 @@
 #include "app/mainr.h"
 #include "checking/check.h"
 #include "checking/checkrules.h"
+#include "core/errors.h"
 #include "document/childwr.h"
 #include "storage/documents.h"
 #include "storage/undo.h"
 
 using namespace talver;
 
-void TfmMain::rewriteTable(TfmMDIChild* w, const std::function<TagOrders()>& work) {
+QString TfmMain::rewriteTable(TfmMDIChild* w, const std::function<TagOrders()>& work) {
     // The table is rewritten under the window: its view comes off first and back afterwards.
     w->postPendingEdit();
     w->ClearFilter();
@@ -17,6 +18,8 @@ void TfmMain::rewriteTable(TfmMDIChild* w, const std::function<TagOrders()>& wor
     QString failure;
     try {
         orders = work();
+    } catch (const ProgramError& e) {
+        failure = e.text();
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -32,25 +35,29 @@ void TfmMain::rewriteTable(TfmMDIChild* w, const std::function<TagOrders()>& wor
     w->resumeDisplay();
     UpdateMenuItems();
     w->ApplyFilter();
+    return failure;
+}
+
+void TfmMain::reportFailure(const QString& failure) {
     if (!failure.isEmpty()) interaction_->message(kDocumentCaption, failure, MsgIcon::Error);
 }
 
 void TfmMain::mnEditUndoClick() {
     TfmMDIChild* w = activeDocument();
     if (!w || Busy() || !undoAvailable(w->WorkingCopyName)) return;
-    rewriteTable(w, [w] {
+    reportFailure(rewriteTable(w, [w] {
         RestoreUndoSnapshot(w->tblData, w->Saved, true);
         return w->tagOrders();
-    });
+    }));
 }
 
 void TfmMain::mnEditRedoClick() {
     TfmMDIChild* w = activeDocument();
     if (!w || Busy() || !redoAvailable(w->WorkingCopyName)) return;
-    rewriteTable(w, [w] {
+    reportFailure(rewriteTable(w, [w] {
         RestoreRedoSnapshot(w->tblData, w->Saved, true);
         return w->tblData.tagCount() == 0 ? BuildIndexTags(w->tblData) : w->tagOrders();
-    });
+    }));
 }
 
 void TfmMain::mnEditCheckClick() {
@@ -75,8 +82,11 @@ void TfmMain::mnEditCheckClick() {
         return;
     }
     if (result.stopped) return;
+    // A failed correction raises, so that the dialog keeps the findings.
     fmCheck_->correction = [this, w] {
-        rewriteTable(w, [w] { return ApplyCorrection(w->tblData, w->Saved); });
+        const QString failure =
+            rewriteTable(w, [w] { return ApplyCorrection(w->tblData, w->Saved); });
+        if (!failure.isEmpty()) throw ProgramError(failure);
     };
     if (fmCheck_->ShowFindings()) checkDialogRunner_(*fmCheck_);
     fmCheck_->correction = nullptr;

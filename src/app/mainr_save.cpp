@@ -58,13 +58,16 @@ bool TfmMain::SaveReport(TfmMDIChild* w, const QString& requested) {
         WriteReportFile(w->tblData, w->tblSource, target, requisites_.Backup, orders);
     w->reloadTable(orders);
     if (outcome.created) {
-        w->SourceFileName = target;
         if (!outcome.error.isEmpty())
             interaction_->message(kDocumentCaption, outcome.error, MsgIcon::Error);
-        w->Saved = outcome.filled;
         result = true;
-        w->IsNewDocument = false;
-        w->DocumentFileName = target;
+        // A save that did not complete left the target as it was: the window keeps its file.
+        if (outcome.filled) {
+            w->SourceFileName = target;
+            w->Saved = true;
+            w->IsNewDocument = false;
+            w->DocumentFileName = target;
+        }
     }
     const QString folder = QFileInfo(w->SourceFileName).path();
     if (w->SourceFileName.contains(QLatin1Char('/')) && !folder.isEmpty()) {

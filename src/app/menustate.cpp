@@ -1,7 +1,5 @@
 #include "app/menustate.h"
 
-#include <QFileInfo>
-
 namespace talver {
 
 MenuState computeMenuState(const MenuInputs& in) {
@@ -70,33 +68,6 @@ QList<QPair<QString, bool>> menuItemStates(const MenuState& s) {
         {QStringLiteral("mnWindowArrange"), s.windowArrange},
         {QStringLiteral("mnWindowMinimize"), s.windowMinimize},
     };
-}
-
-QString snapshotFileName(const QString& workingCopy, const QString& extension) {
-    const QFileInfo fi(workingCopy);
-    const QString dir = fi.path();
-    const QString base = fi.completeBaseName() + extension;
-    return dir == QLatin1String(".") && !workingCopy.startsWith(QLatin1String("./"))
-               ? base
-               : dir + QLatin1Char('/') + base;
-}
-
-namespace {
-
-bool bothExist(const QString& workingCopy, const char* table, const char* index) {
-    if (workingCopy.isEmpty()) return false;
-    return QFileInfo::exists(snapshotFileName(workingCopy, QLatin1String(table))) &&
-           QFileInfo::exists(snapshotFileName(workingCopy, QLatin1String(index)));
-}
-
-} // namespace
-
-bool undoSnapshotExists(const QString& workingCopy) {
-    return bothExist(workingCopy, ".unt", ".uni");
-}
-
-bool redoSnapshotExists(const QString& workingCopy) {
-    return bothExist(workingCopy, ".ret", ".rei");
 }
 
 } // namespace talver

@@ -12,8 +12,8 @@ struct MenuInputs {
     bool activeWindow = false;     // one of them is the active one
     bool activeHasRecord = false;  // the active window's table has at least one record
     bool someUnsaved = false;      // some open window has unsaved changes
-    bool undoFiles = false;        // both undo snapshot files of the active working copy exist
-    bool redoFiles = false;        // both redo snapshot files exist
+    bool undoFiles = false;        // the active working copy's undo snapshot exists (undo.h)
+    bool redoFiles = false;        // its redo snapshot exists
     int markedCount = 0;           // marked records of the active window
     bool bufferHasRecord = false;  // the record buffer holds a record
     bool clipboardHasText = false; // the clipboard offers text that is not empty
@@ -37,10 +37,5 @@ MenuState computeMenuState(const MenuInputs& in);
 // state `s` gives it. The items of the marking submenu follow the submenu, so that their
 // shortcuts do nothing without a window. Items not listed are always enabled.
 QList<QPair<QString, bool>> menuItemStates(const MenuState& s);
-
-// A working copy's snapshot files lie beside it with their own extensions.
-QString snapshotFileName(const QString& workingCopy, const QString& extension);
-bool undoSnapshotExists(const QString& workingCopy); // ".unt" and ".uni"
-bool redoSnapshotExists(const QString& workingCopy); // ".ret" and ".rei"
 
 } // namespace talver

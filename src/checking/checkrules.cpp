@@ -828,7 +828,9 @@ CheckResult CheckTable(const CheckContext& context) {
 
 TagOrders ApplyCorrection(dbf::Table& working, bool& saved) {
     const int order = working.order();
-    RestoreRedoSnapshot(working, saved, true);
+    if (!RestoreRedoSnapshot(working, saved, true))
+        throw ProgramError(
+            QStringLiteral("Исправленная копия таблицы не найдена. Проверьте таблицу еще раз."));
     const TagOrders orders = BuildIndexTags(working);
     working.setOrder(order <= working.tagCount() ? order : 0);
     saved = false;

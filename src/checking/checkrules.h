@@ -127,7 +127,8 @@ CheckResult CheckTable(const CheckContext& context);
 // Puts the check's corrected copy in place of the working copy: the current table becomes the
 // undo snapshot, the tags are built anew and the order is restored; Saved becomes false. The
 // window's frame around it (ClearFilter, suspend, the Order* members from the result,
-// UpdateMenuItems, ApplyFilter, resume) is the caller's.
+// UpdateMenuItems, ApplyFilter, resume) is the caller's. Without the corrected copy, or when it
+// cannot be put in place, raises ProgramError and the working copy stays as it was.
 TagOrders ApplyCorrection(dbf::Table& working, bool& saved);
 
 } // namespace talver

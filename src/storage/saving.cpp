@@ -1,10 +1,14 @@
 #include "storage/saving.h"
 
+#include "core/errors.h"
 #include "core/settings.h"
+#include "storage/savingfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <optional>
 
 namespace talver {
 
@@ -53,6 +57,7 @@ SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QStri
                             bool backup, TagOrders& orders) {
     SaveOutcome out;
     const std::string workingPath = working.path();
+    const std::string sourcePath = source.isOpen() ? source.path() : std::string();
     const int order = working.order();
     try {
         working.closeIndexes();
@@ -60,28 +65,58 @@ SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QStri
         working.close();
         working.open(workingPath, dbf::OpenMode::Shared);
         source.close();
-        if (backup && QFileInfo::exists(target)) {
-            const QString copy = BackupName(target);
-            QFile::remove(copy);
-            QFile::copy(target, copy);
+        std::optional<FileReplacement> file;
+        try {
+            file.emplace(target);
+            file->lockTarget();
+        } catch (const EFile&) {
+            file.reset(); // the target cannot be written: nothing is reported yet
         }
-        if (CreateTableFromLayout(target, ReportLayout())) {
+        if (file) {
             out.created = true;
             try {
-                source.open(target.toStdString());
-                source.zap();
-                try {
-                    source.appendFrom(workingPath);
-                    out.filled = true;
-                } catch (const dbf::Error&) {
-                    out.error = QStringLiteral("AppendFrom не прошел!!");
+                if (!CreateTableFromLayout(file->temporary(), ReportLayout()))
+                    throw EFile(QStringLiteral("Не удается записать файл ") + target);
+                {
+                    dbf::Table fresh;
+                    fresh.open(file->temporary().toStdString());
+                    try {
+                        fresh.appendFrom(workingPath);
+                    } catch (const dbf::Error&) {
+                        throw ProgramError(QStringLiteral("AppendFrom не прошел!!"));
+                    }
+                    fresh.close();
                 }
+                // The previous version is kept before the new one takes its name.
+                if (backup && QFileInfo::exists(target)) {
+                    const QString copy = BackupName(target);
+                    try {
+                        CopyReplacing(target, copy);
+                    } catch (const EFile& e) {
+                        throw EFile(QStringLiteral("Не удается создать резервную копию ") +
+                                    QFileInfo(copy).fileName() + QStringLiteral(":\n") + e.text());
+                    }
+                }
+                file->commit();
+                out.filled = true;
+                // As when a table is created: an index left beside the old file does not fit.
+                std::remove(indexFileName(target.toStdString()).c_str());
+            } catch (const ProgramError& e) {
+                out.error = e.text();
             } catch (const dbf::Error& e) {
                 out.error = QString::fromStdString(e.what());
             }
         }
     } catch (const dbf::Error& e) {
         if (out.error.isEmpty()) out.error = QString::fromStdString(e.what());
+    }
+    // The report file stays open: the new one, or after a failure the one it was before.
+    const std::string bound = out.filled ? target.toStdString() : sourcePath;
+    if (!bound.empty()) {
+        try {
+            source.open(bound);
+        } catch (const dbf::Error&) {
+        }
     }
     working.close();
     working.open(workingPath, dbf::OpenMode::Exclusive);

@@ -24,14 +24,17 @@ QString BackupName(const QString& target);
 // A target with no "." at all gets "." and the extension.
 QString TargetWithExtension(const QString& target, const QString& extension);
 
-// The file work of a save, from the packed working copy to the new report file.
+// The file work of a save, from the packed working copy to the new report file. The new file is
+// written beside the target and put in its place only when complete (storage/savingfile.h), the
+// backup made just before: whatever fails, the target is as it was.
 struct SaveOutcome {
-    bool created = false; // the target file was created
-    bool filled = false;  // and filled with every record
-    QString error;        // the failure to show, when filling failed
+    bool created = false; // the target's folder took the new file and the target may be replaced
+    bool filled = false;  // the target now holds every record
+    QString error;        // the failure to show, when the new file could not be completed
 };
 // `working` is open exclusively in the natural order with no filter; it is reopened exclusively
-// with its tags rebuilt whatever happens. `source` is closed and left bound to the target.
+// with its tags rebuilt whatever happens. `source` is closed during the save and then opened on
+// the new file, or again on the file it had when the save failed.
 SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QString& target,
                             bool backup, TagOrders& orders);
 

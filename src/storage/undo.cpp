@@ -3,8 +3,10 @@
 #include "core/errors.h"
 #include "storage/documents.h"
 #include "storage/layouts.h"
+#include "storage/savingfile.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <filesystem>
 #include <system_error>
 
@@ -24,13 +26,6 @@ QString indexOf(const QString& workingCopy) {
     return QString::fromStdString(indexFileName(workingCopy.toStdString()));
 }
 
-// A missing source or a failing copy leaves the target as it was.
-void copyOver(const QString& from, const QString& to) {
-    std::error_code ec;
-    if (!fs::exists(pathOf(from), ec)) return;
-    fs::copy_file(pathOf(from), pathOf(to), fs::copy_options::overwrite_existing, ec);
-}
-
 void removeFile(const QString& file) {
     std::error_code ec;
     fs::remove(pathOf(file), ec);
@@ -40,7 +35,23 @@ bool bothExist(const QString& a, const QString& b) {
     return QFileInfo::exists(a) && QFileInfo::exists(b);
 }
 
-// Closes the working table around the file work and opens it again exclusively.
+// Working copies and snapshots are temporary: complete before they take their names, but not
+// flushed to disk.
+void copyReplacing(const QString& from, const QString& to) {
+    CopyReplacing(from, to, false);
+}
+
+// A complete copy put in place of `to` (raises EFile, `to` as it was); a missing `from` leaves
+// no `to`.
+void copyOver(const QString& from, const QString& to) {
+    if (QFileInfo::exists(from))
+        copyReplacing(from, to);
+    else
+        removeFile(to);
+}
+
+// Closes the working table around the file work and opens it again exclusively, also when the
+// file work fails.
 class Reopen {
 public:
     explicit Reopen(dbf::Table& table) : table_(table) {
@@ -48,6 +59,14 @@ public:
         path_ = table.path();
         order_ = table.order();
         table.close();
+    }
+    ~Reopen() {
+        if (table_.isOpen()) return;
+        try {
+            open();
+        } catch (const std::exception&) {
+            // the error of the file work is the one to report
+        }
     }
     QString file() const { return QString::fromStdString(path_); }
     void open() {
@@ -62,6 +81,37 @@ private:
     std::string path_;
     int order_ = 0;
 };
+
+// Puts the snapshot (table, index) in place of the working copy W. The table is copied beside W
+// and renamed over it, so W is never missing; when that fails the snapshot files made for the
+// opposite direction (`made`) go again, and the window is as it was. The index file holds only
+// the tag definitions, the same in every snapshot: when it cannot be copied the one in place
+// still fits.
+void replaceWorkingCopy(const QString& w, const QString& table, const QString& index,
+                        const QStringList& made) {
+    try {
+        copyReplacing(table, w);
+    } catch (const EFile&) {
+        for (const QString& f : made) removeFile(f);
+        throw;
+    }
+    try {
+        copyOver(index, indexOf(w));
+    } catch (const EFile&) {
+    }
+}
+
+// The state about to be replaced, kept as the other snapshot; on failure none of it is kept.
+void keepSnapshot(const QString& w, const QString& table, const QString& index) {
+    try {
+        copyReplacing(w, table);
+        copyOver(indexOf(w), index);
+    } catch (const EFile&) {
+        removeFile(table);
+        removeFile(index);
+        throw;
+    }
+}
 
 } // namespace
 
@@ -79,10 +129,10 @@ QString RedoIndexFile(const QString& w) {
 }
 
 bool undoAvailable(const QString& w) {
-    return bothExist(UndoTableFile(w), UndoIndexFile(w));
+    return !w.isEmpty() && bothExist(UndoTableFile(w), UndoIndexFile(w));
 }
 bool redoAvailable(const QString& w) {
-    return bothExist(RedoTableFile(w), RedoIndexFile(w));
+    return !w.isEmpty() && bothExist(RedoTableFile(w), RedoIndexFile(w));
 }
 
 void TakeUndoSnapshot(dbf::Table& working, bool saved) {
@@ -92,49 +142,56 @@ void TakeUndoSnapshot(dbf::Table& working, bool saved) {
     for (const QString& f :
          {UndoTableFile(w), UndoIndexFile(w), RedoTableFile(w), RedoIndexFile(w)})
         removeFile(f);
-    copyOver(w, UndoTableFile(w));
-    copyOver(indexOf(w), UndoIndexFile(w));
+    try {
+        keepSnapshot(w, UndoTableFile(w), UndoIndexFile(w));
+    } catch (const EFile&) {
+        // No undo for this change: availability follows the files.
+    }
     reopen.open();
 }
 
-void RestoreUndoSnapshot(dbf::Table& working, bool& saved, bool keepRedo) {
+bool RestoreUndoSnapshot(dbf::Table& working, bool& saved, bool keepRedo) {
     Reopen reopen(working);
     const QString w = reopen.file();
     // Without a snapshot table there is nothing to put back: the working copy must stay.
-    if (!QFileInfo::exists(UndoTableFile(w))) return reopen.open();
-    if (keepRedo) {
-        copyOver(w, RedoTableFile(w));
-        copyOver(indexOf(w), RedoIndexFile(w));
+    if (!QFileInfo::exists(UndoTableFile(w))) {
+        reopen.open();
+        return false;
     }
-    removeFile(w);
-    removeFile(indexOf(w));
-    copyOver(UndoTableFile(w), w);
-    copyOver(UndoIndexFile(w), indexOf(w));
+    QStringList made;
+    if (keepRedo) {
+        keepSnapshot(w, RedoTableFile(w), RedoIndexFile(w));
+        made = {RedoTableFile(w), RedoIndexFile(w)};
+    }
+    replaceWorkingCopy(w, UndoTableFile(w), UndoIndexFile(w), made);
     reopen.open();
     removeFile(UndoTableFile(w));
     removeFile(UndoIndexFile(w));
     saved = !UndoModifiedMark;
+    return true;
 }
 
-void RestoreRedoSnapshot(dbf::Table& working, bool& saved, bool keepUndo) {
+bool RestoreRedoSnapshot(dbf::Table& working, bool& saved, bool keepUndo) {
     Reopen reopen(working);
     const QString w = reopen.file();
-    if (!QFileInfo::exists(RedoTableFile(w))) return reopen.open();
-    if (keepUndo) {
-        // This copy is an undo snapshot like any other: Undo must know whether the table it
-        // brings back was saved (the correction of an unsaved window, typing before a Redo).
-        UndoModifiedMark = !saved;
-        copyOver(w, UndoTableFile(w));
-        copyOver(indexOf(w), UndoIndexFile(w));
+    if (!QFileInfo::exists(RedoTableFile(w))) {
+        reopen.open();
+        return false;
     }
-    removeFile(w);
-    removeFile(indexOf(w));
-    copyOver(RedoTableFile(w), w);
-    copyOver(RedoIndexFile(w), indexOf(w));
+    QStringList made;
+    if (keepUndo) {
+        keepSnapshot(w, UndoTableFile(w), UndoIndexFile(w));
+        made = {UndoTableFile(w), UndoIndexFile(w)};
+    }
+    replaceWorkingCopy(w, RedoTableFile(w), RedoIndexFile(w), made);
+    // This copy is an undo snapshot like any other: Undo must know whether the table it brings
+    // back was saved (the correction of an unsaved window, typing before a Redo).
+    if (keepUndo) UndoModifiedMark = !saved;
     reopen.open();
     removeFile(RedoTableFile(w));
     removeFile(RedoIndexFile(w));
     saved = false;
+    return true;
 }
 
 } // namespace talver

@@ -1,12 +1,13 @@
 // Whole-file undo and redo of a working copy, one level deep. Beside the working copy W lie
 // W.unt and W.uni (undo: the table and its index file) and W.ret and W.rei (redo); a snapshot
-// exists when both of its files do. Copies overwrite, deleting a missing file is no error, and a
-// file operation that fails is not reported: availability follows the files that exist.
+// exists when both of its files do. Every copy is complete before it takes its name (the working
+// copy is never missing), deleting a missing file is no error.
 //
 // These functions do the file work only: they close the working table, move the files and open
 // it again exclusively (century on, the order it had when the index file came back, first
 // record). The window's frame is the caller's: ClearFilter and suspendDisplay before,
-// resumeDisplay, UpdateMenuItems and ApplyFilter after. Errors of reopening the table pass
+// resumeDisplay, UpdateMenuItems and ApplyFilter after. A restore whose copy fails raises EFile
+// and leaves the working copy and the snapshots as they were; errors of reopening the table pass
 // through to the calling command.
 #pragma once
 
@@ -24,17 +25,20 @@ QString UndoIndexFile(const QString& workingCopy); // W.uni
 QString RedoTableFile(const QString& workingCopy); // W.ret
 QString RedoIndexFile(const QString& workingCopy); // W.rei
 
+// The one rule for the menus and the commands: a snapshot needs both of its files.
 bool undoAvailable(const QString& workingCopy);
 bool redoAvailable(const QString& workingCopy);
 
-// Before a bulk change: drops both snapshots and copies the working copy and its index aside.
+// Before a bulk change: drops both snapshots and copies the working copy and its index aside (a
+// copy that fails leaves no undo snapshot).
 void TakeUndoSnapshot(dbf::Table& working, bool saved);
 // Undo (keepRedo: the state it replaces becomes the redo snapshot); a stopped bulk change calls
-// it without. Saved follows UndoModifiedMark.
-void RestoreUndoSnapshot(dbf::Table& working, bool& saved, bool keepRedo);
+// it without. Saved follows UndoModifiedMark. False when there was no snapshot to restore.
+bool RestoreUndoSnapshot(dbf::Table& working, bool& saved, bool keepRedo);
 // Redo (keepUndo: the state it replaces becomes the undo snapshot), also the check's correction.
 // Without W.rei the working copy comes back without index file: the caller builds the tags.
-// The undo copy sets UndoModifiedMark as TakeUndoSnapshot does. Saved becomes false.
-void RestoreRedoSnapshot(dbf::Table& working, bool& saved, bool keepUndo);
+// The undo copy sets UndoModifiedMark as TakeUndoSnapshot does. Saved becomes false. False when
+// there was no redo table.
+bool RestoreRedoSnapshot(dbf::Table& working, bool& saved, bool keepUndo);
 
 } // namespace talver

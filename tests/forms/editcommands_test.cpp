@@ -28,6 +28,7 @@ using namespace talver::test;
 namespace {
 
 const QString kNoFindings = QStringLiteral("Проверка таблицы закончена. Ошибок нет.");
+const QString kProgramCaption = QStringLiteral("Тальвер 1.0b");
 const QString kTitleDuplicate = QStringLiteral("Пара \"ИДЕН.КОД + ПРИЗНАК ДОХОДА\" не уникальна");
 const QString kTitleSums = QStringLiteral("Итоговые суммы неверны");
 const QString kTitleTotals = QStringLiteral("Нарушена логика итоговой записи");
@@ -114,6 +115,7 @@ protected:
         }
         shown.fixEnabled = d.btFix->isEnabled();
         d.show(); // as exec would, without waiting
+        if (beforeFix) beforeFix();
         if (pressFix)
             d.btFix->click();
         else
@@ -151,6 +153,7 @@ protected:
 
     Shown shown;
     bool pressFix = false;
+    std::function<void()> beforeFix; // runs while the dialog is shown
 };
 
 const std::vector<Row> kClean = {
@@ -504,6 +507,31 @@ TEST_F(EditCommandsTest, ClosingTheWindowRemovesEverySnapshotFile) {
     for (const QString& f :
          {copy, UndoTableFile(copy), UndoIndexFile(copy), RedoTableFile(copy), RedoIndexFile(copy)})
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+}
+
+// A correction that cannot be applied is a failure: it is reported, the findings stay listed and
+// the table is as the check found it.
+TEST_F(EditCommandsTest, ACorrectionWhoseCopyIsGoneIsReportedAndKeepsTheFindings) {
+    start();
+    TfmMDIChild* w = open(QStringLiteral("gone.dbf"),
+                          {{1, "1010101010", 1}, {2, "1010101010", 2}, {3, "2020202020", 3}});
+    ASSERT_NE(w, nullptr);
+    const QByteArray before = bytesOf(w->WorkingCopyName);
+    beforeFix = [w] { QFile::remove(RedoTableFile(w->WorkingCopyName)); };
+    ASSERT_TRUE(check(true));
+    ASSERT_EQ(shown.runs, 1);
+    ASSERT_TRUE(shown.fixEnabled);
+    ASSERT_EQ(user.messages.size(), 1) << user.texts().join('|').toStdString();
+    EXPECT_EQ(user.messages[0].caption, kProgramCaption);
+    EXPECT_EQ(user.messages[0].icon, MsgIcon::Error);
+    EXPECT_NE(user.messages[0].text, kNoFindings);
+    EXPECT_EQ(shown.captionsAfter, shown.captions);
+    EXPECT_TRUE(shown.fixEnabledAfter);
+    EXPECT_TRUE(shown.visibleAfter);
+    EXPECT_EQ(bytesOf(w->WorkingCopyName), before);
+    EXPECT_TRUE(w->Saved);
+    EXPECT_FALSE(undoOn());
+    EXPECT_EQ(w->model()->rowCount(), 3);
 }
 
 // ------------------------------------------------------------------------------ saved state

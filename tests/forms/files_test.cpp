@@ -927,7 +927,7 @@ TEST_F(FilesTest, FileCommandsWaitWhileALongOperationRuns) {
     settle();
     ASSERT_EQ(frame->documents().size(), 1);
     frame->ProgressStart(10);
-    for (const char* command : {"mnFileNew", "mnFileSaveAll", "mnFileClose", "mnFileCloseAll"})
+    for (const char* command : {"mnFileNew", "mnFileClose", "mnFileCloseAll"})
         frame->runMenuCommand(QLatin1String(command));
     EXPECT_FALSE(frame->close());
     settle();

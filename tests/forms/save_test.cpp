@@ -2,6 +2,7 @@
 // that must not lose the working copy, the working folder, Save all and Save to floppy.
 #include "core/settings.h"
 #include "forms/report_frame_fixture.h"
+#include "support/file_size_limit.h"
 
 #include <QCheckBox>
 #include <QTemporaryDir>
@@ -33,6 +34,21 @@ protected:
     void activate(TfmMDIChild* w) {
         frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
     }
+    // R.2 opened in a new frame and one sum typed; `typedFile` and `typedBefore` name it and hold
+    // its bytes before any save.
+    TfmMDIChild* openThreeTyped(int row, const QString& value) {
+        makeFrame();
+        TfmMDIChild* w = openThree();
+        typedFile = data(QStringLiteral("R.2"));
+        typedBefore = bytesOf(typedFile);
+        if (w) type(w, row, "S_DOX", value);
+        return w;
+    }
+    // The folder Save to floppy writes to, set before the frame starts.
+    void useMedium(const QTemporaryDir& medium) {
+        ASSERT_TRUE(medium.isValid());
+        writeValue(ini(), QStringLiteral("Floppy"), QStringLiteral("Folder"), medium.path());
+    }
     void saveAs(const QString& target) {
         user.files << target;
         frame->mnFileSaveAsClick();
@@ -47,6 +63,8 @@ protected:
         return withSlash(dotFree->path());
     }
     std::unique_ptr<QTemporaryDir> dotFree;
+    QString typedFile;
+    QByteArray typedBefore;
 };
 
 QStringList reportFieldNames() {
@@ -313,24 +331,20 @@ TEST_F(SaveTest, FailedSaveKeepsEveryRecordAndALaterSaveWritesThem) {
 }
 
 TEST_F(SaveTest, FailedSaveAsOfALoadedReportLeavesItsFileForTheNextSave) {
-    makeFrame();
-    TfmMDIChild* w = openThree();
+    TfmMDIChild* w = openThreeTyped(1, QStringLiteral("5"));
     ASSERT_NE(w, nullptr);
-    const QString own = data(QStringLiteral("R.2"));
-    const QByteArray before = bytesOf(own);
-    type(w, 1, "S_DOX", QStringLiteral("5"));
     saveAs(data(QStringLiteral("nowhere/R.2")));
     ASSERT_EQ(user.messages.size(), 1);
     EXPECT_EQ(user.messages[0].text, kSaveAsFailed);
-    EXPECT_EQ(bytesOf(own), before);
+    EXPECT_EQ(bytesOf(typedFile), typedBefore);
     EXPECT_FALSE(w->Saved);
-    EXPECT_EQ(w->DocumentFileName, own);
+    EXPECT_EQ(w->DocumentFileName, typedFile);
 
     user.clear();
     frame->mnFileSaveClick();
     EXPECT_TRUE(user.messages.isEmpty());
     EXPECT_TRUE(w->Saved);
-    EXPECT_EQ(readRecords(own, {"S_DOX"}).rows[1], QStringList{QStringLiteral("5.00")});
+    EXPECT_EQ(readRecords(typedFile, {"S_DOX"}).rows[1], QStringList{QStringLiteral("5.00")});
 }
 
 TEST_F(SaveTest, WorkFolderBecomesTheSavedFilesFolder) {
@@ -374,8 +388,7 @@ TEST_F(SaveTest, SaveAllWritesTwoNewDocumentsWithoutAsking) {
 
 TEST_F(SaveTest, SaveToFloppyWritesToTheMediumAndStaysThere) {
     QTemporaryDir medium;
-    ASSERT_TRUE(medium.isValid());
-    writeValue(ini(), QStringLiteral("Floppy"), QStringLiteral("Folder"), medium.path());
+    ASSERT_NO_FATAL_FAILURE(useMedium(medium));
     makeFrame();
     TfmMDIChild* w = openThree();
     ASSERT_NE(w, nullptr);
@@ -420,4 +433,132 @@ TEST_F(SaveTest, SaveToAMissingFloppyShowsTheFloppyMessage) {
     EXPECT_FALSE(w->Saved);
     EXPECT_EQ(w->tblData.recordCount(), 3u);
     EXPECT_EQ(w->DocumentFileName, data(QStringLiteral("R.2")));
+}
+
+TEST_F(SaveTest, EverySaveWithBackupOnKeepsTheVersionItReplaces) {
+    TfmMDIChild* w = openThreeTyped(0, QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    frame->mnFileSaveClick();
+    const QByteArray first = bytesOf(typedFile);
+    ASSERT_NE(first, typedBefore);
+    EXPECT_EQ(bytesOf(data(QStringLiteral("R.bak"))), typedBefore);
+
+    type(w, 0, "S_DOX", QStringLiteral("2"));
+    frame->mnFileSaveClick();
+    EXPECT_TRUE(user.messages.isEmpty()) << user.texts().join('|').toStdString();
+    EXPECT_NE(bytesOf(typedFile), first);
+    EXPECT_EQ(bytesOf(data(QStringLiteral("R.bak"))), first);
+    // Nothing else is left beside the report.
+    EXPECT_EQ(filesIn(data()), (QStringList{"R.2", "R.bak"}));
+}
+
+TEST_F(SaveTest, PlainSaveWhoseFolderIsGoneShowsItsMessage) {
+    ASSERT_TRUE(QDir().mkpath(data(QStringLiteral("stick"))));
+    writeReport(data(QStringLiteral("stick/R.2")), kThree);
+    makeFrame();
+    TfmMDIChild* w = openReport(data(QStringLiteral("stick/R.2")));
+    ASSERT_NE(w, nullptr);
+    type(w, 0, "S_DOX", QStringLiteral("5"));
+    // The medium is taken away: the folder is gone, a file of its name in its place.
+    ASSERT_TRUE(QDir(data(QStringLiteral("stick"))).removeRecursively());
+    writeBytes(data(QStringLiteral("stick")), "not a folder");
+    frame->mnFileSaveClick();
+    ASSERT_EQ(user.messages.size(), 1);
+    EXPECT_EQ(user.messages[0].caption, kProgramCaption);
+    EXPECT_EQ(user.messages[0].text, QStringLiteral("Не удается сохранить файл."));
+    EXPECT_EQ(user.messages[0].icon, MsgIcon::Error);
+    EXPECT_FALSE(w->Saved);
+    EXPECT_EQ(w->tblData.recordCount(), 3u);
+    EXPECT_EQ(bytesOf(data(QStringLiteral("stick"))), "not a folder");
+}
+
+TEST_F(SaveTest, SaveAllStopsAtTheFirstEngineError) {
+    makeFrame();
+    writeReport(data(QStringLiteral("A.2")), kThree);
+    writeReport(data(QStringLiteral("B.2")), kThree);
+    TfmMDIChild* a = openReport(data(QStringLiteral("A.2")));
+    TfmMDIChild* b = openReport(data(QStringLiteral("B.2")));
+    ASSERT_TRUE(a && b);
+    type(a, 0, "S_DOX", QStringLiteral("5"));
+    type(b, 0, "S_DOX", QStringLiteral("6"));
+    const QByteArray bBefore = bytesOf(data(QStringLiteral("B.2")));
+    // The first window's table is open shared: the engine refuses to pack it.
+    a->tblData.close();
+    a->tblData.open(a->WorkingCopyName.toStdString(), dbf::OpenMode::Shared);
+    ASSERT_TRUE(frame->runMenuCommand(QStringLiteral("mnFileSaveAll")));
+    ASSERT_EQ(user.messages.size(), 1) << user.texts().join('|').toStdString();
+    EXPECT_EQ(user.messages[0].caption, kProgramCaption);
+    EXPECT_EQ(user.messages[0].text, QStringLiteral("Ошибка открытия таблицы."));
+    EXPECT_EQ(user.messages[0].icon, MsgIcon::Warning);
+    EXPECT_FALSE(a->Saved);
+    EXPECT_FALSE(b->Saved); // not reached
+    EXPECT_EQ(bytesOf(data(QStringLiteral("B.2"))), bBefore);
+}
+
+// While a long operation runs every save command, enabled as it is, does nothing.
+TEST_F(SaveTest, SaveCommandsWaitWhileALongOperationRuns) {
+    QTemporaryDir medium;
+    ASSERT_NO_FATAL_FAILURE(useMedium(medium));
+    makeFrame();
+    TfmMDIChild* w = openThree();
+    ASSERT_NE(w, nullptr);
+    type(w, 0, "S_DOX", QStringLiteral("5"));
+    frame->UpdateMenuItems(); // unsaved: Save all is on
+    const QByteArray before = bytesOf(data(QStringLiteral("R.2")));
+    user.files << data(QStringLiteral("OTHER.2"));
+    frame->ProgressStart(10);
+    for (const char* command : {"mnFileSave", "mnFileSaveAs", "mnFileSaveAll", "mnFileFloppy"}) {
+        SCOPED_TRACE(command);
+        EXPECT_TRUE(frame->runMenuCommand(QLatin1String(command)));
+        EXPECT_TRUE(user.saveRequests.isEmpty());
+        EXPECT_TRUE(user.messages.isEmpty());
+        EXPECT_FALSE(w->Saved);
+        EXPECT_EQ(bytesOf(data(QStringLiteral("R.2"))), before);
+        EXPECT_EQ(filesIn(data()), QStringList{"R.2"});
+        EXPECT_TRUE(filesIn(medium.path()).isEmpty());
+    }
+    frame->ProgressEnd();
+    // Afterwards they work.
+    frame->mnFileFloppyClick();
+    EXPECT_TRUE(w->Saved);
+    EXPECT_EQ(filesIn(medium.path()), QStringList{"R.2"});
+}
+
+// A full disk in the middle of the save: the message is shown, the window stays unsaved and bound
+// to its file, and the file, its folder and the working copy are as they were.
+TEST_F(SaveTest, SaveOntoAFullDiskChangesNothing) {
+    std::vector<ReportRow> many;
+    for (int i = 1; i <= 300; ++i) many.push_back({i, "2020202020", double(i), 1, 2});
+    writeReport(data(QStringLiteral("BIG.2")), many);
+    writeReport(data(QStringLiteral("R.2")), {{1, "2020202020", 1, 1, 2}});
+    makeFrame();
+    TfmMDIChild* w = openReport(data(QStringLiteral("R.2")));
+    ASSERT_NE(w, nullptr);
+    // Many records pasted in: the new file is far bigger than the old one.
+    w->tblData.appendFrom(data(QStringLiteral("BIG.2")).toStdString());
+    w->model()->reload();
+    type(w, 0, "S_DOX", QStringLiteral("7"));
+    const QString own = data(QStringLiteral("R.2"));
+    const QByteArray before = bytesOf(own);
+    const QStringList files = filesIn(data());
+    // The child opens the tables itself: locks shared across fork would refuse it.
+    w->tblData.close();
+    w->tblSource.close();
+    const int rc = runWithFileSizeLimit(std::size_t(before.size()) + 4096, [&] {
+        w->tblData.open(w->WorkingCopyName.toStdString());
+        w->tblSource.open(own.toStdString());
+        frame->mnFileSaveClick();
+        if (user.messages.size() != 1 || user.messages[0].icon != MsgIcon::Error) return 2;
+        if (w->Saved) return 3;
+        if (w->DocumentFileName != own || w->IsNewDocument) return 4;
+        if (w->tblData.recordCount() != 301 || w->tblData.tagCount() != 5) return 5;
+        if (!w->tblSource.isOpen() || w->tblSource.path() != own.toStdString()) return 6;
+        return 0;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(bytesOf(own), before);
+    EXPECT_EQ(filesIn(data()), files);
+    w->tblData.open(w->WorkingCopyName.toStdString());
+    w->tblSource.open(own.toStdString());
+    EXPECT_EQ(w->tblData.recordCount(), 301u);
 }

@@ -763,6 +763,11 @@ TEST_F(CheckFixture, CorrectedCopyMatchesTheCorrectionWorkedOutByHand) {
     add(totals(1, 2, 3, 4));
     add(accountant());
     req.Sit = false;
+    // A redo index left by an earlier Undo: with the new copy it would make a redo step.
+    {
+        QFile rei(WithExtension(work, "rei"));
+        ASSERT_TRUE(rei.open(QIODevice::WriteOnly));
+    }
     const CheckResult r = check();
     EXPECT_FALSE(r.failed()) << r.failure.toStdString();
     EXPECT_EQ(hits(r), (std::vector<int>{RuleHeads, RuleTotalsSums, RuleNumbering, RuleSpecialOrder,
@@ -881,23 +886,37 @@ TEST_F(CheckFixture, CorrectionSwapsInTheCopyAndUndoTakesItBack) {
     add(person(2, "1234567890", 10));
     addHeads();
     const QList<QStringList> before = storedRows(data);
-    ASSERT_FALSE(check().failed());
-    const QList<QStringList> corrected = storedRows(copyFile());
-    EXPECT_FALSE(redoAvailable(work)); // the check's copy has no index file
-    data.setOrder(orders.fio);
+    // Whether the corrected window was saved decides what Undo gives back; the mark starts at
+    // the other value, so only the correction can set it right.
+    for (const bool savedBefore : {true, false}) {
+        SCOPED_TRACE(savedBefore);
+        ASSERT_FALSE(check().failed());
+        const QList<QStringList> corrected = storedRows(copyFile());
+        EXPECT_FALSE(redoAvailable(work)); // the check's copy has no index file
+        data.setOrder(orders.fio);
+        bool saved = savedBefore;
+        UndoModifiedMark = savedBefore;
+        const TagOrders o = ApplyCorrection(data, saved);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(o.top, orders.top);
+        EXPECT_EQ(data.order(), orders.fio);
+        EXPECT_EQ(data.tagCount(), 5);
+        EXPECT_EQ(data.recordCount(), 4u);
+        EXPECT_TRUE(undoAvailable(work));
+        EXPECT_FALSE(redoAvailable(work));
+        EXPECT_FALSE(QFileInfo::exists(copyFile()));
+        EXPECT_EQ(storedRows(data), corrected);
+        RestoreUndoSnapshot(data, saved, true);
+        EXPECT_EQ(saved, savedBefore);
+        EXPECT_EQ(storedRows(data), before);
+        orders = BuildIndexTags(data);
+    }
+    // Without the corrected copy (here the Undo's redo table, removed) there is nothing to
+    // apply: a failure, the table untouched.
+    ASSERT_TRUE(QFile::remove(RedoTableFile(work)));
     bool saved = true;
-    const TagOrders o = ApplyCorrection(data, saved);
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(o.top, orders.top);
-    EXPECT_EQ(data.order(), orders.fio);
-    EXPECT_EQ(data.tagCount(), 5);
-    EXPECT_EQ(data.recordCount(), 4u);
-    EXPECT_TRUE(undoAvailable(work));
-    EXPECT_FALSE(redoAvailable(work));
-    EXPECT_FALSE(QFileInfo::exists(copyFile()));
-    EXPECT_EQ(storedRows(data), corrected);
-    UndoModifiedMark = false;
-    RestoreUndoSnapshot(data, saved, true);
+    EXPECT_THROW(ApplyCorrection(data, saved), ProgramError);
     EXPECT_TRUE(saved);
     EXPECT_EQ(storedRows(data), before);
+    EXPECT_EQ(data.tagCount(), 5);
 }

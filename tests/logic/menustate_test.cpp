@@ -1,9 +1,6 @@
 #include "app/menustate.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -126,29 +123,4 @@ TEST(MenuState, EveryDocumentItemIsListedOnce) {
     for (const char* always :
          {"mnFileNew", "mnFileOpen", "mnFileExit", "mnViewOptions", "mnHelpAbout", "mnViewCol"})
         EXPECT_FALSE(seen.contains(QLatin1String(always))) << always;
-}
-
-TEST(MenuState, SnapshotsNeedBothFiles) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString copy = QDir(dir.path()).filePath(QStringLiteral("tbl0A1.tmp"));
-    auto touch = [&](const char* extension) {
-        QFile f(snapshotFileName(copy, QLatin1String(extension)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    };
-    EXPECT_EQ(snapshotFileName(copy, QStringLiteral(".unt")),
-              QDir(dir.path()).filePath(QStringLiteral("tbl0A1.unt")));
-
-    EXPECT_FALSE(undoSnapshotExists(copy));
-    touch(".unt");
-    EXPECT_FALSE(undoSnapshotExists(copy));
-    touch(".uni");
-    EXPECT_TRUE(undoSnapshotExists(copy));
-
-    touch(".rei");
-    EXPECT_FALSE(redoSnapshotExists(copy));
-    touch(".ret");
-    EXPECT_TRUE(redoSnapshotExists(copy));
-
-    EXPECT_FALSE(undoSnapshotExists(QString()));
 }

@@ -1,10 +1,14 @@
+#include "core/errors.h"
 #include "storage/documents.h"
 #include "storage/layouts.h"
 #include "storage/undo.h"
+#include "support/file_size_limit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace talver;
@@ -164,10 +168,84 @@ TEST_F(UndoFixture, RestoreWithoutSnapshotKeepsTheWorkingCopy) {
     EXPECT_FALSE(redoAvailable(work));
 }
 
-TEST_F(UndoFixture, SnapshotNeedsBothFiles) {
-    paste();
-    QFile::remove(UndoIndexFile(work));
-    EXPECT_FALSE(undoAvailable(work));
-    EXPECT_EQ(UndoTableFile(work), dir.filePath("tblUNDO.unt"));
-    EXPECT_EQ(RedoIndexFile(work), dir.filePath("tblUNDO.rei"));
+TEST_F(UndoFixture, ARestoreThatCannotBeCopiedLeavesTheWorkingCopyAndTheSnapshots) {
+    // The copy to put in place is bigger than a file may grow: it fails as on a full disk.
+    struct Case {
+        const char* what;
+        std::function<void()> prepare; // leaves the table smaller than the copy to restore
+        std::function<void()> restore; // raises EFile
+        bool undoAfter, redoAfter;
+    };
+    const Case cases[] = {
+        {"redo after the undo of a paste",
+         [&] {
+             paste();
+             RestoreUndoSnapshot(table, saved, true);
+         },
+         [&] { RestoreRedoSnapshot(table, saved, true); }, false, true},
+        {"undo of a clearing, stopped",
+         [&] {
+             for (int i = 0; i < 20; ++i) addRecord("4000000004");
+             TakeUndoSnapshot(table, saved);
+             table.zap();
+         },
+         [&] { RestoreUndoSnapshot(table, saved, false); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        const std::uint32_t records = table.recordCount();
+        table.close();
+        const QByteArray before = bytesOf(work);
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        const int rc = test::runWithFileSizeLimit(std::size_t(before.size()) + 64, [&] {
+            table.open(work.toStdString());
+            try {
+                c.restore();
+                return 2;
+            } catch (const EFile&) {
+            }
+            if (!table.isOpen() || table.recordCount() != records) return 3;
+            return 0;
+        });
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(bytesOf(work), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+        EXPECT_EQ(undoAvailable(work), c.undoAfter);
+        EXPECT_EQ(redoAvailable(work), c.redoAfter);
+        table.open(work.toStdString());
+    }
+}
+
+TEST(UndoSnapshot, ExistsExactlyWhenBothItsFilesDo) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString work = dir.filePath("tbl0A1.tmp");
+    EXPECT_EQ(UndoTableFile(work), dir.filePath("tbl0A1.unt"));
+    EXPECT_EQ(UndoIndexFile(work), dir.filePath("tbl0A1.uni"));
+    EXPECT_EQ(RedoTableFile(work), dir.filePath("tbl0A1.ret"));
+    EXPECT_EQ(RedoIndexFile(work), dir.filePath("tbl0A1.rei"));
+    const struct {
+        const char* present;
+        bool undo, redo;
+    } cases[] = {
+        {"", false, false},           {"unt", false, false},
+        {"uni", false, false},        {"unt uni", true, false},
+        {"ret", false, false},        {"rei", false, false},
+        {"ret rei", false, true},     {"unt rei", false, false},
+        {"unt uni ret", true, false}, {"unt uni ret rei", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.present);
+        for (const char* ext : {"unt", "uni", "ret", "rei"})
+            QFile::remove(WithExtension(work, ext));
+        for (const QString& ext : QString::fromLatin1(c.present).split(' ', Qt::SkipEmptyParts)) {
+            QFile f(WithExtension(work, ext));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        EXPECT_EQ(undoAvailable(work), c.undo);
+        EXPECT_EQ(redoAvailable(work), c.redo);
+    }
+    EXPECT_FALSE(undoAvailable(QString()));
+    EXPECT_FALSE(redoAvailable(QString()));
 }

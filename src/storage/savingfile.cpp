@@ -1,0 +1,181 @@
+#include "storage/savingfile.h"
+
+#include "core/errors.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace talver {
+
+namespace {
+
+QString reason(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("на диске нет места");
+    case EROFS:
+        return QStringLiteral("диск защищен от записи");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет доступа");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("нет такой папки");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+[[noreturn]] void failWriting(const QString& file, int error) {
+    throw EFile(QStringLiteral("Не удается записать файл %1: %2").arg(file, reason(error)));
+}
+
+QByteArray native(const QString& path) {
+    return QFileInfo(path).filePath().toLocal8Bit();
+}
+
+// Syncs what was written to an open file; false with errno set when the disk refused it.
+bool syncFile(const QString& path) {
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
+}
+
+// The rename itself reaches the disk only with the folder's entry.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd); // some file systems cannot sync a folder: the rename stands anyway
+    ::close(fd);
+}
+
+bool writeAll(int fd, const char* data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, std::size_t(size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+FileReplacement::FileReplacement(const QString& target) : target_(target) {
+    // A link stays a link: the file it names is the one replaced.
+    if (const QFileInfo link(target); link.isSymLink() && link.exists())
+        target_ = link.canonicalFilePath();
+    const QFileInfo info(target_);
+    const QString prefix = info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
+    struct stat old {};
+    const bool replacing = ::stat(native(target_).constData(), &old) == 0;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        const QString name =
+            prefix + QString::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        const int fd =
+            ::open(native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            error = errno;
+            continue;
+        }
+        // The new file keeps the permissions of the one it replaces.
+        if (replacing) (void)::fchmod(fd, old.st_mode & 07777);
+        ::close(fd);
+        temporary_ = name;
+        return;
+    }
+    throw EFile(
+        QStringLiteral("Не удается создать файл в папке %1: %2").arg(info.path(), reason(error)));
+}
+
+FileReplacement::~FileReplacement() {
+    drop();
+}
+
+void FileReplacement::drop() {
+    if (!done_ && !temporary_.isEmpty()) ::unlink(native(temporary_).constData());
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
+}
+
+void FileReplacement::lockTarget() {
+    if (lock_ >= 0 || !QFileInfo::exists(target_)) return;
+    // Opening for writing refuses what the user may not change, as writing in place would.
+    const int fd = ::open(native(target_).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) failWriting(target_, errno);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            throw EFile(QStringLiteral("Файл занят другой программой: %1").arg(target_));
+        failWriting(target_, error);
+    }
+    lock_ = fd;
+}
+
+void FileReplacement::commit(bool toDisk) {
+    if (toDisk && !syncFile(temporary_)) {
+        const int error = errno;
+        drop();
+        failWriting(target_, error);
+    }
+    if (::rename(native(temporary_).constData(), native(target_).constData()) != 0) {
+        const int error = errno;
+        drop();
+        failWriting(target_, error);
+    }
+    done_ = true;
+    if (toDisk) syncFolder(QFileInfo(target_).path());
+    drop();
+}
+
+void CopyReplacing(const QString& from, const QString& to, bool toDisk) {
+    const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        throw EFile(QStringLiteral("Не удается прочитать файл %1: %2").arg(from, reason(errno)));
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd >= 0) ::close(fd);
+        }
+    } input{in};
+    FileReplacement file(to);
+    Closer output{::open(native(file.temporary()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
+    if (output.fd < 0) failWriting(to, errno);
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), std::size_t(buffer.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            throw EFile(
+                QStringLiteral("Не удается прочитать файл %1: %2").arg(from, reason(errno)));
+        if (n == 0) break;
+        if (!writeAll(output.fd, buffer.constData(), n)) failWriting(to, errno);
+    }
+    const int fd = output.fd;
+    output.fd = -1;
+    if (::close(fd) != 0) failWriting(to, errno);
+    file.commit(toDisk);
+}
+
+} // namespace talver
