@@ -1,0 +1,19 @@
+// Renders a prepared report onto a paged device (a printer, the preview's printer, a PDF file)
+// through QTextDocument: its tables repeat their header rows on every page. The data rows are
+// laid out a few pages at a time, so a long report never sits in memory as a whole.
+#pragma once
+
+#include "report/preparedreport.h"
+
+class QPagedPaintDevice;
+
+namespace talver {
+
+// Page size, orientation and margins of the template.
+void ApplyPageLayout(const PrintTemplate& layout, QPagedPaintDevice& device);
+
+// Paints every page; the device's page layout is set first. Returns the number of pages, 0
+// when the device could not be painted on.
+int RenderReport(const PreparedReport& report, QPagedPaintDevice& device);
+
+} // namespace talver
