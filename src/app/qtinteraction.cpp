@@ -1,5 +1,8 @@
 #include "app/qtinteraction.h"
 
+#include <QPrintDialog>
+#include <QPrinter>
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
@@ -111,4 +114,9 @@ QString QtInteraction::openFile(const FileDialogRequest& request) {
 
 QString QtInteraction::saveFile(const FileDialogRequest& request) {
     return runFileDialog(request, true);
+}
+
+bool QtInteraction::choosePrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent_);
+    return dialog.exec() == QDialog::Accepted;
 }

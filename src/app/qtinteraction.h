@@ -17,6 +17,7 @@ public:
                               bool stayOnTop = false) override;
     QString openFile(const talver::FileDialogRequest& request) override;
     QString saveFile(const talver::FileDialogRequest& request) override;
+    bool choosePrinter(QPrinter& printer) override;
 
 private:
     QString runFileDialog(const talver::FileDialogRequest& request, bool save);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
+
 namespace talver {
 
 // The caption of the document commands' messages.
@@ -35,6 +37,12 @@ public:
     // Empty result: the user cancelled.
     virtual QString openFile(const FileDialogRequest& request) = 0;
     virtual QString saveFile(const FileDialogRequest& request) = 0;
+    // The printer dialog before printing; false: the user cancelled. Without a dialog the
+    // printer is used as it is set.
+    virtual bool choosePrinter(QPrinter& printer) {
+        Q_UNUSED(printer);
+        return true;
+    }
 };
 
 // Turns the program's "Text|patterns|Text|patterns" filter into Qt's "Text (patterns);;..." form.

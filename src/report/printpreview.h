@@ -1,0 +1,62 @@
+// The preview of a prepared report: not modal, one per document window, with zoom, page
+// navigation, printing and saving as PDF. It shows the report as prepared, so the window may
+// go on with its table meanwhile.
+#pragma once
+
+#include "report/preparedreport.h"
+
+#include <QPrinter>
+#include <QWidget>
+
+class QLabel;
+class QPrintPreviewWidget;
+
+namespace talver {
+class Interaction;
+
+// The printer chosen by its position in the system's list (-1: the default printer). With no
+// printer installed the printer writes a PDF file, which always exists.
+struct PrinterChoice {
+    bool found = false;   // some output is there (a printer or the PDF file)
+    bool selected = true; // the wanted printer could be selected
+    QString name;         // empty: the default printer, or PDF
+};
+PrinterChoice ChoosePrinter(int index);
+
+class TfmPreview : public QWidget {
+    Q_OBJECT
+public:
+    // The preview of `owner` (a document window), made on first use; it closes with its owner.
+    static TfmPreview* of(QWidget* owner, Interaction& ui);
+
+    TfmPreview(QWidget* owner, Interaction& ui);
+
+    // The template last loaded in this window (none at first: an empty report).
+    const PrintTemplate& lastTemplate() const { return report_.layout; }
+    void setPrinterName(const QString& name);
+    void showReport(PreparedReport report);
+    const PreparedReport& report() const { return report_; }
+    int pageCount() const;
+    int currentPage() const;
+
+    QPrintPreviewWidget* preview = nullptr;
+    QLabel* stPage = nullptr;
+    QAction *btZoomIn = nullptr, *btZoomOut = nullptr, *btFitWidth = nullptr, *btFitPage = nullptr;
+    QAction *btFirst = nullptr, *btPrior = nullptr, *btNext = nullptr, *btLast = nullptr;
+    QAction *btPrint = nullptr, *btSavePdf = nullptr, *btExit = nullptr;
+
+    void btPrintClick();
+    // Asks for the file name; true when the PDF was written.
+    bool btSavePdfClick();
+    // Writes the report as a PDF beside `target` under a temporary name, then renames it.
+    bool writePdf(const QString& target);
+
+private:
+    void updatePageLabel();
+
+    Interaction& ui_;
+    QPrinter printer_;
+    PreparedReport report_;
+};
+
+} // namespace talver
