@@ -13,8 +13,8 @@
 namespace talver {
 namespace {
 
-// Rows laid out at once: a few pages' worth.
-constexpr std::size_t kRowsPerBatch = 400;
+// Rows laid out at once at first; then about a page and a quarter.
+constexpr std::size_t kFirstBatchRows = 80;
 
 Qt::Alignment alignment(TemplateColumn::Align a) {
     switch (a) {
@@ -49,22 +49,31 @@ public:
                            (headerHeight_ > 0 ? gap : 0) - (footerHeight_ > 0 ? gap : 0));
         if (body_.height() < device_.height() / 4.0) body_ = QRectF(0, 0, width, device_.height());
 
-        std::size_t next = 0;
+        // Each batch holds a little more than a page of rows: drawing one page of a document
+        // costs in proportion to the whole document, so documents stay about two pages long.
+        std::size_t next = 0, batchRows = kFirstBatchRows;
         bool first = true;
         do {
-            const std::size_t end = std::min(report_.rows.size(), next + kRowsPerBatch);
+            const std::size_t end = std::min(report_.rows.size(), next + batchRows);
             const bool last = end == report_.rows.size();
             std::unique_ptr<QTextDocument> doc = batch(first, next, end, last);
             const int pages = doc->pageCount();
+            if (!last && pages < 2) { // the page is not full yet: more rows
+                batchRows *= 2;
+                continue;
+            }
             int drawn = pages;
             std::size_t carried = end;
-            if (!last && pages > 1) {
+            if (!last) {
                 // The rows that begin on the batch's last page start the next batch.
                 carried = firstRowOnPage(*doc, next, end, pages - 1);
-                if (carried > next)
+                if (carried > next) {
                     drawn = pages - 1;
-                else
+                    const std::size_t perPage = (carried - next) / std::size_t(drawn);
+                    batchRows = std::max(batchRows / 2, perPage + perPage / 4 + 4);
+                } else {
                     carried = end;
+                }
             }
             for (int p = 0; p < drawn; ++p) drawPage(*doc, p);
             next = carried;
@@ -94,6 +103,7 @@ private:
     std::unique_ptr<QTextDocument> batch(bool first, std::size_t from, std::size_t to, bool last) {
         auto doc = newDocument(body_.width());
         doc->setPageSize(body_.size());
+        dataTable_ = nullptr;
         QTextCursor cursor(doc.get());
         cursor.beginEditBlock(); // laid out once, at the end
         if (first && !report_.layout.title.isEmpty()) {
@@ -116,7 +126,8 @@ private:
             for (const TemplateColumn& c : t.columns)
                 widths << QTextLength(QTextLength::PercentageLength, c.width);
             format.setColumnWidthConstraints(widths);
-            QTextTable* table = cursor.insertTable(header + int(to - from), columns, format);
+            QTextTable* table = dataTable_ =
+                cursor.insertTable(header + int(to - from), columns, format);
             QTextBlockFormat centred;
             centred.setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
             for (int c = 0; c < columns; ++c) {
@@ -156,9 +167,7 @@ private:
 
     std::size_t firstRowOnPage(QTextDocument& doc, std::size_t from, std::size_t to,
                                int page) const {
-        QTextTable* table = nullptr;
-        for (QTextFrame* f : doc.rootFrame()->childFrames())
-            if ((table = qobject_cast<QTextTable*>(f))) break;
+        QTextTable* table = dataTable_;
         if (!table) return to;
         const int header = table->format().headerRowCount();
         QAbstractTextDocumentLayout* layout = doc.documentLayout();
@@ -191,7 +200,7 @@ private:
         painter_->translate(body_.left(), body_.top() - page * body_.height());
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = QRectF(0, page * body_.height(), body_.width(), body_.height());
-        painter_->setClipRect(context.clip);
+        // context.clip alone keeps the other pages out; a painter clip would cost every glyph.
         doc.documentLayout()->draw(painter_, context);
         painter_->restore();
         drawPart(report_.pageFooter, device_.height() - footerHeight_);
@@ -202,6 +211,7 @@ private:
     QFont font_;
     QPainter* painter_ = nullptr;
     QRectF body_;
+    QTextTable* dataTable_ = nullptr; // the data rows' table of the current batch
     double headerHeight_ = 0, footerHeight_ = 0;
     int pageNumber_ = 0;
 };
