@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPdfWriter>
@@ -73,7 +73,7 @@ void BM_PrepareRows(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareRows)->Unit(benchmark::kMillisecond);
 
-// Rendering `rows` rows to a PDF in memory; pages and peak memory are reported.
+// Rendering `rows` rows to a PDF file; pages and the process's peak memory are reported.
 void BM_RenderPdf(benchmark::State& state) {
     Fixture& f = fixture();
     Progress progress;
@@ -83,9 +83,9 @@ void BM_RenderPdf(benchmark::State& state) {
     r.rows.resize(std::size_t(state.range(0)));
     int pages = 0;
     for (auto _ : state) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter pdf(&buffer);
+        QFile file(f.dir.filePath("out.pdf"));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QPdfWriter pdf(&file);
         pdf.setResolution(300);
         pages = RenderReport(r, pdf);
     }
@@ -94,7 +94,7 @@ void BM_RenderPdf(benchmark::State& state) {
     state.counters["pages"] = pages;
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_RenderPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RenderPdf)->Arg(1000)->Arg(kRecords)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1,20 +1,16 @@
 #include "report/printrender.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextTable>
 
 #include <memory>
 
 namespace talver {
 namespace {
-
-// Rows laid out at once at first; then about a page and a quarter.
-constexpr std::size_t kFirstBatchRows = 80;
 
 Qt::Alignment alignment(TemplateColumn::Align a) {
     switch (a) {
@@ -27,11 +23,15 @@ Qt::Alignment alignment(TemplateColumn::Align a) {
     }
 }
 
+// Pages are filled from the top: the title on the first, then the column titles and as many
+// data rows as fit on each page, then the summary. Rich text (title, column titles, summary,
+// page header and footer) is laid out by QTextDocument; the data rows are one line each and
+// are drawn straight into the grid, which keeps a long report linear in time and memory.
 class Renderer {
 public:
     Renderer(const PreparedReport& report, QPagedPaintDevice& device)
-        : report_(report), device_(device), font_(report.layout.font) {
-        font_.setPointSizeF(report.layout.fontSize);
+        : report_(report), layout_(report.layout), device_(device), font_(layout_.font) {
+        font_.setPointSizeF(layout_.fontSize);
     }
 
     int run() {
@@ -39,180 +39,157 @@ public:
         if (!painter.begin(&device_)) return 0;
         painter_ = &painter;
         const double width = device_.width();
+        const double mm = device_.logicalDpiY() / 25.4;
+        pen_ = QPen(Qt::black, std::max(1.0, device_.logicalDpiX() / 150.0));
+        pad_ = 0.6 * mm;
         headerHeight_ = partHeight(report_.pageHeader, width);
         footerHeight_ = partHeight(report_.pageFooter, width);
-        const double gap = report_.pageHeader.isEmpty() && report_.pageFooter.isEmpty()
-                               ? 0
-                               : device_.logicalDpiY() / 25.4 * 2; // 2 mm
-        body_ = QRectF(0, headerHeight_ + (headerHeight_ > 0 ? gap : 0), width,
-                       device_.height() - headerHeight_ - footerHeight_ -
-                           (headerHeight_ > 0 ? gap : 0) - (footerHeight_ > 0 ? gap : 0));
-        if (body_.height() < device_.height() / 4.0) body_ = QRectF(0, 0, width, device_.height());
+        const double top = headerHeight_ > 0 ? headerHeight_ + 2 * mm : 0;
+        const double bottom = footerHeight_ > 0 ? footerHeight_ + 2 * mm : 0;
+        body_ = QRectF(0, top, width, device_.height() - top - bottom);
+        if (body_.height() < device_.height() / 3.0) body_ = QRectF(0, 0, width, device_.height());
+        painter.setFont(font_);
+        rowHeight_ = QFontMetricsF(font_, &device_).height() + 2 * pad_;
+        prepareColumns();
 
-        // Each batch holds a little more than a page of rows: drawing one page of a document
-        // costs in proportion to the whole document, so documents stay about two pages long.
-        std::size_t next = 0, batchRows = kFirstBatchRows;
-        bool first = true;
-        do {
-            const std::size_t end = std::min(report_.rows.size(), next + batchRows);
-            const bool last = end == report_.rows.size();
-            std::unique_ptr<QTextDocument> doc = batch(first, next, end, last);
-            const int pages = doc->pageCount();
-            if (!last && pages < 2) { // the page is not full yet: more rows
-                batchRows *= 2;
-                continue;
-            }
-            int drawn = pages;
-            std::size_t carried = end;
-            if (!last) {
-                // The rows that begin on the batch's last page start the next batch.
-                carried = firstRowOnPage(*doc, next, end, pages - 1);
-                if (carried > next) {
-                    drawn = pages - 1;
-                    const std::size_t perPage = (carried - next) / std::size_t(drawn);
-                    batchRows = std::max(batchRows / 2, perPage + perPage / 4 + 4);
-                } else {
-                    carried = end;
+        startPage();
+        if (!report_.title.isEmpty()) drawFlowing(report_.title);
+        if (layout_.loaded && !layout_.columns.isEmpty()) {
+            drawColumnTitles();
+            for (std::size_t r = 0; r < report_.rows.size(); ++r) {
+                if (y_ + rowHeight_ > body_.bottom()) {
+                    startPage();
+                    drawColumnTitles();
                 }
+                drawRow(report_.cells(r));
             }
-            for (int p = 0; p < drawn; ++p) drawPage(*doc, p);
-            next = carried;
-            first = false;
-        } while (next < report_.rows.size());
+        }
+        if (!report_.summary.isEmpty()) drawFlowing(report_.summary);
         painter.end();
         return pageNumber_;
     }
 
 private:
-    std::unique_ptr<QTextDocument> newDocument(double width) const {
+    std::unique_ptr<QTextDocument> document(const QString& html, double width) const {
         auto doc = std::make_unique<QTextDocument>();
         doc->documentLayout()->setPaintDevice(&device_);
         doc->setDefaultFont(font_);
         doc->setDocumentMargin(0);
+        doc->setHtml(html);
         doc->setTextWidth(width);
         return doc;
     }
 
     double partHeight(const QString& html, double width) const {
         if (html.isEmpty()) return 0;
-        auto doc = newDocument(width);
-        doc->setHtml(QString(html).replace(QLatin1String("[PAGE#]"), QLatin1String("0")));
-        return doc->size().height();
+        return document(QString(html).replace(QLatin1String("[PAGE#]"), QLatin1String("0")), width)
+            ->size()
+            .height();
     }
 
-    std::unique_ptr<QTextDocument> batch(bool first, std::size_t from, std::size_t to, bool last) {
-        auto doc = newDocument(body_.width());
-        doc->setPageSize(body_.size());
-        dataTable_ = nullptr;
-        QTextCursor cursor(doc.get());
-        cursor.beginEditBlock(); // laid out once, at the end
-        if (first && !report_.layout.title.isEmpty()) {
-            cursor.insertHtml(report_.title);
-            cursor.insertBlock();
+    void prepareColumns() {
+        x_.clear();
+        x_.push_back(body_.left());
+        for (const TemplateColumn& c : layout_.columns)
+            x_.push_back(x_.back() + body_.width() * c.width / 100.0);
+        titles_.clear();
+        titleHeight_ = 0;
+        for (qsizetype c = 0; c < layout_.columns.size(); ++c) {
+            auto doc = document(QStringLiteral("<p align=\"center\">") + layout_.columns[c].title +
+                                    QStringLiteral("</p>"),
+                                x_[std::size_t(c) + 1] - x_[std::size_t(c)] - 2 * pad_);
+            titleHeight_ = std::max(titleHeight_, doc->size().height() + 2 * pad_);
+            titles_.push_back(std::move(doc));
         }
-        const PrintTemplate& t = report_.layout;
-        if (t.loaded && !t.columns.isEmpty()) {
-            const int header = t.numberRow ? 2 : 1;
-            const int columns = int(t.columns.size());
-            QTextTableFormat format;
-            format.setBorder(device_.logicalDpiX() / 150.0); // a third of a millimetre
-            format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            format.setBorderCollapse(true);
-            format.setCellSpacing(0);
-            format.setCellPadding(device_.logicalDpiX() / 150.0);
-            format.setHeaderRowCount(header);
-            format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-            QList<QTextLength> widths;
-            for (const TemplateColumn& c : t.columns)
-                widths << QTextLength(QTextLength::PercentageLength, c.width);
-            format.setColumnWidthConstraints(widths);
-            QTextTable* table = dataTable_ =
-                cursor.insertTable(header + int(to - from), columns, format);
-            QTextBlockFormat centred;
-            centred.setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-            for (int c = 0; c < columns; ++c) {
-                QTextCursor cell = table->cellAt(0, c).firstCursorPosition();
-                cell.setBlockFormat(centred);
-                cell.insertHtml(t.columns[c].title);
-                if (t.numberRow) {
-                    QTextCursor number = table->cellAt(1, c).firstCursorPosition();
-                    number.setBlockFormat(centred);
-                    number.insertText(QString::number(c + 1));
-                }
-            }
-            QList<QTextBlockFormat> aligned;
-            for (const TemplateColumn& c : t.columns) {
-                QTextBlockFormat f;
-                f.setAlignment(alignment(c.align));
-                aligned << f;
-            }
-            for (std::size_t r = from; r < to; ++r) {
-                const QStringList cells = report_.cells(r);
-                for (int c = 0; c < columns && c < cells.size(); ++c) {
-                    QTextCursor cell =
-                        table->cellAt(header + int(r - from), c).firstCursorPosition();
-                    cell.setBlockFormat(aligned[c]);
-                    cell.insertText(cells[c]);
-                }
-            }
-            cursor.movePosition(QTextCursor::End);
-        }
-        if (last && !report_.summary.isEmpty()) {
-            cursor.insertBlock();
-            cursor.insertHtml(report_.summary);
-        }
-        cursor.endEditBlock();
-        return doc;
     }
 
-    std::size_t firstRowOnPage(QTextDocument& doc, std::size_t from, std::size_t to,
-                               int page) const {
-        QTextTable* table = dataTable_;
-        if (!table) return to;
-        const int header = table->format().headerRowCount();
-        QAbstractTextDocumentLayout* layout = doc.documentLayout();
-        // Rows only move down the pages: look for the first one from the end.
-        std::size_t found = to;
-        for (std::size_t r = to; r-- > from;) {
-            const QTextBlock block =
-                table->cellAt(header + int(r - from), 0).firstCursorPosition().block();
-            if (int(layout->blockBoundingRect(block).top() / body_.height()) < page) break;
-            found = r;
-        }
-        return found;
+    void startPage() {
+        if (pageNumber_ > 0) device_.newPage();
+        ++pageNumber_;
+        drawPart(report_.pageHeader, 0);
+        drawPart(report_.pageFooter, device_.height() - footerHeight_);
+        y_ = body_.top();
     }
 
     void drawPart(const QString& html, double top) {
         if (html.isEmpty()) return;
-        auto doc = newDocument(body_.width());
-        doc->setHtml(QString(html).replace(QLatin1String("[PAGE#]"), QString::number(pageNumber_)));
+        auto doc =
+            document(QString(html).replace(QLatin1String("[PAGE#]"), QString::number(pageNumber_)),
+                     body_.width());
         painter_->save();
         painter_->translate(0, top);
         doc->drawContents(painter_);
         painter_->restore();
     }
 
-    void drawPage(QTextDocument& doc, int page) {
-        if (pageNumber_ > 0) device_.newPage();
-        ++pageNumber_;
-        drawPart(report_.pageHeader, 0);
-        painter_->save();
-        painter_->translate(body_.left(), body_.top() - page * body_.height());
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, page * body_.height(), body_.width(), body_.height());
-        // context.clip alone keeps the other pages out; a painter clip would cost every glyph.
-        doc.documentLayout()->draw(painter_, context);
-        painter_->restore();
-        drawPart(report_.pageFooter, device_.height() - footerHeight_);
+    // Rich text from the current position on, continued on new pages when it does not fit.
+    void drawFlowing(const QString& html) {
+        auto doc = document(html, body_.width());
+        const double height = doc->size().height();
+        if (y_ > body_.top() && y_ + height > body_.bottom()) startPage();
+        double shown = 0;
+        while (true) {
+            const double room = body_.bottom() - y_;
+            painter_->save();
+            painter_->translate(body_.left(), y_ - shown);
+            doc->drawContents(painter_, QRectF(0, shown, body_.width(), room));
+            painter_->restore();
+            if (shown + room >= height) {
+                y_ += height - shown;
+                return;
+            }
+            shown += room;
+            startPage();
+        }
+    }
+
+    void drawGridRow(double height) {
+        painter_->setPen(pen_);
+        painter_->drawLine(QPointF(x_.front(), y_), QPointF(x_.back(), y_));
+        painter_->drawLine(QPointF(x_.front(), y_ + height), QPointF(x_.back(), y_ + height));
+        for (const double x : x_) painter_->drawLine(QPointF(x, y_), QPointF(x, y_ + height));
+    }
+
+    void drawColumnTitles() {
+        drawGridRow(titleHeight_);
+        for (std::size_t c = 0; c < titles_.size(); ++c) {
+            painter_->save();
+            painter_->translate(x_[c] + pad_, y_ + pad_);
+            titles_[c]->drawContents(painter_);
+            painter_->restore();
+        }
+        y_ += titleHeight_;
+        if (layout_.numberRow) {
+            QStringList numbers;
+            for (qsizetype c = 0; c < layout_.columns.size(); ++c)
+                numbers << QString::number(c + 1);
+            drawRow(numbers, true);
+        }
+    }
+
+    void drawRow(const QStringList& cells, bool centred = false) {
+        drawGridRow(rowHeight_);
+        for (qsizetype c = 0; c < cells.size() && c < layout_.columns.size(); ++c) {
+            const std::size_t i = std::size_t(c);
+            const QRectF cell(x_[i] + pad_, y_, x_[i + 1] - x_[i] - 2 * pad_, rowHeight_);
+            const Qt::Alignment a =
+                centred ? Qt::AlignHCenter : alignment(layout_.columns[c].align);
+            painter_->drawText(cell, int(a | Qt::AlignVCenter), cells[c]);
+        }
+        y_ += rowHeight_;
     }
 
     const PreparedReport& report_;
+    const PrintTemplate& layout_;
     QPagedPaintDevice& device_;
     QFont font_;
+    QPen pen_;
     QPainter* painter_ = nullptr;
     QRectF body_;
-    QTextTable* dataTable_ = nullptr; // the data rows' table of the current batch
-    double headerHeight_ = 0, footerHeight_ = 0;
+    std::vector<double> x_; // the grid's vertical lines
+    std::vector<std::unique_ptr<QTextDocument>> titles_;
+    double headerHeight_ = 0, footerHeight_ = 0, titleHeight_ = 0, rowHeight_ = 0, pad_ = 0;
+    double y_ = 0;
     int pageNumber_ = 0;
 };
 

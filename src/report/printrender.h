@@ -1,6 +1,6 @@
-// Renders a prepared report onto a paged device (a printer, the preview's printer, a PDF file)
-// through QTextDocument: its tables repeat their header rows on every page. The data rows are
-// laid out a few pages at a time, so a long report never sits in memory as a whole.
+// Renders a prepared report onto a paged device (a printer, the preview's printer, a PDF file):
+// the title, the column titles repeated at the top of every page, the data rows, the summary,
+// and the page header and footer with the page number.
 #pragma once
 
 #include "report/preparedreport.h"

@@ -39,30 +39,20 @@ bool IsSpecialNp(long long np) {
 
 std::optional<QString> RequisiteCharacter(const Requisites& r, const QString& name) {
     if (name.size() < 2 || name[1] != QLatin1Char('_')) return std::nullopt;
-    const QString* text = nullptr;
-    int width = 0;
-    switch (name[0].unicode()) {
-    case u'Б':
-        text = &r.TinBux, width = 10;
-        break;
-    case u'Д':
-        text = &r.TinDir, width = 10;
-        break;
-    case u'И':
-        text = &r.Kod, width = 10;
-        break;
-    case u'Н':
-        text = &r.KodNal, width = 8;
-        break;
-    case u'С':
-        text = &r.Sovm, width = 7;
-        break;
-    case u'Ш':
-        text = &r.Stat, width = 7;
-        break;
-    default:
-        return std::nullopt;
-    }
+    struct Box {
+        char16_t letter;
+        QString Requisites::*text;
+        int width;
+    };
+    static const Box boxes[] = {{u'Б', &Requisites::TinBux, 10}, {u'Д', &Requisites::TinDir, 10},
+                                {u'И', &Requisites::Kod, 10},    {u'Н', &Requisites::KodNal, 8},
+                                {u'С', &Requisites::Sovm, 7},    {u'Ш', &Requisites::Stat, 7}};
+    const Box* box = nullptr;
+    for (const Box& b : boxes)
+        if (name[0] == QChar(b.letter)) box = &b;
+    if (!box) return std::nullopt;
+    const QString* text = &(r.*box->text);
+    const int width = box->width;
     QString digits;
     for (const QChar c : name.mid(2))
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
