@@ -6,11 +6,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPdfWriter>
-#include <QPrintPreviewWidget>
+#include <QPixmap>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace talver {
 
@@ -42,40 +44,39 @@ TfmPreview::TfmPreview(QWidget* owner, Interaction& ui)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(this);
     layout->addWidget(bar);
-    preview = new QPrintPreviewWidget(&printer_, this);
-    layout->addWidget(preview, 1);
+    scroller = new QScrollArea(this);
+    scroller->setAlignment(Qt::AlignCenter);
+    scroller->setBackgroundRole(QPalette::Dark);
+    imgPage = new QLabel;
+    scroller->setWidget(imgPage);
+    layout->addWidget(scroller, 1);
     const auto add = [&](const QString& text, const QKeySequence& key, auto slot) {
         QAction* a = bar->addAction(text, this, slot);
         a->setShortcut(key);
         return a;
     };
     btZoomIn =
-        add(QStringLiteral("Увеличить"), QKeySequence::ZoomIn, [this] { preview->zoomIn(); });
+        add(QStringLiteral("Увеличить"), QKeySequence::ZoomIn, [this] { setZoom(zoom_ * 1.25); });
     btZoomOut =
-        add(QStringLiteral("Уменьшить"), QKeySequence::ZoomOut, [this] { preview->zoomOut(); });
-    btFitWidth =
-        add(QStringLiteral("По ширине"), QKeySequence(), [this] { preview->fitToWidth(); });
-    btFitPage =
-        add(QStringLiteral("Страница целиком"), QKeySequence(), [this] { preview->fitInView(); });
+        add(QStringLiteral("Уменьшить"), QKeySequence::ZoomOut, [this] { setZoom(zoom_ / 1.25); });
+    btFitWidth = add(QStringLiteral("По ширине"), QKeySequence(), [this] { fitToWidth(); });
+    btFitPage = add(QStringLiteral("Страница целиком"), QKeySequence(), [this] { fitToPage(); });
     bar->addSeparator();
     btFirst = add(QStringLiteral("Первая"), QKeySequence(Qt::CTRL | Qt::Key_Home),
-                  [this] { preview->setCurrentPage(1); });
+                  [this] { setCurrentPage(1); });
     btPrior = add(QStringLiteral("Предыдущая"), QKeySequence(Qt::Key_PageUp),
-                  [this] { preview->setCurrentPage(preview->currentPage() - 1); });
+                  [this] { setCurrentPage(page_ - 1); });
     stPage = new QLabel(this);
     bar->addWidget(stPage);
     btNext = add(QStringLiteral("Следующая"), QKeySequence(Qt::Key_PageDown),
-                 [this] { preview->setCurrentPage(preview->currentPage() + 1); });
+                 [this] { setCurrentPage(page_ + 1); });
     btLast = add(QStringLiteral("Последняя"), QKeySequence(Qt::CTRL | Qt::Key_End),
-                 [this] { preview->setCurrentPage(preview->pageCount()); });
+                 [this] { setCurrentPage(pages_); });
     bar->addSeparator();
     btPrint = add(QStringLiteral("Печать..."), QKeySequence::Print, [this] { btPrintClick(); });
     btSavePdf =
         add(QStringLiteral("Сохранить в PDF..."), QKeySequence::Save, [this] { btSavePdfClick(); });
     btExit = add(QStringLiteral("Закрыть"), QKeySequence(Qt::Key_Escape), [this] { close(); });
-    connect(preview, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* printer) { RenderReport(report_, *printer); });
-    connect(preview, &QPrintPreviewWidget::previewChanged, this, [this] { updatePageLabel(); });
 }
 
 void TfmPreview::setPrinterName(const QString& name) {
@@ -85,24 +86,60 @@ void TfmPreview::setPrinterName(const QString& name) {
 void TfmPreview::showReport(PreparedReport report) {
     report_ = std::move(report);
     ApplyPageLayout(report_.layout, printer_);
-    preview->updatePreview();
-    preview->setCurrentPage(1);
-    updatePageLabel();
+    pages_ = CountPages(report_);
+    page_ = 1;
     show();
     raise();
     activateWindow();
+    showPage();
 }
 
-int TfmPreview::pageCount() const {
-    return preview->pageCount();
-}
-int TfmPreview::currentPage() const {
-    return preview->currentPage();
+void TfmPreview::setCurrentPage(int page) {
+    page = std::clamp(page, 1, std::max(1, pages_));
+    if (page == page_) return;
+    page_ = page;
+    showPage();
 }
 
-void TfmPreview::updatePageLabel() {
-    stPage->setText(
-        QStringLiteral(" %1 / %2 ").arg(preview->currentPage()).arg(preview->pageCount()));
+void TfmPreview::setZoom(double zoom) {
+    fit_ = Fit::None;
+    zoom_ = std::clamp(zoom, 0.1, 8.0);
+    showPage();
+}
+
+void TfmPreview::fitToWidth() {
+    fit_ = Fit::Width;
+    showPage();
+}
+
+void TfmPreview::fitToPage() {
+    fit_ = Fit::Page;
+    showPage();
+}
+
+void TfmPreview::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (fit_ != Fit::None && pages_ > 0) showPage();
+}
+
+void TfmPreview::showPage() {
+    if (fit_ != Fit::None) {
+        const QSizeF sheet = printer_.pageLayout().fullRect(QPageLayout::Inch).size();
+        const QSize room = scroller->viewport()->size() - QSize(16, 16);
+        const double byWidth = room.width() / (sheet.width() * 96);
+        const double byHeight = room.height() / (sheet.height() * 96);
+        zoom_ = std::max(0.1, fit_ == Fit::Width ? byWidth : std::min(byWidth, byHeight));
+    }
+    const double dpi = 96 * zoom_ * devicePixelRatioF();
+    image_ = RenderPage(report_, page_, dpi);
+    image_.setDevicePixelRatio(devicePixelRatioF());
+    imgPage->setPixmap(QPixmap::fromImage(image_));
+    imgPage->resize(imgPage->pixmap().deviceIndependentSize().toSize());
+    stPage->setText(QStringLiteral(" %1 / %2 ").arg(page_).arg(pages_));
+    btFirst->setEnabled(page_ > 1);
+    btPrior->setEnabled(page_ > 1);
+    btNext->setEnabled(page_ < pages_);
+    btLast->setEnabled(page_ < pages_);
 }
 
 void TfmPreview::btPrintClick() {

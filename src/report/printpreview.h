@@ -1,15 +1,16 @@
 // The preview of a prepared report: not modal, one per document window, with zoom, page
 // navigation, printing and saving as PDF. It shows the report as prepared, so the window may
-// go on with its table meanwhile.
+// go on with its table meanwhile, and it draws only the page shown.
 #pragma once
 
 #include "report/preparedreport.h"
 
+#include <QImage>
 #include <QPrinter>
 #include <QWidget>
 
 class QLabel;
-class QPrintPreviewWidget;
+class QScrollArea;
 
 namespace talver {
 class Interaction;
@@ -36,10 +37,18 @@ public:
     void setPrinterName(const QString& name);
     void showReport(PreparedReport report);
     const PreparedReport& report() const { return report_; }
-    int pageCount() const;
-    int currentPage() const;
+    int pageCount() const { return pages_; }
+    int currentPage() const { return page_; }
+    void setCurrentPage(int page);
+    double zoom() const { return zoom_; }
+    void setZoom(double zoom);
+    void fitToWidth();
+    void fitToPage();
+    // The page shown, as drawn at the current zoom.
+    const QImage& pageImage() const { return image_; }
 
-    QPrintPreviewWidget* preview = nullptr;
+    QScrollArea* scroller = nullptr;
+    QLabel* imgPage = nullptr;
     QLabel* stPage = nullptr;
     QAction *btZoomIn = nullptr, *btZoomOut = nullptr, *btFitWidth = nullptr, *btFitPage = nullptr;
     QAction *btFirst = nullptr, *btPrior = nullptr, *btNext = nullptr, *btLast = nullptr;
@@ -51,12 +60,19 @@ public:
     // Writes the report as a PDF beside `target` under a temporary name, then renames it.
     bool writePdf(const QString& target);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    void updatePageLabel();
+    void showPage();
 
     Interaction& ui_;
     QPrinter printer_;
     PreparedReport report_;
+    int pages_ = 0, page_ = 0;
+    double zoom_ = 1.0; // 1: the sheet at 96 dots per inch
+    enum class Fit { None, Width, Page } fit_ = Fit::Width;
+    QImage image_;
 };
 
 } // namespace talver

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -23,56 +24,86 @@ Qt::Alignment alignment(TemplateColumn::Align a) {
     }
 }
 
+// Layout is done at this resolution whatever the device, so that every device (preview,
+// printer, PDF) breaks the pages alike; the painter is scaled to the device.
+constexpr double kReferenceDpi = 300;
+
+QPaintDevice& reference() {
+    static QImage image = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(kReferenceDpi / 0.0254));
+        i.setDotsPerMeterY(qRound(kReferenceDpi / 0.0254));
+        return i;
+    }();
+    return image;
+}
+
+QPageLayout pageLayout(const PrintTemplate& layout) {
+    const QPageSize size(layout.pageSize == QLatin1String("A3") ? QPageSize::A3 : QPageSize::A4);
+    return QPageLayout(size, layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       layout.margins, QPageLayout::Millimeter);
+}
+
+QRectF referenceArea(const PrintTemplate& layout) {
+    return QRectF(QPointF(0, 0), pageLayout(layout).paintRectPixels(int(kReferenceDpi)).size());
+}
+
 // Pages are filled from the top: the title on the first, then the column titles and as many
 // data rows as fit on each page, then the summary. Rich text (title, column titles, summary,
 // page header and footer) is laid out by QTextDocument; the data rows are one line each and
 // are drawn straight into the grid, which keeps a long report linear in time and memory.
 class Renderer {
 public:
-    Renderer(const PreparedReport& report, QPagedPaintDevice& device)
-        : report_(report), layout_(report.layout), device_(device), font_(layout_.font) {
+    // `painter` null: the pages are only counted. `only` > 0: only that page is painted.
+    Renderer(const PreparedReport& report, QPainter* painter, QPagedPaintDevice* paged, int only)
+        : report_(report), layout_(report.layout), painter_(painter), paged_(paged), only_(only),
+          font_(layout_.font) {
         font_.setPointSizeF(layout_.fontSize);
     }
 
     int run() {
-        QPainter painter;
-        if (!painter.begin(&device_)) return 0;
-        painter_ = &painter;
-        const double width = device_.width();
-        const double mm = device_.logicalDpiY() / 25.4;
-        pen_ = QPen(Qt::black, std::max(1.0, device_.logicalDpiX() / 150.0));
+        const double width = area_.width();
+        const double mm = kReferenceDpi / 25.4;
+        pen_ = QPen(Qt::black, kReferenceDpi / 150.0);
         pad_ = 0.6 * mm;
         headerHeight_ = partHeight(report_.pageHeader, width);
         footerHeight_ = partHeight(report_.pageFooter, width);
         const double top = headerHeight_ > 0 ? headerHeight_ + 2 * mm : 0;
         const double bottom = footerHeight_ > 0 ? footerHeight_ + 2 * mm : 0;
-        body_ = QRectF(0, top, width, device_.height() - top - bottom);
-        if (body_.height() < device_.height() / 3.0) body_ = QRectF(0, 0, width, device_.height());
-        painter.setFont(font_);
-        rowHeight_ = QFontMetricsF(font_, &device_).height() + 2 * pad_;
+        body_ = QRectF(0, top, width, area_.height() - top - bottom);
+        if (body_.height() < area_.height() / 3.0) body_ = QRectF(0, 0, width, area_.height());
+        if (painter_) painter_->setFont(font_);
+        rowHeight_ = QFontMetricsF(font_, &reference()).height() + 2 * pad_;
         prepareColumns();
 
         startPage();
         if (!report_.title.isEmpty()) drawFlowing(report_.title);
         if (layout_.loaded && !layout_.columns.isEmpty()) {
             drawColumnTitles();
-            for (std::size_t r = 0; r < report_.rows.size(); ++r) {
+            for (std::size_t r = 0; r < report_.rows.size() && !done(); ++r) {
                 if (y_ + rowHeight_ > body_.bottom()) {
                     startPage();
                     drawColumnTitles();
                 }
-                drawRow(report_.cells(r));
+                if (visible())
+                    drawRow(report_.cells(r));
+                else
+                    y_ += rowHeight_;
             }
         }
-        if (!report_.summary.isEmpty()) drawFlowing(report_.summary);
-        painter.end();
+        if (!report_.summary.isEmpty() && !done()) drawFlowing(report_.summary);
         return pageNumber_;
     }
 
+    void setArea(const QRectF& area) { area_ = area; }
+
 private:
+    bool visible() const { return painter_ && (only_ == 0 || pageNumber_ == only_); }
+    bool done() const { return only_ > 0 && pageNumber_ > only_; }
+
     std::unique_ptr<QTextDocument> document(const QString& html, double width) const {
         auto doc = std::make_unique<QTextDocument>();
-        doc->documentLayout()->setPaintDevice(&device_);
+        doc->documentLayout()->setPaintDevice(&reference());
         doc->setDefaultFont(font_);
         doc->setDocumentMargin(0);
         doc->setHtml(html);
@@ -104,15 +135,15 @@ private:
     }
 
     void startPage() {
-        if (pageNumber_ > 0) device_.newPage();
+        if (paged_ && pageNumber_ > 0 && only_ == 0) paged_->newPage();
         ++pageNumber_;
         drawPart(report_.pageHeader, 0);
-        drawPart(report_.pageFooter, device_.height() - footerHeight_);
+        drawPart(report_.pageFooter, area_.height() - footerHeight_);
         y_ = body_.top();
     }
 
     void drawPart(const QString& html, double top) {
-        if (html.isEmpty()) return;
+        if (html.isEmpty() || !visible()) return;
         auto doc =
             document(QString(html).replace(QLatin1String("[PAGE#]"), QString::number(pageNumber_)),
                      body_.width());
@@ -128,12 +159,14 @@ private:
         const double height = doc->size().height();
         if (y_ > body_.top() && y_ + height > body_.bottom()) startPage();
         double shown = 0;
-        while (true) {
+        while (!done()) {
             const double room = body_.bottom() - y_;
-            painter_->save();
-            painter_->translate(body_.left(), y_ - shown);
-            doc->drawContents(painter_, QRectF(0, shown, body_.width(), room));
-            painter_->restore();
+            if (visible()) {
+                painter_->save();
+                painter_->translate(body_.left(), y_ - shown);
+                doc->drawContents(painter_, QRectF(0, shown, body_.width(), room));
+                painter_->restore();
+            }
             if (shown + room >= height) {
                 y_ += height - shown;
                 return;
@@ -151,6 +184,10 @@ private:
     }
 
     void drawColumnTitles() {
+        if (!visible()) {
+            y_ += titleHeight_ + (layout_.numberRow ? rowHeight_ : 0);
+            return;
+        }
         drawGridRow(titleHeight_);
         for (std::size_t c = 0; c < titles_.size(); ++c) {
             painter_->save();
@@ -181,11 +218,12 @@ private:
 
     const PreparedReport& report_;
     const PrintTemplate& layout_;
-    QPagedPaintDevice& device_;
+    QPainter* painter_;
+    QPagedPaintDevice* paged_;
+    int only_;
     QFont font_;
     QPen pen_;
-    QPainter* painter_ = nullptr;
-    QRectF body_;
+    QRectF area_, body_;
     std::vector<double> x_; // the grid's vertical lines
     std::vector<std::unique_ptr<QTextDocument>> titles_;
     double headerHeight_ = 0, footerHeight_ = 0, titleHeight_ = 0, rowHeight_ = 0, pad_ = 0;
@@ -196,15 +234,39 @@ private:
 } // namespace
 
 void ApplyPageLayout(const PrintTemplate& layout, QPagedPaintDevice& device) {
-    const QPageSize size(layout.pageSize == QLatin1String("A3") ? QPageSize::A3 : QPageSize::A4);
-    device.setPageLayout(
-        QPageLayout(size, layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                    layout.margins, QPageLayout::Millimeter));
+    device.setPageLayout(pageLayout(layout));
 }
 
 int RenderReport(const PreparedReport& report, QPagedPaintDevice& device) {
     ApplyPageLayout(report.layout, device);
-    return Renderer(report, device).run();
+    QPainter painter;
+    if (!painter.begin(&device)) return 0;
+    painter.scale(device.logicalDpiX() / kReferenceDpi, device.logicalDpiY() / kReferenceDpi);
+    Renderer renderer(report, &painter, &device, 0);
+    renderer.setArea(referenceArea(report.layout));
+    return renderer.run();
+}
+
+int CountPages(const PreparedReport& report) {
+    Renderer renderer(report, nullptr, nullptr, 0);
+    renderer.setArea(referenceArea(report.layout));
+    return renderer.run();
+}
+
+QImage RenderPage(const PreparedReport& report, int page, double dpi) {
+    const QPageLayout layout = pageLayout(report.layout);
+    QImage image(layout.fullRectPixels(qRound(dpi)).size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(dpi / kReferenceDpi, dpi / kReferenceDpi);
+    painter.translate(layout.paintRectPixels(int(kReferenceDpi)).topLeft());
+    Renderer renderer(report, &painter, nullptr, page);
+    renderer.setArea(referenceArea(report.layout));
+    renderer.run();
+    return image;
 }
 
 } // namespace talver

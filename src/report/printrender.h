@@ -5,6 +5,7 @@
 
 #include "report/preparedreport.h"
 
+class QImage;
 class QPagedPaintDevice;
 
 namespace talver {
@@ -15,5 +16,11 @@ void ApplyPageLayout(const PrintTemplate& layout, QPagedPaintDevice& device);
 // Paints every page; the device's page layout is set first. Returns the number of pages, 0
 // when the device could not be painted on.
 int RenderReport(const PreparedReport& report, QPagedPaintDevice& device);
+
+// The number of pages, without painting them.
+int CountPages(const PreparedReport& report);
+// One page (from 1) as an image of the whole sheet at `dpi`: the preview shows one page at a
+// time, so a long report is never held as pages in memory.
+QImage RenderPage(const PreparedReport& report, int page, double dpi);
 
 } // namespace talver

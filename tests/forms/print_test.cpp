@@ -2,8 +2,10 @@
 #include "report/printpreview.h"
 #include "report_frame_fixture.h"
 
-#include <QPrintPreviewWidget>
+#include <QKeyEvent>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace talver;
 using namespace talver::test;
@@ -120,5 +122,60 @@ TEST_F(PrintTest, WithoutTemplatesThePreviewIsEmpty) {
     ASSERT_TRUE(preview(w));
     EXPECT_FALSE(preview(w)->lastTemplate().loaded);
     EXPECT_TRUE(preview(w)->report().rows.empty());
+    EXPECT_TRUE(user.messages.isEmpty());
+}
+
+TEST_F(PrintTest, PreviewDrawsOnePageAtATimeAndTurnsPages) {
+    copyTemplates();
+    TfmMDIChild* w = openRows(300);
+    ASSERT_TRUE(w);
+    frame->mnFilePrintClick();
+    TfmPreview* p = preview(w);
+    ASSERT_TRUE(p);
+    ASSERT_GT(p->pageCount(), 1);
+    EXPECT_EQ(p->currentPage(), 1);
+    EXPECT_FALSE(p->btPrior->isEnabled());
+    p->btLast->trigger();
+    EXPECT_EQ(p->currentPage(), p->pageCount());
+    EXPECT_FALSE(p->btNext->isEnabled());
+    p->btPrior->trigger();
+    EXPECT_EQ(p->currentPage(), p->pageCount() - 1);
+    p->setCurrentPage(1000);
+    EXPECT_EQ(p->currentPage(), p->pageCount());
+
+    p->setZoom(1.0);
+    const QSize before = p->pageImage().size();
+    p->btZoomIn->trigger();
+    EXPECT_GT(p->pageImage().width(), before.width());
+    p->btZoomOut->trigger();
+    p->btZoomOut->trigger();
+    EXPECT_LT(p->pageImage().width(), before.width());
+    // Something is drawn on the sheet.
+    const QImage page = p->pageImage().convertToFormat(QImage::Format_Grayscale8);
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 1000);
+}
+
+TEST_F(PrintTest, EscWhilePreparingShowsNoPreview) {
+    copyTemplates();
+    TfmMDIChild* w = openRows(300);
+    ASSERT_TRUE(w);
+    w->tblData.go(7);
+    // The preparation lets events run when its percentage changes: then Esc reaches the stop.
+    QTimer esc;
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        if (!frame->Busy()) return;
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame->btStop(), &key);
+        esc.stop();
+    });
+    esc.start(0);
+    frame->mnFilePrintClick();
+    EXPECT_FALSE(esc.isActive()); // the stop was pressed
+    EXPECT_TRUE(!preview(w) || !preview(w)->isVisible());
+    EXPECT_FALSE(frame->Busy());
+    EXPECT_EQ(w->tblData.recNo(), 7u);
     EXPECT_TRUE(user.messages.isEmpty());
 }
