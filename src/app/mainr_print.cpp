@@ -48,6 +48,7 @@ void TfmMain::mnFilePrintClick() {
     }
     TfmPreview* preview = TfmPreview::of(w, *interaction_);
     preview->setPrinterName(printer.name);
+    preview->setProtectedFile(w->DocumentFileName);
     // The landscape template for a landscape page; the portrait one when that cannot be had. A
     // template that is missing, or not ours, leaves the one loaded before.
     PrintTemplate layout = preview->lastTemplate();

@@ -9,9 +9,6 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPdfWriter>
-#include <QSaveFile>
-#include <sys/stat.h>
 
 namespace talver::cli {
 namespace {
@@ -21,14 +18,6 @@ void print(FILE* f, const QString& text) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
 }
 
-bool sameFile(const QString& a, const QString& b) {
-    struct stat sa {
-    }, sb{};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
 } // namespace
 
 int printPdf(const QString& file, const QString& output, bool landscape, bool force, FILE* err) {
@@ -36,7 +25,7 @@ int printPdf(const QString& file, const QString& output, bool landscape, bool fo
         print(err, QStringLiteral("talver-cli: print needs the program's GUI application\n"));
         return 2;
     }
-    if (sameFile(file, output)) {
+    if (SameFile(file, output)) {
         print(err, output + QStringLiteral(": the input file is never overwritten\n"));
         return 2;
     }
@@ -71,24 +60,9 @@ int printPdf(const QString& file, const QString& output, bool landscape, bool fo
         const TagOrders orders = LoadWorkingCopy(ws, file, QStringLiteral("tbl1"), data);
         const PreparedReport report =
             PrepareReport(layout, data, ws.requisites, orders.np, orders.tin, ws.progress);
-        QSaveFile out(output);
-        if (!out.open(QIODevice::WriteOnly)) {
-            print(err, output + QStringLiteral(": ") + out.errorString() + QLatin1Char('\n'));
-            return 2;
-        }
-        {
-            QPdfWriter pdf(&out);
-            pdf.setResolution(300);
-            pdf.setTitle(QStringLiteral("Форма 1ДФ"));
-            pdf.setCreator(QStringLiteral("Тальвер"));
-            if (RenderReport(report, pdf) == 0) {
-                out.cancelWriting();
-                print(err, output + QStringLiteral(": cannot be written\n"));
-                return 2;
-            }
-        }
-        if (!out.commit()) {
-            print(err, output + QStringLiteral(": ") + out.errorString() + QLatin1Char('\n'));
+        QString error;
+        if (!WritePdf(report, output, error)) {
+            print(err, output + QStringLiteral(": ") + error + QLatin1Char('\n'));
             return 2;
         }
         return 0;

@@ -5,10 +5,8 @@
 
 #include <QFileInfo>
 #include <QLabel>
-#include <QPdfWriter>
 #include <QPixmap>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -162,24 +160,17 @@ bool TfmPreview::btSavePdfClick() {
 }
 
 bool TfmPreview::writePdf(const QString& target) {
-    QSaveFile out(target);
-    bool written = out.open(QIODevice::WriteOnly);
-    if (written) {
-        QPdfWriter pdf(&out);
-        pdf.setResolution(300);
-        pdf.setTitle(QStringLiteral("Форма 1ДФ"));
-        pdf.setCreator(QStringLiteral("Тальвер"));
-        written = RenderReport(report_, pdf) > 0;
+    QString error;
+    const bool own = !protectedFile_.isEmpty() && SameFile(protectedFile_, target);
+    if (own) error = QStringLiteral("это файл отчета");
+    if (own || !WritePdf(report_, target, error)) {
+        ui_.message(QStringLiteral("Тальвер"),
+                    QStringLiteral("Не удается записать файл %1 (%2).")
+                        .arg(QFileInfo(target).fileName(), error),
+                    MsgIcon::Error);
+        return false;
     }
-    written = written && out.commit();
-    if (!written) {
-        out.cancelWriting();
-        ui_.message(
-            QStringLiteral("Тальвер"),
-            QStringLiteral("Не удается записать файл %1.").arg(QFileInfo(target).fileName()),
-            MsgIcon::Error);
-    }
-    return written;
+    return true;
 }
 
 } // namespace talver

@@ -57,8 +57,10 @@ public:
     void btPrintClick();
     // Asks for the file name; true when the PDF was written.
     bool btSavePdfClick();
-    // Writes the report as a PDF beside `target` under a temporary name, then renames it.
+    // Writes the report as a PDF beside `target` under a temporary name, then renames it;
+    // never over the report's own file.
     bool writePdf(const QString& target);
+    void setProtectedFile(const QString& file) { protectedFile_ = file; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -69,6 +71,7 @@ private:
     Interaction& ui_;
     QPrinter printer_;
     PreparedReport report_;
+    QString protectedFile_;
     int pages_ = 0, page_ = 0;
     double zoom_ = 1.0; // 1: the sheet at 96 dots per inch
     enum class Fit { None, Width, Page } fit_ = Fit::Width;

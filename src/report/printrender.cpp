@@ -1,14 +1,18 @@
 #include "report/printrender.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextDocument>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace talver {
 namespace {
@@ -245,6 +249,38 @@ int RenderReport(const PreparedReport& report, QPagedPaintDevice& device) {
     Renderer renderer(report, &painter, &device, 0);
     renderer.setArea(referenceArea(report.layout));
     return renderer.run();
+}
+
+bool WritePdf(const PreparedReport& report, const QString& target, QString& error) {
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        error = out.errorString();
+        return false;
+    }
+    {
+        QPdfWriter pdf(&out);
+        pdf.setResolution(int(kReferenceDpi));
+        pdf.setTitle(QStringLiteral("Форма 1ДФ"));
+        pdf.setCreator(QStringLiteral("Тальвер"));
+        if (RenderReport(report, pdf) == 0) {
+            out.cancelWriting();
+            error = QStringLiteral("cannot be written");
+            return false;
+        }
+    }
+    if (!out.commit()) {
+        error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 int CountPages(const PreparedReport& report) {

@@ -5,6 +5,8 @@
 
 #include "report/preparedreport.h"
 
+#include <QString>
+
 class QImage;
 class QPagedPaintDevice;
 
@@ -22,5 +24,11 @@ int CountPages(const PreparedReport& report);
 // One page (from 1) as an image of the whole sheet at `dpi`: the preview shows one page at a
 // time, so a long report is never held as pages in memory.
 QImage RenderPage(const PreparedReport& report, int page, double dpi);
+
+// Writes the report as a PDF file beside `target` under a temporary name, flushed and renamed
+// over it when complete; a failure leaves what was there. `error` gets the reason.
+bool WritePdf(const PreparedReport& report, const QString& target, QString& error);
+// Whether two names are the same file (device and inode).
+bool SameFile(const QString& a, const QString& b);
 
 } // namespace talver

@@ -69,6 +69,14 @@ TEST_F(PrintTest, PreviewShowsTheReportAndTheWindowStaysWhereItWas) {
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QString::fromUtf8("перший квартал 2024 р."))) << text.toStdString();
     EXPECT_TRUE(text.contains("5,00")); // the totals row's S_DOX
+
+    // Never over the report's own file.
+    const QByteArray report = bytesOf(data("DA261401.1"));
+    user.files << data("DA261401.1");
+    EXPECT_FALSE(p->btSavePdfClick());
+    EXPECT_EQ(bytesOf(data("DA261401.1")), report);
+    ASSERT_FALSE(user.messages.isEmpty());
+    EXPECT_EQ(user.messages.last().icon, MsgIcon::Error);
 }
 
 TEST_F(PrintTest, SortedOrderAsksFirstAndNoStopsIt) {
