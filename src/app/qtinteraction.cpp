@@ -1,14 +1,13 @@
 #include "app/qtinteraction.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
-
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 using namespace talver;
 

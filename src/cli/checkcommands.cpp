@@ -1,9 +1,9 @@
 #include "cli/checkcommands.h"
 
-#include "checking/checkrules.h"
 #include "core/errors.h"
 #include "core/folders.h"
 #include "core/progress.h"
+#include "checking/checkrules.h"
 #include "reference/reftables.h"
 #include "reference/requisites.h"
 #include "storage/documents.h"
@@ -26,32 +26,86 @@ void print(FILE* f, const QString& text) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
 }
 
+// The program's reference tables, read from copies so that a running program keeps its own
+// and nothing in the program folder changes; a missing or mismatched table counts as empty.
+class Workspace {
+public:
+    Workspace() : refs(withSlash(dir.path())) {
+        const QString program = ProgramFolder();
+        const std::pair<const char*, const TableLayout& (*)()> tables[] = {
+            {"spr.dbf", &StaffLayout}, {"ozn.dbf", &IncomeKindLayout}, {"lgt.dbf", &BenefitLayout}};
+        for (const auto& [name, layout] : tables) {
+            const QString source = programFile(program, QLatin1String(name));
+            const QString copy = dir.filePath(QLatin1String(name));
+            QString differences;
+            if (QFileInfo::exists(source) && QFile::copy(source, copy)) {
+                if (!CheckTableLayout(copy, layout(), differences)) QFile::remove(copy);
+            }
+            if (!QFileInfo::exists(copy) && !CreateTableFromLayout(copy, layout()))
+                throw ProgramError(QStringLiteral("Не удается создать временную таблицу."));
+        }
+        refs.tblSpr.open(dir.filePath(QStringLiteral("spr.dbf")).toStdString());
+        refs.tblSpr.setCentury(true);
+        refs.sprOrders = BuildStaffTags(refs.tblSpr);
+        refs.tblOzn.open(dir.filePath(QStringLiteral("ozn.dbf")).toStdString());
+        refs.tblLgt.open(dir.filePath(QStringLiteral("lgt.dbf")).toStdString());
+        const QString ini = SettingsFileName();
+        LoadRequisites(requisites, ini);
+        EstablishCompany(requisites, ini);
+    }
+
+    QTemporaryDir dir;
+    ReferenceTables refs;
+    Requisites requisites;
+    Progress progress;
+};
+
 struct Checked {
     CheckResult result;
     QString correctedCopy;
 };
 
-ProgramError openFailure(const dbf::Error& e) {
-    return ProgramError(e.code() == dbf::Error::Code::InUse
-                            ? QStringLiteral("Ошибка совместного доступа")
-                            : QStringLiteral("Ошибка открытия таблицы"));
-}
-
-// Loads and checks a report. Raises ProgramError with the text the program would show.
+// Loads a report (an old-layout one converted as the open command does with its default boxes)
+// into a working copy and checks it. Raises ProgramError with the text the program would show.
 Checked checkFile(Workspace& ws, const QString& file, const QString& tag) {
+    if (!QFileInfo(file).isFile())
+        throw ProgramError(QStringLiteral("Ошибка открытия таблицы:\n\r"));
+    QString source = file;
+    if (IsOldReportFile(file)) {
+        source = ws.dir.filePath(tag + QStringLiteral(".converted"));
+        if (!CreateTableFromLayout(source, ReportLayout()))
+            throw ProgramError(QStringLiteral("Ошибка создания таблицы."));
+        try {
+            ConvertOldFile(file, source, true, false, ws.requisites.Kod, ws.requisites.Typ);
+        } catch (const dbf::Error&) {
+            throw ProgramError(QStringLiteral(
+                "Не удается произвести преобразование таблицы из старого формата в новый."));
+        }
+    }
+    const QString working = ws.dir.filePath(tag + QStringLiteral(".tmp"));
+    if (!CreateTableFromLayout(working, WorkingLayout()))
+        throw ProgramError(QStringLiteral("Ошибка создания таблицы."));
     dbf::Table data, copy;
-    const TagOrders orders = LoadWorkingCopy(ws, file, tag, data);
     try {
+        data.setCentury(true);
+        data.open(working.toStdString());
+        {
+            dbf::Table report;
+            report.open(source.toStdString(), dbf::OpenMode::Shared);
+            LoadReport(report, data, ws.refs.tblSpr, ws.refs.sprOrders.kod, {});
+        }
+        const TagOrders orders = BuildIndexTags(data);
         data.goTop();
         Checked checked;
-        checked.correctedCopy =
-            WithExtension(QString::fromStdString(data.path()), QStringLiteral("ret"));
+        checked.correctedCopy = WithExtension(working, QStringLiteral("ret"));
         checked.result = CheckTable({data, orders.top, copy, checked.correctedCopy, ws.refs,
                                      ws.requisites, ws.progress, CheckRules});
         if (checked.result.failed()) throw ProgramError(checked.result.failure);
         return checked;
     } catch (const dbf::Error& e) {
-        throw openFailure(e);
+        throw ProgramError(e.code() == dbf::Error::Code::InUse
+                               ? QStringLiteral("Ошибка совместного доступа")
+                               : QStringLiteral("Ошибка открытия таблицы"));
     }
 }
 
@@ -79,63 +133,6 @@ QString shownText(const QString& text) {
 }
 
 } // namespace
-
-Workspace::Workspace() : refs(withSlash(dir.path())) {
-    const QString program = ProgramFolder();
-    const std::pair<const char*, const TableLayout& (*)()> tables[] = {
-        {"spr.dbf", &StaffLayout}, {"ozn.dbf", &IncomeKindLayout}, {"lgt.dbf", &BenefitLayout}};
-    for (const auto& [name, layout] : tables) {
-        const QString source = programFile(program, QLatin1String(name));
-        const QString copy = dir.filePath(QLatin1String(name));
-        QString differences;
-        if (QFileInfo::exists(source) && QFile::copy(source, copy)) {
-            if (!CheckTableLayout(copy, layout(), differences)) QFile::remove(copy);
-        }
-        if (!QFileInfo::exists(copy) && !CreateTableFromLayout(copy, layout()))
-            throw ProgramError(QStringLiteral("Не удается создать временную таблицу."));
-    }
-    refs.tblSpr.open(dir.filePath(QStringLiteral("spr.dbf")).toStdString());
-    refs.tblSpr.setCentury(true);
-    refs.sprOrders = BuildStaffTags(refs.tblSpr);
-    refs.tblOzn.open(dir.filePath(QStringLiteral("ozn.dbf")).toStdString());
-    refs.tblLgt.open(dir.filePath(QStringLiteral("lgt.dbf")).toStdString());
-    const QString ini = SettingsFileName();
-    LoadRequisites(requisites, ini);
-    EstablishCompany(requisites, ini);
-}
-
-TagOrders LoadWorkingCopy(Workspace& ws, const QString& file, const QString& tag,
-                          dbf::Table& data) {
-    if (!QFileInfo(file).isFile())
-        throw ProgramError(QStringLiteral("Ошибка открытия таблицы:\n\r"));
-    QString source = file;
-    if (IsOldReportFile(file)) {
-        source = ws.dir.filePath(tag + QStringLiteral(".converted"));
-        if (!CreateTableFromLayout(source, ReportLayout()))
-            throw ProgramError(QStringLiteral("Ошибка создания таблицы."));
-        try {
-            ConvertOldFile(file, source, true, false, ws.requisites.Kod, ws.requisites.Typ);
-        } catch (const dbf::Error&) {
-            throw ProgramError(QStringLiteral(
-                "Не удается произвести преобразование таблицы из старого формата в новый."));
-        }
-    }
-    const QString working = ws.dir.filePath(tag + QStringLiteral(".tmp"));
-    if (!CreateTableFromLayout(working, WorkingLayout()))
-        throw ProgramError(QStringLiteral("Ошибка создания таблицы."));
-    try {
-        data.setCentury(true);
-        data.open(working.toStdString());
-        {
-            dbf::Table report;
-            report.open(source.toStdString(), dbf::OpenMode::Shared);
-            LoadReport(report, data, ws.refs.tblSpr, ws.refs.sprOrders.kod, {});
-        }
-        return BuildIndexTags(data);
-    } catch (const dbf::Error& e) {
-        throw openFailure(e);
-    }
-}
 
 int check(const QStringList& files, FILE* out, FILE* err) {
     int status = 0;
