@@ -145,7 +145,6 @@ void TfmPreview::btPrintClick() {
     if (RenderReport(report_, printer_) == 0)
         ui_.message(QStringLiteral("Тальвер"), QStringLiteral("Не удается напечатать форму."),
                     MsgIcon::Error);
-    ApplyPageLayout(report_.layout, printer_);
 }
 
 bool TfmPreview::btSavePdfClick() {

@@ -1,5 +1,7 @@
 // talver-cli print as a real process: the PDF it writes, read back with pdftotext.
 #include "core/settings.h"
+#include "dbf/table.h"
+#include "storage/layouts.h"
 #include "support/check_report.h"
 #include "support/scripted_interaction.h"
 
@@ -155,4 +157,27 @@ TEST_F(PrintCli, TemplatesMissingOrForeign) {
     EXPECT_TRUE(r.err.contains("no such template")) << r.err.toStdString();
     EXPECT_EQ(cli({"print", home.filePath("none.1"), "-o", home.filePath("x.pdf")}).status, 2);
     EXPECT_FALSE(QFileInfo::exists(home.filePath("x.pdf")));
+}
+
+TEST_F(PrintCli, OldLayoutReportIsConvertedAsTheOpenCommandDoes) {
+    const QString in = home.filePath("OLD.DBF");
+    ASSERT_TRUE(CreateTableFromLayout(in, OldReportLayout()));
+    {
+        dbf::Table t;
+        t.open(in.toStdString());
+        t.append();
+        t.setInt("NP", 1);
+        t.setInt("PERIOD", 2);
+        t.setInt("RIK", 2003);
+        t.setString("TIN", "4040404040");
+        t.setDouble("S_DOX", 2500.25); // the paid sum
+        t.post();
+    }
+    const QString out = home.filePath("old.pdf");
+    const CliRun r = cli({"print", in, "-o", out});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QString page = pages(out).value(0);
+    EXPECT_TRUE(page.contains(QString::fromUtf8("другий квартал 2003 р.")));
+    EXPECT_TRUE(page.contains("4040404040"));
+    EXPECT_TRUE(page.contains("2 500,25"));
 }
