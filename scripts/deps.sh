@@ -7,6 +7,8 @@ export DEBIAN_FRONTEND=noninteractive
 PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           desktop-file-utils shared-mime-info
           libbenchmark-dev clang libclang-rt-14-dev)
+# The printed form's font, and pdftotext for the tests that read printed PDF files back.
+PACKAGES+=(fonts-dejavu-core poppler-utils)
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

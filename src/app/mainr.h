@@ -215,7 +215,7 @@ public slots:
     void mnFileSaveAllClick();
     void mnFileCloseClick();
     void mnFileCloseAllClick();
-    void mnFilePrintClick() {}
+    void mnFilePrintClick();
     void mnFileExitClick();
     void mnEditUndoClick();
     void mnEditRedoClick();

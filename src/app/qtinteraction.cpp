@@ -146,3 +146,8 @@ PrinterSetupResult QtInteraction::printerSetup(PrinterSetup& setup) {
     setup.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
     return PrinterSetupResult::Ok;
 }
+
+bool QtInteraction::choosePrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent_);
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -20,6 +20,7 @@ public:
     QStringList printerNames() override;
     int defaultPrinter() override;
     talver::PrinterSetupResult printerSetup(talver::PrinterSetup& setup) override;
+    bool choosePrinter(QPrinter& printer) override;
 
 private:
     QString runFileDialog(const talver::FileDialogRequest& request, bool save);

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/checkcommands.h"
+#include "cli/printcommand.h"
 
 #include "dbf/table.h"
 #include "storage/codec.h"
@@ -26,6 +27,10 @@ const char kUsage[] =
     "                   apply the automatic correction and save the result to OUT as the\n"
     "                   program saves a report; print the findings only the user can repair.\n"
     "                   FILE is never changed; an existing OUT is replaced only with --force\n"
+    "  print FILE -o OUT.pdf [--landscape] [--force]\n"
+    "                   render the report in its natural order through the print template\n"
+    "                   of the program folder (Portrait.frf, or Landscap.frf) into a PDF file\n"
+    "                   with the requisites of the program folder; FILE is never changed\n"
     "  --help           this text\n"
     "\n"
     "Exit status: 0 success (no findings), 1 findings (check, fix), 2 failure (the reason on\n"
@@ -121,20 +126,25 @@ int run(const QStringList& args, FILE* out, FILE* err) {
     }
     const QString command = args[0];
     if (command == QLatin1String("check") && args.size() >= 2) return check(args.mid(1), out, err);
-    if (command == QLatin1String("fix")) {
+    if (command == QLatin1String("fix") || command == QLatin1String("print")) {
+        const bool printing = command == QLatin1String("print");
         QString input, output;
-        bool force = false, ok = true;
+        bool force = false, landscape = false, ok = true;
         for (qsizetype i = 1; i < args.size(); ++i) {
             if (args[i] == QLatin1String("-o") && i + 1 < args.size())
                 output = args[++i];
             else if (args[i] == QLatin1String("--force"))
                 force = true;
+            else if (printing && args[i] == QLatin1String("--landscape"))
+                landscape = true;
             else if (input.isEmpty())
                 input = args[i];
             else
                 ok = false;
         }
-        if (ok && !input.isEmpty() && !output.isEmpty()) return fix(input, output, force, out, err);
+        if (ok && !input.isEmpty() && !output.isEmpty())
+            return printing ? printPdf(input, output, landscape, force, err)
+                            : fix(input, output, force, out, err);
     }
     if ((command == QLatin1String("export") || command == QLatin1String("layout")) &&
         args.size() == 2) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
+
 namespace talver {
 
 // The caption of the document commands' messages.
@@ -50,6 +52,12 @@ public:
     virtual PrinterSetupResult printerSetup(PrinterSetup& setup) {
         (void)setup;
         return PrinterSetupResult::NoPrinter;
+    }
+    // The printer dialog before printing; false: the user cancelled. Without a dialog the
+    // printer is used as it is set.
+    virtual bool choosePrinter(QPrinter& printer) {
+        Q_UNUSED(printer);
+        return true;
     }
 };
 

@@ -1,0 +1,73 @@
+// "Печать": the report of the active window through its template into the preview.
+#include "app/mainr.h"
+
+#include "core/folders.h"
+#include "document/childwr.h"
+#include "reference/reftables.h"
+#include "report/preparedreport.h"
+#include "report/printpreview.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+
+using namespace talver;
+
+namespace {
+
+const QString kNoPrinter = QStringLiteral(
+    "Не удается обнаружить принтер по-умолчанию.\r\nВозможно, он подключен, но не настроен в "
+    "системе.\r\nДо решения этой проблемы распечатка формы недоступна.");
+
+} // namespace
+
+void TfmMain::mnFilePrintClick() {
+    TfmMDIChild* w = activeDocument();
+    if (!w || Busy()) return;
+    w->postPendingEdit();
+    dbf::Table& data = w->tblData;
+    const std::uint32_t record = data.recNo();
+    const int order = data.order();
+    w->suspendDisplay();
+    const auto restore = qScopeGuard([&] {
+        try {
+            data.setOrder(order);
+            if (record > 0 && record <= data.recordCount()) data.go(record);
+        } catch (const dbf::Error&) {
+        }
+        w->resumeDisplay();
+    });
+    if ((order != 0 || w->FilterOn) &&
+        interaction_->message(QFileInfo(w->DocumentFileName).fileName(),
+                              QStringLiteral("Включена сортировка или фильтр. Продолжать?"),
+                              MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    const PrinterChoice printer = ChoosePrinter(requisites_.Index);
+    if (!printer.found) {
+        interaction_->message(QStringLiteral("Тальвер"), kNoPrinter, MsgIcon::Information);
+        return;
+    }
+    TfmPreview* preview = TfmPreview::of(w, *interaction_);
+    preview->setPrinterName(printer.name);
+    preview->setProtectedFile(w->DocumentFileName);
+    // The landscape template for a landscape page; the portrait one when that cannot be had. A
+    // template that is missing, or not ours, leaves the one loaded before.
+    PrintTemplate layout = preview->lastTemplate();
+    QStringList names{kPortraitTemplate};
+    if (printer.selected && requisites_.landscape()) names.prepend(kLandscapeTemplate);
+    for (const QString& name : names) {
+        QString reason;
+        const QString path = programFile(ProgramFolder(), name);
+        const TemplateLoad result = LoadTemplate(path, layout, reason);
+        if (result == TemplateLoad::Loaded) break;
+        if (result == TemplateLoad::Invalid)
+            interaction_->message(QStringLiteral("Тальвер"),
+                                  QStringLiteral("Файл %1 не является шаблоном печати Тальвер "
+                                                 "(%2) и не загружен.")
+                                      .arg(name, reason),
+                                  MsgIcon::Warning);
+    }
+    PreparedReport report =
+        PrepareReport(layout, data, requisites_, w->OrderNp, w->OrderTin, progress_);
+    if (report.stopped) return;
+    preview->showReport(std::move(report));
+}

@@ -1,0 +1,125 @@
+#include "cli/printcommand.h"
+
+#include "core/errors.h"
+#include "core/folders.h"
+#include "reference/reftables.h"
+#include "reference/requisites.h"
+#include "report/preparedreport.h"
+#include "report/printrender.h"
+#include "storage/documents.h"
+#include "storage/layouts.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+namespace talver::cli {
+namespace {
+
+void print(FILE* f, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+}
+
+// The report in a new working copy in `folder`, in its natural order, with its tags. An
+// old-layout file is converted as the open command does with its default boxes. The staff list
+// is not looked up: the printed form shows neither TABN nor FULLNAME.
+TagOrders loadForPrint(const QString& folder, const QString& file, const Requisites& req,
+                       dbf::Table& data) {
+    try {
+        dbf::Table::structure(file.toStdString());
+    } catch (const dbf::Error& e) {
+        throw ProgramError(QStringLiteral("Ошибка открытия таблицы:\n\r") +
+                           QString::fromUtf8(e.what()));
+    }
+    QString source = file;
+    const QString staff = folder + QStringLiteral("spr.dbf");
+    const QString working = folder + QStringLiteral("tbl1.tmp");
+    try {
+        if (IsOldReportFile(file)) {
+            source = folder + QStringLiteral("converted.dbf");
+            if (!CreateTableFromLayout(source, ReportLayout()))
+                throw ProgramError(QStringLiteral("Ошибка создания таблицы."));
+            ConvertOldFile(file, source, true, false, req.Kod, req.Typ);
+        }
+        if (!CreateTableFromLayout(staff, StaffLayout()) ||
+            !CreateTableFromLayout(working, WorkingLayout()))
+            throw ProgramError(QStringLiteral("Ошибка создания таблицы."));
+        dbf::Table report, noStaff;
+        noStaff.open(staff.toStdString());
+        const StaffOrders staffOrders = BuildStaffTags(noStaff);
+        data.setCentury(true);
+        data.open(working.toStdString());
+        report.open(source.toStdString(), dbf::OpenMode::Shared);
+        LoadReport(report, data, noStaff, staffOrders.kod, {});
+        return BuildIndexTags(data);
+    } catch (const dbf::Error& e) {
+        throw ProgramError(QStringLiteral("Ошибка открытия таблицы:\n\r") +
+                           QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+int printPdf(const QString& file, const QString& output, bool landscape, bool force, FILE* err) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        print(err, QStringLiteral("talver-cli: print needs the program's GUI application\n"));
+        return 2;
+    }
+    if (SameFile(file, output)) {
+        print(err, output + QStringLiteral(": the input file is never overwritten\n"));
+        return 2;
+    }
+    if (QFileInfo::exists(output) && !force) {
+        print(err, output + QStringLiteral(": exists; --force replaces it\n"));
+        return 2;
+    }
+    try {
+        QTemporaryDir dir;
+        if (!dir.isValid()) throw ProgramError(QStringLiteral("Ошибка создания таблицы."));
+        Requisites requisites;
+        LoadRequisites(requisites, SettingsFileName());
+        EstablishCompany(requisites, SettingsFileName());
+        Progress progress;
+        // The landscape template when asked for, the portrait one when that cannot be had.
+        PrintTemplate layout;
+        QString reason;
+        const QString folder = ProgramFolder();
+        bool loaded = false;
+        for (const QString& name : landscape ? QStringList{kLandscapeTemplate, kPortraitTemplate}
+                                             : QStringList{kPortraitTemplate}) {
+            const QString path = programFile(folder, name);
+            const TemplateLoad result = LoadTemplate(path, layout, reason);
+            if (result == TemplateLoad::Loaded) {
+                loaded = true;
+                break;
+            }
+            print(
+                err,
+                path +
+                    (result == TemplateLoad::Missing
+                         ? QStringLiteral(": no such template\n")
+                         : QStringLiteral(": not a print template of Тальвер (%1)\n").arg(reason)));
+        }
+        if (!loaded) return 2;
+        dbf::Table data;
+        const TagOrders orders = loadForPrint(withSlash(dir.path()), file, requisites, data);
+        const PreparedReport report =
+            PrepareReport(layout, data, requisites, orders.np, orders.tin, progress);
+        QString error;
+        if (!WritePdf(report, output, error)) {
+            print(err, output + QStringLiteral(": ") + error + QLatin1Char('\n'));
+            return 2;
+        }
+        return 0;
+    } catch (const ProgramError& e) {
+        QString text = e.text();
+        text.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+        print(err, file + QStringLiteral(": ") + text.trimmed() + QLatin1Char('\n'));
+    } catch (const std::exception& e) {
+        print(err, file + QStringLiteral(": ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+    }
+    return 2;
+}
+
+} // namespace talver::cli

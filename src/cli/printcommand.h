@@ -1,0 +1,12 @@
+// talver-cli print: a report rendered through the print templates into a PDF file.
+#pragma once
+
+#include <QString>
+#include <cstdio>
+
+namespace talver::cli {
+
+// Needs a QGuiApplication (fonts). Exit status 0 written, 2 failure with a message on `err`.
+int printPdf(const QString& file, const QString& output, bool landscape, bool force, FILE* err);
+
+} // namespace talver::cli

@@ -1,0 +1,34 @@
+// Renders a prepared report onto a paged device (a printer, the preview's printer, a PDF file):
+// the title, the column titles repeated at the top of every page, the data rows, the summary,
+// and the page header and footer with the page number.
+#pragma once
+
+#include "report/preparedreport.h"
+
+#include <QString>
+
+class QImage;
+class QPagedPaintDevice;
+
+namespace talver {
+
+// Page size, orientation and margins of the template.
+void ApplyPageLayout(const PrintTemplate& layout, QPagedPaintDevice& device);
+
+// Paints every page; the device's page layout is set first. Returns the number of pages, 0
+// when the device could not be painted on.
+int RenderReport(const PreparedReport& report, QPagedPaintDevice& device);
+
+// The number of pages, without painting them.
+int CountPages(const PreparedReport& report);
+// One page (from 1) as an image of the whole sheet at `dpi`: the preview shows one page at a
+// time, so a long report is never held as pages in memory.
+QImage RenderPage(const PreparedReport& report, int page, double dpi);
+
+// Writes the report as a PDF file beside `target` under a temporary name, flushed and renamed
+// over it when complete; a failure leaves what was there. `error` gets the reason.
+bool WritePdf(const PreparedReport& report, const QString& target, QString& error);
+// Whether two names are the same file (device and inode).
+bool SameFile(const QString& a, const QString& b);
+
+} // namespace talver

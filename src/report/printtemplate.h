@@ -1,0 +1,59 @@
+// Print templates in Тальвер's own text format, and filling their named values.
+//
+// A template is a text file: a "[Template]" section of "Key=Value" lines first, then the parts
+// "[PageHeader]", "[Title]", "[Columns]", "[Summary]" and "[PageFooter]" in any order. Every
+// part but "[Columns]" is Qt rich text (a subset of HTML) in which "[Name]" stands for a named
+// value; "[PAGE#]" is the page number. "[Columns]" has one line per table column:
+// "title | width in % | left, center or right | value", the title again rich text, the value
+// text with "[Name]" fields of the data row. Lines starting with ";" are comments.
+#pragma once
+
+#include <QList>
+#include <QMarginsF>
+#include <QString>
+#include <functional>
+
+namespace talver {
+
+inline const QString kPortraitTemplate = QStringLiteral("Portrait.frf");
+inline const QString kLandscapeTemplate = QStringLiteral("Landscap.frf");
+
+struct TemplateColumn {
+    QString title;
+    double width = 0; // per cent of the page width
+    enum class Align { Left, Center, Right } align = Align::Left;
+    QString value;
+};
+
+struct PrintTemplate {
+    bool loaded = false; // false: the empty report of a window with no template yet
+    bool landscape = false;
+    QString pageSize = QStringLiteral("A4");
+    QMarginsF margins{10, 10, 10, 10}; // millimetres
+    QString font = QStringLiteral("DejaVu Sans");
+    double fontSize = 8;    // points
+    bool numberRow = false; // a header row with the column numbers under the titles
+    QString pageHeader, title, summary, pageFooter;
+    QList<TemplateColumn> columns;
+};
+
+// False with a reason when the text is not a template of our format.
+bool ParseTemplate(const QString& text, PrintTemplate& out, QString& reason);
+
+enum class TemplateLoad { Loaded, Missing, Invalid };
+// Reads a template file; `reason` says why an existing file is not one of ours.
+TemplateLoad LoadTemplate(const QString& file, PrintTemplate& out, QString& reason);
+
+// Every "[Name]" replaced by `lookup(Name)`; with `html` the values are escaped for rich text.
+// Names `keep` answers true for stay as they are.
+QString FillNames(const QString& text, const std::function<QString(const QString&)>& lookup,
+                  bool html, const std::function<bool(const QString&)>& keep = {});
+
+// The value text of a column cut into literal pieces and names, for filling many rows fast.
+struct CellPiece {
+    QString text;
+    bool isName = false;
+};
+QList<CellPiece> SplitNames(const QString& text);
+
+} // namespace talver

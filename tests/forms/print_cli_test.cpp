@@ -1,0 +1,183 @@
+// talver-cli print as a real process: the PDF it writes, read back with pdftotext.
+#include "core/settings.h"
+#include "dbf/table.h"
+#include "storage/layouts.h"
+#include "support/check_report.h"
+#include "support/scripted_interaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace talver;
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QString err;
+};
+
+class PrintCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString build = QFileInfo(TALVER_CLI_PATH).absolutePath();
+        for (const char* name : {"Portrait.frf", "Landscap.frf"})
+            ASSERT_TRUE(QFile::copy(build + "/" + name, home.filePath(name)));
+        const QString ini = home.filePath("talver.ini");
+        writeCompanyCode(ini, "12345678");
+        const std::pair<const char*, const char*> values[] = {
+            {"Name", "ТОВ \"Вигадка & Ко\""},
+            {"NameNal", "ДПІ у Вигаданому районі"},
+            {"KodNal", "87654321"},
+            {"NameDir", "Іваненко Іван"},
+            {"TinDir", "1111111111"},
+            {"NameBux", "Петренко Петро"},
+            {"TinBux", "2222222222"},
+            {"Stat", "25"},
+            {"Sovm", "3"}};
+        for (const auto& [key, value] : values)
+            writeValue(ini, "Properties", key, QString::fromUtf8(value));
+    }
+
+    // Rows 1..n of 1234.5 each, then the totals and the heads.
+    QString report(int n, const char* name = "DA261401.1") {
+        std::vector<test::CheckRow> rows;
+        for (int i = 1; i <= n; ++i) rows.push_back({i, "3030303030", 1234.5});
+        rows.push_back({99999, "", 1234.5 * n});
+        rows.push_back({99991, "1111111111"});
+        rows.push_back({99992, "2222222222"});
+        return test::writeCheckReport(home.filePath(name), rows, 2004);
+    }
+
+    CliRun cli(const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TALVER_HOME", home.path());
+        p.setProcessEnvironment(env);
+        p.start(TALVER_CLI_PATH, args);
+        p.waitForFinished(120000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    // The pages of a PDF as text.
+    static QStringList pages(const QString& pdf) {
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        p.waitForFinished(60000);
+        QStringList out = QString::fromUtf8(p.readAllStandardOutput()).split('\f');
+        if (!out.isEmpty() && out.last().trimmed().isEmpty()) out.removeLast();
+        return out;
+    }
+
+    test::TempHome home;
+};
+
+} // namespace
+
+TEST_F(PrintCli, SmallReportCarriesTheFormsValues) {
+    const QString out = home.filePath("out.pdf");
+    const CliRun r = cli({"print", report(3), "-o", out});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList text = pages(out);
+    ASSERT_EQ(text.size(), 1);
+    const QString& page = text[0];
+    for (const char* expected :
+         {"перший квартал 2004 р.", "1 234,50", "3 703,50", "Іваненко Іван", "Петренко Петро",
+          "ТОВ \"Вигадка & Ко\"", "ДПІ у Вигаданому районі", "3030303030", "Кількість рядків: 3",
+          "Кількість фізичних осіб: 1"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
+    // The code in its boxes, one character to a box, and the legal person's mark.
+    EXPECT_TRUE(page.contains(QRegularExpression("1\\s+2\\s+3\\s+4\\s+5\\s+6\\s+7\\s+8")));
+    EXPECT_TRUE(page.contains(QString::fromUtf8("Х")));
+}
+
+TEST_F(PrintCli, LongReportRepeatsTheColumnTitlesOnEveryPage) {
+    const QString out = home.filePath("out.pdf");
+    const CliRun r = cli({"print", report(300), "-o", out, "--landscape"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList text = pages(out);
+    ASSERT_GT(text.size(), 1);
+    for (int i = 0; i < text.size(); ++i) {
+        EXPECT_TRUE(text[i].contains(QString::fromUtf8("виплаченого"))) << "page " << i + 1;
+        EXPECT_TRUE(text[i].contains(QString::fromUtf8("Аркуш %1").arg(i + 1))) << i + 1;
+    }
+    EXPECT_TRUE(text.last().contains(QString::fromUtf8("Кількість рядків: 300")));
+    EXPECT_TRUE(text.last().contains(QString::fromUtf8("370 350,00")));
+    EXPECT_FALSE(text.first().contains(QString::fromUtf8("Кількість рядків")));
+}
+
+TEST_F(PrintCli, OutputIsReplacedOnlyWithForceAndNeverTheInput) {
+    const QString in = report(2);
+    const QByteArray before = [&] {
+        QFile f(in);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    const QString out = home.filePath("out.pdf");
+    QFile existing(out);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+    EXPECT_EQ(cli({"print", in, "-o", out}).status, 2);
+    EXPECT_EQ(QFileInfo(out).size(), 3);
+    EXPECT_EQ(cli({"print", in, "-o", in, "--force"}).status, 2);
+    const QString link = home.filePath("link.1");
+    ASSERT_TRUE(QFile::link(in, link));
+    EXPECT_EQ(cli({"print", in, "-o", link, "--force"}).status, 2);
+    ASSERT_EQ(cli({"print", in, "-o", out, "--force"}).status, 0);
+    EXPECT_GT(QFileInfo(out).size(), 1000);
+    QFile f(in);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), before);
+    // Nothing of the temporary name is left beside the target.
+    EXPECT_EQ(QDir(home.path()).entryList({"out.pdf*"}, QDir::Files), QStringList{"out.pdf"});
+}
+
+TEST_F(PrintCli, TemplatesMissingOrForeign) {
+    const QString in = report(1);
+    const QString out = home.filePath("out.pdf");
+    // A foreign landscape template: a clear message, and the portrait one is used.
+    QFile foreign(home.filePath("Landscap.frf"));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    foreign.write("FRF\x01\x02 binary report of another program");
+    foreign.close();
+    CliRun r = cli({"print", in, "-o", out, "--landscape"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8("not a print template of Тальвер")))
+        << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out));
+    ASSERT_TRUE(QFile::remove(home.filePath("Portrait.frf")));
+    r = cli({"print", in, "-o", out, "--force"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains("no such template")) << r.err.toStdString();
+    EXPECT_EQ(cli({"print", home.filePath("none.1"), "-o", home.filePath("x.pdf")}).status, 2);
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("x.pdf")));
+}
+
+TEST_F(PrintCli, OldLayoutReportIsConvertedAsTheOpenCommandDoes) {
+    const QString in = home.filePath("OLD.DBF");
+    ASSERT_TRUE(CreateTableFromLayout(in, OldReportLayout()));
+    {
+        dbf::Table t;
+        t.open(in.toStdString());
+        t.append();
+        t.setInt("NP", 1);
+        t.setInt("PERIOD", 2);
+        t.setInt("RIK", 2003);
+        t.setString("TIN", "4040404040");
+        t.setDouble("S_DOX", 2500.25); // the paid sum
+        t.post();
+    }
+    const QString out = home.filePath("old.pdf");
+    const CliRun r = cli({"print", in, "-o", out});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QString page = pages(out).value(0);
+    EXPECT_TRUE(page.contains(QString::fromUtf8("другий квартал 2003 р.")));
+    EXPECT_TRUE(page.contains("4040404040"));
+    EXPECT_TRUE(page.contains("2 500,25"));
+}

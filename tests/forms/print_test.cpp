@@ -1,0 +1,189 @@
+// "Печать": the question, the template choice, the preview and its PDF, the window untouched.
+#include "report/printpreview.h"
+#include "report_frame_fixture.h"
+
+#include <QKeyEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace talver;
+using namespace talver::test;
+
+namespace {
+
+class PrintTest : public ReportFrameTest {
+protected:
+    void copyTemplates() {
+        const QString build = QFileInfo(TALVER_CLI_PATH).absolutePath();
+        for (const char* name : {"Portrait.frf", "Landscap.frf"})
+            ASSERT_TRUE(QFile::copy(build + "/" + name, home->filePath(name)));
+    }
+    TfmMDIChild* openRows(int n) {
+        std::vector<ReportRow> rows;
+        for (int i = 1; i <= n; ++i)
+            rows.push_back({i, i % 2 ? "2020202020" : "1010101010", 10.0 * i});
+        rows.push_back({99999, "", 5});
+        writeReport(data("DA261401.1"), rows);
+        makeFrame();
+        return openReport(data("DA261401.1"));
+    }
+    TfmPreview* preview(TfmMDIChild* w) { return w->findChild<TfmPreview*>(); }
+    QString pdfText(const QString& pdf) {
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+} // namespace
+
+TEST_F(PrintTest, PreviewShowsTheReportAndTheWindowStaysWhereItWas) {
+    copyTemplates();
+    TfmMDIChild* w = openRows(5);
+    ASSERT_TRUE(w);
+    w->tblData.go(3);
+    w->grdData->setCurrentIndex(w->model()->index(2, 1));
+    ASSERT_TRUE(frame->menuItemEnabled("mnFilePrint"));
+    frame->menuItem("mnFilePrint")->trigger();
+    TfmPreview* p = preview(w);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_FALSE(p->isModal());
+    EXPECT_TRUE(user.messages.isEmpty()); // natural order, no filter: no question
+    EXPECT_EQ(p->report().rows.size(), 5u);
+    EXPECT_GE(p->pageCount(), 1);
+    EXPECT_EQ(w->tblData.recNo(), 3u);
+    EXPECT_EQ(w->grdData->currentIndex().row(), 2);
+    EXPECT_EQ(w->tblData.order(), 0);
+
+    // Again: the same preview, not a second one.
+    frame->mnFilePrintClick();
+    EXPECT_EQ(w->findChildren<TfmPreview*>().size(), 1);
+
+    // Saved as PDF through the save dialog.
+    const QString pdf = home->filePath("out.pdf");
+    user.files << pdf;
+    ASSERT_TRUE(p->btSavePdfClick());
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("перший квартал 2024 р."))) << text.toStdString();
+    EXPECT_TRUE(text.contains("5,00")); // the totals row's S_DOX
+
+    // Never over the report's own file.
+    const QByteArray report = bytesOf(data("DA261401.1"));
+    user.files << data("DA261401.1");
+    EXPECT_FALSE(p->btSavePdfClick());
+    EXPECT_EQ(bytesOf(data("DA261401.1")), report);
+    ASSERT_FALSE(user.messages.isEmpty());
+    EXPECT_EQ(user.messages.last().icon, MsgIcon::Error);
+}
+
+TEST_F(PrintTest, SortedOrderAsksFirstAndNoStopsIt) {
+    copyTemplates();
+    TfmMDIChild* w = openRows(3);
+    ASSERT_TRUE(w);
+    w->tblData.setOrder(w->OrderTin);
+    user.answers << MsgResult::No;
+    frame->mnFilePrintClick();
+    ASSERT_EQ(user.messages.size(), 1);
+    EXPECT_EQ(user.messages[0].caption, "DA261401.1");
+    EXPECT_EQ(user.messages[0].text, "Включена сортировка или фильтр. Продолжать?");
+    EXPECT_EQ(user.messages[0].icon, MsgIcon::Question);
+    EXPECT_EQ(user.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_FALSE(preview(w));
+    EXPECT_EQ(w->tblData.order(), w->OrderTin);
+
+    user.answers << MsgResult::Yes;
+    frame->mnFilePrintClick();
+    ASSERT_TRUE(preview(w));
+    // In TIN order the totals row (no TIN) comes first: nothing is printed after it.
+    EXPECT_EQ(preview(w)->report().rows.size(), 0u);
+    EXPECT_EQ(w->tblData.order(), w->OrderTin);
+}
+
+TEST_F(PrintTest, LandscapeFallsBackToPortraitAndForeignTemplatesAreRefused) {
+    copyTemplates();
+    ASSERT_TRUE(QFile::remove(home->filePath("Landscap.frf")));
+    TfmMDIChild* w = openRows(2);
+    ASSERT_TRUE(w);
+    frame->requisites().Orientation = 1;
+    frame->mnFilePrintClick();
+    ASSERT_TRUE(preview(w));
+    EXPECT_TRUE(preview(w)->lastTemplate().loaded);
+    EXPECT_FALSE(preview(w)->lastTemplate().landscape);
+    EXPECT_TRUE(user.messages.isEmpty());
+
+    // A portrait file that is not ours: a clear message, and the template loaded before stays.
+    writeBytes(home->filePath("Portrait.frf"), "binary\x01 of another report engine");
+    frame->mnFilePrintClick();
+    ASSERT_EQ(user.messages.size(), 1);
+    EXPECT_TRUE(user.messages[0].text.startsWith("Файл Portrait.frf не является шаблоном"));
+    EXPECT_EQ(user.messages[0].icon, MsgIcon::Warning);
+    EXPECT_TRUE(preview(w)->lastTemplate().loaded);
+}
+
+TEST_F(PrintTest, WithoutTemplatesThePreviewIsEmpty) {
+    TfmMDIChild* w = openRows(2);
+    ASSERT_TRUE(w);
+    frame->mnFilePrintClick();
+    ASSERT_TRUE(preview(w));
+    EXPECT_FALSE(preview(w)->lastTemplate().loaded);
+    EXPECT_TRUE(preview(w)->report().rows.empty());
+    EXPECT_TRUE(user.messages.isEmpty());
+}
+
+TEST_F(PrintTest, PreviewDrawsOnePageAtATimeAndTurnsPages) {
+    copyTemplates();
+    TfmMDIChild* w = openRows(300);
+    ASSERT_TRUE(w);
+    frame->mnFilePrintClick();
+    TfmPreview* p = preview(w);
+    ASSERT_TRUE(p);
+    ASSERT_GT(p->pageCount(), 1);
+    EXPECT_EQ(p->currentPage(), 1);
+    EXPECT_FALSE(p->btPrior->isEnabled());
+    p->btLast->trigger();
+    EXPECT_EQ(p->currentPage(), p->pageCount());
+    EXPECT_FALSE(p->btNext->isEnabled());
+    p->btPrior->trigger();
+    EXPECT_EQ(p->currentPage(), p->pageCount() - 1);
+    p->setCurrentPage(1000);
+    EXPECT_EQ(p->currentPage(), p->pageCount());
+
+    p->setZoom(1.0);
+    const QSize before = p->pageImage().size();
+    p->btZoomIn->trigger();
+    EXPECT_GT(p->pageImage().width(), before.width());
+    p->btZoomOut->trigger();
+    p->btZoomOut->trigger();
+    EXPECT_LT(p->pageImage().width(), before.width());
+    // Something is drawn on the sheet.
+    const QImage page = p->pageImage().convertToFormat(QImage::Format_Grayscale8);
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 1000);
+}
+
+TEST_F(PrintTest, EscWhilePreparingShowsNoPreview) {
+    copyTemplates();
+    TfmMDIChild* w = openRows(300);
+    ASSERT_TRUE(w);
+    w->tblData.go(7);
+    // The preparation lets events run when its percentage changes: then Esc reaches the stop.
+    QTimer esc;
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        if (!frame->Busy()) return;
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame->btStop(), &key);
+        esc.stop();
+    });
+    esc.start(0);
+    frame->mnFilePrintClick();
+    EXPECT_FALSE(esc.isActive()); // the stop was pressed
+    EXPECT_TRUE(!preview(w) || !preview(w)->isVisible());
+    EXPECT_FALSE(frame->Busy());
+    EXPECT_EQ(w->tblData.recNo(), 7u);
+    EXPECT_TRUE(user.messages.isEmpty());
+}
