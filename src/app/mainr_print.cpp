@@ -56,7 +56,7 @@ void TfmMain::mnFilePrintClick() {
     if (printer.selected && requisites_.landscape()) names.prepend(kLandscapeTemplate);
     for (const QString& name : names) {
         QString reason;
-        const QString path = programFile(ProgramFolder(), name);
+        const QString path = ProgramFile(name);
         const TemplateLoad result = LoadTemplate(path, layout, reason);
         if (result == TemplateLoad::Loaded) break;
         if (result == TemplateLoad::Invalid)

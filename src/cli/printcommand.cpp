@@ -84,11 +84,10 @@ int printPdf(const QString& file, const QString& output, bool landscape, bool fo
         // The landscape template when asked for, the portrait one when that cannot be had.
         PrintTemplate layout;
         QString reason;
-        const QString folder = ProgramFolder();
         bool loaded = false;
         for (const QString& name : landscape ? QStringList{kLandscapeTemplate, kPortraitTemplate}
                                              : QStringList{kPortraitTemplate}) {
-            const QString path = programFile(folder, name);
+            const QString path = ProgramFile(name);
             const TemplateLoad result = LoadTemplate(path, layout, reason);
             if (result == TemplateLoad::Loaded) {
                 loaded = true;

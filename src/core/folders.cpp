@@ -43,12 +43,21 @@ QString ProgramFolder() {
     return user;
 }
 
+QString FileInFolder(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    return dir.filePath(name);
+}
+
 QString ProgramFile(const QString& name) {
-    const QString own = ProgramFolder() + name;
+    const QString own = FileInFolder(ProgramFolder(), name);
     if (QFileInfo::exists(own)) return own;
     const QString installed = InstalledDataFolder();
-    if (!installed.isEmpty() && QFileInfo::exists(installed + name)) return installed + name;
-    return own;
+    if (installed.isEmpty()) return own;
+    const QString shipped = FileInFolder(installed, name);
+    return QFileInfo::exists(shipped) ? shipped : own;
 }
 
 QString TempFolder() {

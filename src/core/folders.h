@@ -13,6 +13,9 @@ QString ProgramFolder();
 QString InstalledDataFolder();
 // ~/.local/share/talver/ (XDG_DATA_HOME respected).
 QString UserDataFolder();
+// `name` in `folder`, matched without regard to letter case (files brought from Windows); the
+// name as given when there is none.
+QString FileInFolder(const QString& folder, const QString& name);
 // A file the program ships (a print template): the program folder's own copy when there is
 // one, else the installed one, else the name in the program folder.
 QString ProgramFile(const QString& name);

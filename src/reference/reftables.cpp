@@ -1,6 +1,7 @@
 #include "reference/reftables.h"
 
 #include "core/errors.h"
+#include "core/folders.h"
 #include "core/interaction.h"
 
 #include <QDir>
@@ -10,11 +11,7 @@
 namespace talver {
 
 QString programFile(const QString& folder, const QString& name) {
-    const QDir dir(folder);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-    return dir.filePath(name);
+    return FileInFolder(folder, name);
 }
 
 namespace {

@@ -57,7 +57,8 @@ TEST_F(InstalledPackage, LaysDownProgramsDesktopEntryIconsAndMimeType) {
          {"/usr/bin/talver", "/usr/bin/talver-cli", "/usr/share/applications/talver.desktop",
           "/usr/share/mime/packages/talver.xml",
           "/usr/share/icons/hicolor/scalable/apps/talver.svg",
-          "/usr/share/icons/hicolor/48x48/apps/talver.png"})
+          "/usr/share/icons/hicolor/48x48/apps/talver.png", "/usr/share/talver/Portrait.frf",
+          "/usr/share/talver/Landscap.frf"})
         EXPECT_TRUE(QFile::exists(root + file)) << file;
     EXPECT_TRUE(QFileInfo(root + "/usr/share/talver").isDir());
 }
@@ -101,4 +102,11 @@ TEST_F(InstalledPackage, CompanyCodeAndCheckUseTheUsersDataFolder) {
     EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(report)) << r.out.toStdString();
     EXPECT_FALSE(QFile::exists(root + "/usr/bin/TEMP"));
+
+    // The user's folder has no templates of its own: the installed ones print.
+    const QString pdf = home.path() + "/report.pdf";
+    r = run("talver-cli", {"print", report, "-o", pdf});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_FALSE(QFile::exists(userFolder() + "Portrait.frf"));
 }
