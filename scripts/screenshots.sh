@@ -19,6 +19,7 @@ bash scripts/build.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 report=$(./build/tools/talver-demo "$work/home")
+cp build/Portrait.frf build/Landscap.frf "$work/home/"
 mkdir -p docs "$work/tmp"
 
 cat >"$work/session.sh" <<'SESSION'
@@ -44,9 +45,14 @@ sleep 1
 xdotool mousemove 200 160 click 1
 xdotool key F9
 sleep 3
-[ -n "$(xdotool search --onlyvisible --name 'Просмотр' 2>/dev/null)" ] && shot print-preview
+preview=$(xdotool search --onlyvisible --name '^Форма 1ДФ$' 2>/dev/null | head -n 1)
+if [ -n "$preview" ]; then
+    xdotool windowsize "$preview" 1024 700
+    xdotool windowmove "$preview" 0 0
+    shot print-preview
+fi
 kill "$program" 2>/dev/null || true
 wait "$program" 2>/dev/null || true
 SESSION
-TALVER_HOME="$work/home" TMPDIR="$work/tmp" TALVER_INSTANCE_KEY="screenshots-$$" \
+TALVER_HOME="$work/home" TMPDIR="$work/tmp" TALVER_INSTANCE="screenshots-$$" \
     xvfb-run -a -s "-screen 0 1024x700x24" bash "$work/session.sh" "$report"

@@ -76,7 +76,11 @@ public:
         const double bottom = footerHeight_ > 0 ? footerHeight_ + 2 * mm : 0;
         body_ = QRectF(0, top, width, area_.height() - top - bottom);
         if (body_.height() < area_.height() / 3.0) body_ = QRectF(0, 0, width, area_.height());
-        if (painter_) painter_->setFont(font_);
+        // In pixels of the reference resolution: a size in points would be taken at the device's
+        // own resolution and then scaled once more (the preview's image is not 300 dpi).
+        QFont rowFont(font_);
+        rowFont.setPixelSize(qRound(layout_.fontSize * kReferenceDpi / 72.0));
+        if (painter_) painter_->setFont(rowFont);
         rowHeight_ = QFontMetricsF(font_, &reference()).height() + 2 * pad_;
         prepareColumns();
 

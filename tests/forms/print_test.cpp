@@ -1,5 +1,6 @@
 // "Печать": the question, the template choice, the preview and its PDF, the window untouched.
 #include "report/printpreview.h"
+#include "report/printrender.h"
 #include "report_frame_fixture.h"
 
 #include <QKeyEvent>
@@ -164,6 +165,28 @@ TEST_F(PrintTest, PreviewDrawsOnePageAtATimeAndTurnsPages) {
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
     EXPECT_GT(dark, 1000);
+}
+
+// The rows are drawn at the size of the rest of the page at any resolution: ink grows with the
+// square of the resolution, whatever the device's own resolution is.
+TEST_F(PrintTest, RowsKeepTheirSizeAtEveryResolution) {
+    copyTemplates();
+    TfmMDIChild* w = openRows(40);
+    ASSERT_TRUE(w);
+    frame->mnFilePrintClick();
+    TfmPreview* p = preview(w);
+    ASSERT_TRUE(p);
+    auto ink = [&](double dpi) {
+        const QImage page =
+            RenderPage(p->report(), 1, dpi).convertToFormat(QImage::Format_Grayscale8);
+        long dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 160;
+        return double(dark);
+    };
+    const double ratio = ink(300) / ink(100);
+    EXPECT_GT(ratio, 5.0);
+    EXPECT_LT(ratio, 8.5); // rows drawn in points at the device's resolution came to 9.8
 }
 
 TEST_F(PrintTest, EscWhilePreparingShowsNoPreview) {
