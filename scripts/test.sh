@@ -6,7 +6,15 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh
 jobs=$(nproc)
+# ctest names a skipped test but not its reason: print the reasons from its log.
+say_skips() {
+    local log="$1/Testing/Temporary/LastTest.log"
+    [ -f "$log" ] || return 0
+    awk '/^\[ RUN      \]/ { name = $4 } /: Skipped$/ { getline why; print "skipped: " name ": " why }' \
+        "$log"
+}
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
+say_skips build
 
 # Any sanitizer report (leaks at exit included) ends the process that made it with a failure,
 # and so fails its test. The build runs the test programs to list their tests: the options hold
@@ -17,5 +25,6 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVER_SAN
     -DTALVER_BENCH=OFF -DTALVER_PACKAGE_TESTS=OFF >/dev/null
 cmake --build build-asan
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j "$jobs"
+say_skips build-asan
 
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
