@@ -90,9 +90,9 @@ TEST_F(CrashRecoveryTest, EditPostedBeforeAKillIsOfferedAtTheNextStart) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TALVER_HOME"), home->path());
     env.insert(QStringLiteral("TMPDIR"), tmp.path());
-    // The single-instance key names the user: this copy never meets the user's own program.
-    env.insert(QStringLiteral("USER"),
-               QStringLiteral("talver-test-%1").arg(QCoreApplication::applicationPid()));
+    // A single-instance key of its own: this copy never meets the user's program or another test's.
+    env.insert(QStringLiteral("TALVER_INSTANCE"),
+               QStringLiteral("crash-test-%1").arg(QCoreApplication::applicationPid()));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"),
                QStringLiteral("vnc:size=800x600:port=%1").arg(port));
     QProcess program;

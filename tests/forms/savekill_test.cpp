@@ -31,7 +31,11 @@ Ending runKilled(const QString& program, const QStringList& args, const TempHome
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TALVER_HOME"), home.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp"))); // its own socket
+    env.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
+    // A single-instance key of its own: this copy never meets the user's program or another test's.
+    env.insert(QStringLiteral("TALVER_INSTANCE"), QStringLiteral("savekill-%1-%2")
+                                                      .arg(QCoreApplication::applicationPid())
+                                                      .arg(QLatin1String(point)));
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TALVER_SAVEKILL_PATH));
     env.insert(QStringLiteral("TALVER_KILL_FOLDER"), folder);
     env.insert(QStringLiteral("TALVER_KILL_AT"), QLatin1String(point));
