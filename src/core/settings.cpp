@@ -105,17 +105,24 @@ bool readBool(const QString& file, const QString& section, const QString& key, b
     return fallback;
 }
 
-QString readString(const QString& file, const QString& section, const QString& key,
+QString readString(const QSettings& ini, const QString& section, const QString& key,
                    const QString& fallback) {
-    const QSettings ini(file, SettingsFormat());
     return ini.value(keyPath(section, key), fallback).toString();
 }
 
-int readInt(const QString& file, const QString& section, const QString& key, int fallback) {
-    const QSettings ini(file, SettingsFormat());
+int readInt(const QSettings& ini, const QString& section, const QString& key, int fallback) {
     bool ok = false;
     const int n = ini.value(keyPath(section, key)).toString().trimmed().toInt(&ok);
     return ok ? n : fallback;
+}
+
+QString readString(const QString& file, const QString& section, const QString& key,
+                   const QString& fallback) {
+    return readString(QSettings(file, SettingsFormat()), section, key, fallback);
+}
+
+int readInt(const QString& file, const QString& section, const QString& key, int fallback) {
+    return readInt(QSettings(file, SettingsFormat()), section, key, fallback);
 }
 
 void writeValue(const QString& file, const QString& section, const QString& key,

@@ -18,6 +18,10 @@ bool readBool(const QString& file, const QString& section, const QString& key, b
 QString readString(const QString& file, const QString& section, const QString& key,
                    const QString& fallback = {});
 int readInt(const QString& file, const QString& section, const QString& key, int fallback);
+// The same from a settings file already open, for reading many keys at once.
+QString readString(const QSettings& ini, const QString& section, const QString& key,
+                   const QString& fallback = QString());
+int readInt(const QSettings& ini, const QString& section, const QString& key, int fallback);
 void writeValue(const QString& file, const QString& section, const QString& key,
                 const QVariant& value);
 void writeBool(const QString& file, const QString& section, const QString& key, bool value);

@@ -2,6 +2,8 @@
 
 #include "core/settings.h"
 
+#include <QSettings>
+
 #include <algorithm>
 
 namespace talver {
@@ -98,8 +100,9 @@ ColumnLayout ReadColumnLayout(const QString& settingsFile, bool* oldLayout) {
     const ColumnLayout& standard = StandardColumnLayout();
     if (oldLayout) *oldLayout = false;
     if (settingsFile.isEmpty()) return standard;
+    const QSettings ini(settingsFile, SettingsFormat()); // read once, not once a key
     for (int n = 0; n < standard.size(); ++n)
-        if (readString(settingsFile, section(n), kFieldName)
+        if (readString(ini, section(n), kFieldName)
                 .trimmed()
                 .compare(QLatin1String("S_TAX"), Qt::CaseInsensitive) == 0) {
             if (oldLayout) *oldLayout = true;
@@ -109,10 +112,10 @@ ColumnLayout ReadColumnLayout(const QString& settingsFile, bool* oldLayout) {
     for (int n = 0; n < standard.size(); ++n) {
         ColumnInfo& c = layout[n];
         const QString s = section(n);
-        c.FieldName = readString(settingsFile, s, kFieldName, standard[n].FieldName);
-        c.Title = readString(settingsFile, s, kTitle, standard[n].Title);
-        c.Width = readInt(settingsFile, s, kWidth, standard[n].Width);
-        c.Index = readInt(settingsFile, s, kIndex, standard[n].Index);
+        c.FieldName = readString(ini, s, kFieldName, standard[n].FieldName);
+        c.Title = readString(ini, s, kTitle, standard[n].Title);
+        c.Width = readInt(ini, s, kWidth, standard[n].Width);
+        c.Index = readInt(ini, s, kIndex, standard[n].Index);
     }
     mend(layout);
     return layout;
@@ -120,12 +123,15 @@ ColumnLayout ReadColumnLayout(const QString& settingsFile, bool* oldLayout) {
 
 void WriteColumnLayout(const QString& settingsFile, const ColumnLayout& layout) {
     if (settingsFile.isEmpty()) return;
+    // One rewrite of the file for the whole layout.
+    QSettings ini(settingsFile, SettingsFormat());
     for (int n = 0; n < layout.size(); ++n) {
-        const QString s = section(n);
-        writeValue(settingsFile, s, kFieldName, layout[n].FieldName);
-        writeValue(settingsFile, s, kTitle, layout[n].Title);
-        writeValue(settingsFile, s, kWidth, layout[n].Width);
-        writeValue(settingsFile, s, kIndex, layout[n].Index);
+        ini.beginGroup(section(n));
+        ini.setValue(kFieldName, layout[n].FieldName);
+        ini.setValue(kTitle, layout[n].Title);
+        ini.setValue(kWidth, layout[n].Width);
+        ini.setValue(kIndex, layout[n].Index);
+        ini.endGroup();
     }
 }
 
