@@ -54,11 +54,7 @@ TfmCol::TfmCol(ColumnSetup& setup, QWidget* parent)
     btnDown = new QPushButton(this);
     btnDown->setObjectName(QStringLiteral("btnDown"));
     btnDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    btnOk = new QPushButton(QStringLiteral("&OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("О&тмена"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    QHBoxLayout* buttons = okCancelRow(this, btnOk, btnCancel);
     connect(btnAdd, &QPushButton::clicked, this, &TfmCol::btnAddClick);
     connect(btnRemove, &QPushButton::clicked, this, &TfmCol::btnRemoveClick);
     connect(btnUp, &QPushButton::clicked, this, &TfmCol::btnUpClick);
@@ -81,10 +77,6 @@ TfmCol::TfmCol(ColumnSetup& setup, QWidget* parent)
     lists->addWidget(lbAvailable, 1, 0);
     lists->addLayout(middle, 1, 1);
     lists->addWidget(lbShown, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists);
     layout->addLayout(buttons);

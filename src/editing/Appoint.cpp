@@ -1,6 +1,7 @@
 #include "editing/Appoint.h"
 
 #include "core/interaction.h"
+#include "document/dialogplace.h"
 #include "document/fieldentry.h"
 #include "reference/reftables.h"
 #include "reference/requisites.h"
@@ -126,17 +127,9 @@ TfmApnt::TfmApnt(const Requisites& requisites, ReferenceTables& references, Inte
     addRow(cbType, cbTyp);
     grid->setColumnStretch(2, 1);
 
-    btnOk = new QPushButton(QStringLiteral("&OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("О&тмена"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    QHBoxLayout* buttons = okCancelRow(this, btnOk, btnCancel);
     connect(btnOk, &QPushButton::clicked, this, &TfmApnt::sbOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

@@ -1,5 +1,6 @@
 #include "editing/spis.h"
 
+#include "document/dialogplace.h"
 #include "reference/refgrid.h"
 #include "reference/refmodel.h"
 #include "reference/reftables.h"
@@ -21,11 +22,7 @@ TfmSpis::TfmSpis(ReferenceTables& references, Interaction& ui, QWidget* parent)
     model->setReadOnly(true);
     grdSpr = new TRefGrid(model, TRefGrid::Marking::Picker, nullptr, this);
     grdSpr->setObjectName(QStringLiteral("grdSpr"));
-    btnOk = new QPushButton(QStringLiteral("&OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("О&тмена"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    QHBoxLayout* buttons = okCancelRow(this, btnOk, btnCancel);
     btnEdit = new QPushButton(QStringLiteral("Редактировать"), this);
     btnEdit->setObjectName(QStringLiteral("btnEdit"));
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
@@ -39,11 +36,7 @@ TfmSpis::TfmSpis(ReferenceTables& references, Interaction& ui, QWidget* parent)
         model->reload();
     });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnEdit);
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
+    buttons->insertWidget(0, btnEdit);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grdSpr, 1);
     layout->addLayout(buttons);

@@ -2,6 +2,7 @@
 
 #include "core/interaction.h"
 #include "core/settings.h"
+#include "document/dialogplace.h"
 #include "reference/options.h"
 #include "reference/refgrid.h"
 #include "reference/refmodel.h"
@@ -227,19 +228,11 @@ void TfmParam::createControls() {
                 [this](const QPoint& at) { pmInsDel->popup(at); });
     pcMain->tabBar()->installEventFilter(this);
 
-    btnOk = new QPushButton(QStringLiteral("&OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("О&тмена"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    QHBoxLayout* buttons = okCancelRow(this, btnOk, btnCancel);
     connect(btnOk, &QPushButton::clicked, this, &TfmParam::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(pcMain, &QTabWidget::currentChanged, btnOk, [this] { btnOk->setFocus(); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pcMain, 1);
     layout->addLayout(buttons);
