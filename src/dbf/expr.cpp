@@ -1544,8 +1544,9 @@ private:
         bool fixedFormat =
             fn->op == Op::Str && std::all_of(args.begin() + 1, args.end(),
                                              [](const NodePtr& a) { return a->op == Op::NumLit; });
-        int width = count > 1 ? static_cast<int>(args[1]->number) : 10;
-        int decimals = count > 2 ? static_cast<int>(args[2]->number) : 0;
+        // Literal widths are bounded as the evaluation bounds them: any double may stand there.
+        int width = count > 1 ? static_cast<int>(toCount(args[1]->number)) : 10;
+        int decimals = count > 2 ? static_cast<int>(toCount(args[2]->number)) : 0;
         NodePtr node = make(fn->op, result, id.pos, std::move(args));
         if (fixedFormat) {
             node->flag = true;

@@ -303,6 +303,8 @@ const std::vector<Case>& workingCases() {
         {"S_NAR = 250.5", {{"S_NAR", "250.50"}}, ".T."},
         {"S_NAR + S_DOX = 0.3", {{"S_NAR", "0.10"}, {"S_DOX", "0.20"}}, ".F."}, // doubles
         {"STR(S_NAR + S_DOX, 5, 2) = \" 0.30\"", {{"S_NAR", "0.10"}, {"S_DOX", "0.20"}}, ".T."},
+        // Counts far outside an int are bounded, in literals as in values.
+        {"LEN(SUBSTR(FULLNAME, 2, 56666666666))", {{"FULLNAME", "Марк"}}, "29"},
     };
     return cases;
 }
