@@ -76,7 +76,7 @@ public:
         const double bottom = footerHeight_ > 0 ? footerHeight_ + 2 * mm : 0;
         body_ = QRectF(0, top, width, area_.height() - top - bottom);
         if (body_.height() < area_.height() / 3.0) body_ = QRectF(0, 0, width, area_.height());
-        if (painter_) painter_->setFont(font_);
+        if (painter_) painter_->setFont(deviceFont());
         rowHeight_ = QFontMetricsF(font_, &reference()).height() + 2 * pad_;
         prepareColumns();
 
@@ -102,6 +102,14 @@ public:
     void setArea(const QRectF& area) { area_ = area; }
 
 private:
+    // The painter resolves a point size at its device's resolution and then scales from the
+    // reference one: the size it is given must come out right after the scale.
+    QFont deviceFont() const {
+        QFont font(font_);
+        font.setPointSizeF(layout_.fontSize * kReferenceDpi / painter_->device()->logicalDpiY());
+        return font;
+    }
+
     bool visible() const { return painter_ && (only_ == 0 || pageNumber_ == only_); }
     bool done() const { return only_ > 0 && pageNumber_ > only_; }
 

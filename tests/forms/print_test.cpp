@@ -1,10 +1,13 @@
 // "Печать": the question, the template choice, the preview and its PDF, the window untouched.
 #include "report/printpreview.h"
+#include "report/printrender.h"
 #include "report_frame_fixture.h"
 
 #include <QKeyEvent>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace talver;
@@ -186,4 +189,37 @@ TEST_F(PrintTest, EscWhilePreparingShowsNoPreview) {
     EXPECT_FALSE(frame->Busy());
     EXPECT_EQ(w->tblData.recNo(), 7u);
     EXPECT_TRUE(user.messages.isEmpty());
+}
+
+// The data rows are as large on a printer of any resolution as in the PDF file: the words
+// of a row take the same room on the sheet.
+TEST_F(PrintTest, DataRowsKeepTheirSizeAtEveryResolution) {
+    copyTemplates();
+    TfmMDIChild* w = openRows(3);
+    ASSERT_TRUE(w);
+    frame->mnFilePrintClick();
+    TfmPreview* p = preview(w);
+    ASSERT_TRUE(p);
+    // The width in points of the first word "2020202020" on the sheet.
+    auto wordWidth = [&](int dpi) {
+        const QString pdf = home->filePath(QStringLiteral("at%1.pdf").arg(dpi));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(dpi);
+            EXPECT_GT(RenderReport(p->report(), writer), 0);
+        }
+        QProcess text;
+        text.start("pdftotext", {"-bbox", pdf, "-"});
+        text.waitForFinished(60000);
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        const QRegularExpression word(
+            R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">2020202020</word>)re");
+        const QRegularExpressionMatch m = word.match(out);
+        EXPECT_TRUE(m.hasMatch()) << out.toStdString();
+        return m.captured(2).toDouble() - m.captured(1).toDouble();
+    };
+    const double pdf = wordWidth(300), printer = wordWidth(1200), screen = wordWidth(96);
+    EXPECT_GT(pdf, 10.0);
+    EXPECT_NEAR(printer, pdf, pdf * 0.05);
+    EXPECT_NEAR(screen, pdf, pdf * 0.05);
 }
