@@ -283,6 +283,28 @@ TEST_F(FindingTest, OldLayoutSettingsResetEveryWindowWhenOneOpens) {
     EXPECT_EQ(bytesOf(ini()), before);
 }
 
+// The dialog shown and active as the user has it: its OK applies the layout to the windows,
+// though the dialog loses activation while it closes.
+TEST_F(FindingTest, ColumnDialogsOkAppliesWhenTheDialogWasActive) {
+    makeFrame();
+    TfmMDIChild* w = openThree();
+    ASSERT_TRUE(w);
+    frame->show();
+    frame->fmCol()->runner = [](TfmCol& d) {
+        d.show();
+        d.activateWindow();
+        settle();
+        ASSERT_TRUE(d.isActiveWindow());
+        pick(d.lbShown, 0);
+        d.btnRemove->click();
+        d.btnOk->click();
+        settle();
+    };
+    ASSERT_TRUE(frame->runMenuCommand(QStringLiteral("mnViewGridCol")));
+    EXPECT_FALSE(headerTitles(w).contains(QStringLiteral("№")));
+    EXPECT_EQ(headerTitles(w).size(), 16);
+}
+
 TEST_F(FindingTest, CornerButtonAndPopupOpenTheColumnDialog) {
     makeFrame();
     TfmMDIChild* w = openThree();
