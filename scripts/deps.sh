@@ -9,6 +9,8 @@ PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev clang libclang-rt-14-dev)
 # The printed form's font, and pdftotext for the tests that read printed PDF files back.
 PACKAGES+=(fonts-dejavu-core poppler-utils)
+# Qt's own dialogs (files, printer) in Russian.
+PACKAGES+=(qt6-translations-l10n)
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,6 +4,10 @@
 
 #include "core/errors.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include <cstdio>
 #include <new>
 
@@ -49,4 +53,15 @@ void TApplication::ShowError(std::exception_ptr error) {
         // Nothing more can be shown; the program goes on.
     }
     showing_ = false;
+}
+
+QTranslator* InstallQtTranslations(QCoreApplication& app) {
+    auto* texts = new QTranslator(&app);
+    if (!texts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete texts;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(texts);
+    return texts;
 }

@@ -8,6 +8,8 @@
 
 #include <exception>
 
+class QTranslator;
+
 class TApplication : public QApplication {
     Q_OBJECT
 public:
@@ -33,3 +35,7 @@ private:
     talver::Interaction* interaction_ = nullptr;
     bool showing_ = false;
 };
+
+// Qt's own dialogs (files, printer) in Russian like the rest of the program, from the Qt
+// translations installed on the system; null when there are none.
+QTranslator* InstallQtTranslations(QCoreApplication& app);

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("talver"));
     // No display name: Qt would append it to the caption of every box and dialog.
     talver::SetApplicationTitle(QStringLiteral("Тальвер"));
+    InstallQtTranslations(app);
     QApplication::setStyle(new HintPauseStyle);
     // The desktop entry's name lets the desktop group the window with its launcher.
     QGuiApplication::setDesktopFileName(QStringLiteral("talver"));

@@ -121,7 +121,7 @@ int layout(const QString& file, FILE* out, FILE* err) {
 
 int run(const QStringList& args, FILE* out, FILE* err) {
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
-        print(args.isEmpty() ? err : out, QString::fromLatin1(kUsage));
+        print(args.isEmpty() ? err : out, QString::fromUtf8(kUsage));
         return args.isEmpty() ? 2 : 0;
     }
     const QString command = args[0];
@@ -152,7 +152,7 @@ int run(const QStringList& args, FILE* out, FILE* err) {
                                                   : layout(args[1], out, err);
     }
     print(err, QStringLiteral("talver-cli: unknown command or wrong arguments\n\n") +
-                   QString::fromLatin1(kUsage));
+                   QString::fromUtf8(kUsage));
     return 2;
 }
 

@@ -147,7 +147,6 @@ void TfmMDIChild::createControls() {
     // The groups are at least as wide as designed and as wide as their texts need; the totals
     // take what is left.
     auto* group1 = new QWidget(pnlBtn);
-    group1->setMinimumWidth(226);
     group1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* g1 = new QHBoxLayout(group1);
     g1->setContentsMargins(0, 0, 0, 0);
@@ -177,6 +176,8 @@ void TfmMDIChild::createControls() {
     g1->addWidget(cbMan);
     g1->addWidget(sbFilter);
     g1->addWidget(cbSort, 1);
+    // A minimum width overrides the size the texts need in the layout: give the larger.
+    group1->setMinimumWidth(std::max(226, group1->sizeHint().width()));
     bottom->addWidget(group1);
 
     auto splitter = [this] {
@@ -187,7 +188,6 @@ void TfmMDIChild::createControls() {
     };
     bottom->addWidget(splitter());
     auto* group2 = new QWidget(pnlBtn);
-    group2->setMinimumWidth(78);
     group2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* g2 = new QHBoxLayout(group2);
     g2->setContentsMargins(0, 0, 0, 0);
@@ -195,6 +195,7 @@ void TfmMDIChild::createControls() {
     stSel = new QLabel(QStringLiteral("0"), group2);
     stSel->setObjectName(QStringLiteral("stSel"));
     g2->addWidget(stSel, 1);
+    group2->setMinimumWidth(std::max(78, group2->sizeHint().width()));
     bottom->addWidget(group2);
 
     bottom->addWidget(splitter());
@@ -544,12 +545,23 @@ void TfmMDIChild::UpdateCounters(int markedCount) {
         counterLabelText(counterAmountText(MarkedTotals[0]), counterAmountText(MarkedTotals[1])));
     stTax->setText(
         counterLabelText(counterAmountText(MarkedTotals[2]), counterAmountText(MarkedTotals[3])));
+    widenToFitPanel();
     frame_.UpdateMenuItems();
     miDelete->setEnabled(frame_.menuItemEnabled(QStringLiteral("mnEditDel")));
     miCopyTo->menuAction()->setEnabled(markedCount > 0);
     miMoveTo->menuAction()->setEnabled(markedCount > 0);
     miExport->setEnabled(frame_.menuItemEnabled(QStringLiteral("mnExport")));
     miMark->menuAction()->setEnabled(frame_.menuItemEnabled(QStringLiteral("mnViewSelect")));
+}
+
+void TfmMDIChild::widenToFitPanel() {
+    // A squeezed panel would cut the totals to other numbers. The totals' group passes its new
+    // size on to the panel's layout now, not when its layout request comes round.
+    stIncome->parentWidget()->updateGeometry();
+    const int missing = pnlBtn->minimumSizeHint().width() - pnlBtn->width();
+    if (missing <= 0 || !isVisible()) return;
+    QWidget* window = parentWidget() ? parentWidget() : this;
+    window->resize(window->width() + missing, window->height());
 }
 
 void TfmMDIChild::pmGrdPopup() {

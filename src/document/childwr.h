@@ -203,6 +203,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A window too narrow for the bottom panel's texts grows to fit them.
+    void widenToFitPanel();
     friend class TDataGrid;
     void createControls();
     void createPopup();

@@ -180,6 +180,14 @@ void TfmCol::showEvent(QShowEvent* event) {
 
 void TfmCol::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    // Losing activation closes the dialog as cancelled.
-    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()) reject();
+    // Losing activation closes the dialog as cancelled; not the activation it loses while it
+    // closes, which would turn an OK into a cancel.
+    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() && !closing_)
+        reject();
+}
+
+void TfmCol::done(int result) {
+    closing_ = true;
+    QDialog::done(result);
+    closing_ = false;
 }

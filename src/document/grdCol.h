@@ -32,6 +32,8 @@ public:
     void btnDownClick();
     void btnOkClick();
 
+    void done(int result) override;
+
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -42,4 +44,5 @@ private:
 
     talver::ColumnSetup& setup_;
     bool updating_ = false;
+    bool closing_ = false;
 };

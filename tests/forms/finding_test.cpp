@@ -283,6 +283,28 @@ TEST_F(FindingTest, OldLayoutSettingsResetEveryWindowWhenOneOpens) {
     EXPECT_EQ(bytesOf(ini()), before);
 }
 
+// The dialog shown and active as the user has it: its OK applies the layout to the windows,
+// though the dialog loses activation while it closes.
+TEST_F(FindingTest, ColumnDialogsOkAppliesWhenTheDialogWasActive) {
+    makeFrame();
+    TfmMDIChild* w = openThree();
+    ASSERT_TRUE(w);
+    frame->show();
+    frame->fmCol()->runner = [](TfmCol& d) {
+        d.show();
+        d.activateWindow();
+        settle();
+        ASSERT_TRUE(d.isActiveWindow());
+        pick(d.lbShown, 0);
+        d.btnRemove->click();
+        d.btnOk->click();
+        settle();
+    };
+    ASSERT_TRUE(frame->runMenuCommand(QStringLiteral("mnViewGridCol")));
+    EXPECT_FALSE(headerTitles(w).contains(QStringLiteral("№")));
+    EXPECT_EQ(headerTitles(w).size(), 16);
+}
+
 TEST_F(FindingTest, CornerButtonAndPopupOpenTheColumnDialog) {
     makeFrame();
     TfmMDIChild* w = openThree();
@@ -375,6 +397,29 @@ TEST_F(FindingTest, FindingCommandsFollowTheOpenWindows) {
 
 // ---------------------------------------------------------------- bottom panel
 
+// Every text control of the bottom panel is as wide as its text and none overlaps another.
+void expectPanelShowsEveryText(TfmMDIChild* w, const std::string& when) {
+    const QList<QWidget*> controls = w->pnlBtn->findChildren<QWidget*>();
+    QList<QRect> placed;
+    for (QWidget* c : controls) {
+        if (!c->isVisible() || c->parentWidget() == w->sbFilter) continue;
+        const bool text = qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) ||
+                          qobject_cast<QComboBox*>(c);
+        if (!text) continue;
+        EXPECT_GE(c->width(), c->minimumSizeHint().width())
+            << c->objectName().toStdString() << " " << when;
+        EXPECT_LE(c->mapTo(w->pnlBtn, QPoint(c->width(), 0)).x(), w->pnlBtn->width())
+            << c->objectName().toStdString() << " " << when;
+        placed << QRect(c->mapTo(w->pnlBtn, QPoint(0, 0)), c->size());
+    }
+    for (int i = 0; i < placed.size(); ++i)
+        for (int j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(placed[i].intersects(placed[j])) << i << " and " << j << " " << when;
+    // The sort selector shows its longest item whole.
+    const QFontMetrics fm = w->cbSort->fontMetrics();
+    EXPECT_GE(w->cbSort->width(), fm.horizontalAdvance(w->cbSort->itemText(0))) << when;
+}
+
 TEST_F(FindingTest, BottomPanelShowsEveryTextAtTheDefaultSizeAndWhenResized) {
     makeFrame();
     TfmMDIChild* w = openThree();
@@ -385,25 +430,23 @@ TEST_F(FindingTest, BottomPanelShowsEveryTextAtTheDefaultSizeAndWhenResized) {
         sub->resize(sub->size() + QSize(width - w->width(), 0));
         settle();
         ASSERT_EQ(w->width(), width);
-        const QList<QWidget*> controls = w->pnlBtn->findChildren<QWidget*>();
-        QList<QRect> placed;
-        for (QWidget* c : controls) {
-            if (!c->isVisible() || c->parentWidget() == w->sbFilter) continue;
-            const bool text = qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) ||
-                              qobject_cast<QComboBox*>(c);
-            if (!text) continue;
-            EXPECT_GE(c->width(), c->minimumSizeHint().width())
-                << c->objectName().toStdString() << " at " << width;
-            placed << QRect(c->mapTo(w->pnlBtn, QPoint(0, 0)), c->size());
-        }
-        for (int i = 0; i < placed.size(); ++i)
-            for (int j = i + 1; j < placed.size(); ++j)
-                EXPECT_FALSE(placed[i].intersects(placed[j]))
-                    << i << " and " << j << " at " << width;
+        expectPanelShowsEveryText(w, "at " + std::to_string(width));
     }
-    // The sort selector shows its longest item whole.
-    const QFontMetrics fm = w->cbSort->fontMetrics();
-    EXPECT_GE(w->cbSort->width(), fm.horizontalAdvance(w->cbSort->itemText(0)));
+}
+
+// Large marked totals are shown whole, not cut to a different number.
+TEST_F(FindingTest, BottomPanelShowsLargeMarkedTotalsWhole) {
+    const QString path = data(QStringLiteral("DA0102.1"));
+    writeReport(path, {{1, "1010101010", 1234567.89, 9876543.21}, {2, "2020202020", 7654321.5, 2}});
+    makeFrame();
+    TfmMDIChild* w = openReport(path);
+    ASSERT_TRUE(w);
+    settle();
+    w->MarkAll(false);
+    settle();
+    ASSERT_TRUE(w->stIncome->text().contains(QStringLiteral("8 888 889,39")))
+        << w->stIncome->text().toStdString();
+    expectPanelShowsEveryText(w, "with the totals marked");
 }
 
 } // namespace

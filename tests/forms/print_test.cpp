@@ -4,8 +4,10 @@
 #include "report_frame_fixture.h"
 
 #include <QKeyEvent>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace talver;
@@ -167,28 +169,6 @@ TEST_F(PrintTest, PreviewDrawsOnePageAtATimeAndTurnsPages) {
     EXPECT_GT(dark, 1000);
 }
 
-// The rows are drawn at the size of the rest of the page at any resolution: ink grows with the
-// square of the resolution, whatever the device's own resolution is.
-TEST_F(PrintTest, RowsKeepTheirSizeAtEveryResolution) {
-    copyTemplates();
-    TfmMDIChild* w = openRows(40);
-    ASSERT_TRUE(w);
-    frame->mnFilePrintClick();
-    TfmPreview* p = preview(w);
-    ASSERT_TRUE(p);
-    auto ink = [&](double dpi) {
-        const QImage page =
-            RenderPage(p->report(), 1, dpi).convertToFormat(QImage::Format_Grayscale8);
-        long dark = 0;
-        for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 160;
-        return double(dark);
-    };
-    const double ratio = ink(300) / ink(100);
-    EXPECT_GT(ratio, 5.0);
-    EXPECT_LT(ratio, 8.5); // rows drawn in points at the device's resolution came to 9.8
-}
-
 TEST_F(PrintTest, EscWhilePreparingShowsNoPreview) {
     copyTemplates();
     TfmMDIChild* w = openRows(300);
@@ -209,4 +189,37 @@ TEST_F(PrintTest, EscWhilePreparingShowsNoPreview) {
     EXPECT_FALSE(frame->Busy());
     EXPECT_EQ(w->tblData.recNo(), 7u);
     EXPECT_TRUE(user.messages.isEmpty());
+}
+
+// The data rows are as large on a printer of any resolution as in the PDF file: the words
+// of a row take the same room on the sheet.
+TEST_F(PrintTest, DataRowsKeepTheirSizeAtEveryResolution) {
+    copyTemplates();
+    TfmMDIChild* w = openRows(3);
+    ASSERT_TRUE(w);
+    frame->mnFilePrintClick();
+    TfmPreview* p = preview(w);
+    ASSERT_TRUE(p);
+    // The width in points of the first word "2020202020" on the sheet.
+    auto wordWidth = [&](int dpi) {
+        const QString pdf = home->filePath(QStringLiteral("at%1.pdf").arg(dpi));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(dpi);
+            EXPECT_GT(RenderReport(p->report(), writer), 0);
+        }
+        QProcess text;
+        text.start("pdftotext", {"-bbox", pdf, "-"});
+        text.waitForFinished(60000);
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        const QRegularExpression word(
+            R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">2020202020</word>)re");
+        const QRegularExpressionMatch m = word.match(out);
+        EXPECT_TRUE(m.hasMatch()) << out.toStdString();
+        return m.captured(2).toDouble() - m.captured(1).toDouble();
+    };
+    const double pdf = wordWidth(300), printer = wordWidth(1200), screen = wordWidth(96);
+    EXPECT_GT(pdf, 10.0);
+    EXPECT_NEAR(printer, pdf, pdf * 0.05);
+    EXPECT_NEAR(screen, pdf, pdf * 0.05);
 }

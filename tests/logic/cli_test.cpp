@@ -84,6 +84,11 @@ TEST(Cli, BadInputExitsWithTwoAndAMessage) {
     EXPECT_EQ(runCli({"--help"}).status, 0);
 }
 
+TEST(Cli, HelpNamesTheCheckInCyrillic) {
+    const CliOutput o = runCli({"--help"});
+    EXPECT_TRUE(o.out.contains(QStringLiteral("\"Проверка\""))) << o.out.toStdString();
+}
+
 TEST(Cli, RealProcess) {
     QTemporaryDir dir;
     QProcess p;
