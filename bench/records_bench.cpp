@@ -77,15 +77,15 @@ QList<std::uint32_t> allRecords(std::uint32_t count) {
 void BM_MarkAllWithTotals(benchmark::State& state) {
     dbf::Table t;
     working().copyTo(t, "mark.tmp");
+    // The window's rows in the fio order, as the grid shows them.
+    t.setOrder(t.tagOrder("FIO"));
+    std::vector<std::uint32_t> rows;
+    for (t.goTop(); !t.eof(); t.skip()) rows.push_back(t.recNo());
     for (auto _ : state) {
         RecordMarks marks;
         MarkedAmounts totals{};
-        for (std::uint32_t r = 1; r <= t.recordCount(); ++r) {
-            t.go(r);
-            addRecordAmounts(totals, t, 1);
-            marks.add(r);
-        }
-        benchmark::DoNotOptimize(totals);
+        markRecords(marks, totals, t, rows, false);
+        benchmark::DoNotOptimize(sumOfRecords(t, marks.list()));
     }
 }
 BENCHMARK(BM_MarkAllWithTotals)->Unit(benchmark::kMillisecond);

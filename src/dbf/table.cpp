@@ -539,7 +539,39 @@ bool plainDecimal(std::string_view s, bool& negative) {
     return digit;
 }
 
+// Up to 15 digits read as an integer and divided once by an exact power of ten: one correctly
+// rounded operation on exact values, so the same double as from_chars, without its cost.
+std::optional<double> shortDecimal(std::string_view s) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0, n = s.size();
+    while (i < n && isBlankByte(s[i])) ++i;
+    while (n > i && isBlankByte(s[n - 1])) --n;
+    if (i == n) return std::nullopt;
+    bool negative = false;
+    if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15) return std::nullopt;
+            mantissa = mantissa * 10 + std::uint64_t(c - '0');
+            fraction += point;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    const double v = double(mantissa) / kPowers[fraction];
+    return negative ? -v : v;
+}
+
 double numberOf(std::string_view text) {
+    if (const std::optional<double> v = shortDecimal(text)) return *v;
     bool negative = false;
     if (!plainDecimal(text, negative)) return 0;
     std::size_t i = 0, n = text.size();
@@ -1393,6 +1425,11 @@ void Table::setFastMode(bool on) {
 }
 bool Table::fastMode() const {
     return d->fast;
+}
+void Table::reserve(std::uint32_t records) {
+    d->requireOpen();
+    // One byte more for the end marker flush() puts after the records.
+    d->data.reserve(std::size_t(records) * d->recLen() + 1);
 }
 
 bool Table::isOpen() const {

@@ -96,6 +96,9 @@ public:
     // typed by the user is at stake.
     void setFastMode(bool on);
     bool fastMode() const;
+    // Room in memory for `records` records in all, for a bulk copy of a known size: the records
+    // then take no more memory than they need, and are not moved as they come.
+    void reserve(std::uint32_t records);
 
     // Field metadata.
     int fieldCount() const;

@@ -4,16 +4,29 @@
 #include "core/errors.h"
 #include "core/progress.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace talver {
 
 namespace {
 const char* const kAmountFields[4] = {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP"};
+
+bool isSpecialNp(std::string_view np) {
+    const std::size_t first = np.find_first_not_of(std::string_view(" \0", 2));
+    return first != std::string_view::npos && np.substr(first).starts_with("9999");
 }
+} // namespace
 
 void RecordMarks::add(std::uint32_t record) {
     if (set_.contains(record)) return;
     list_.append(record);
     set_.insert(record);
+}
+
+void RecordMarks::reserve(qsizetype count) {
+    list_.reserve(count);
+    set_.reserve(count);
 }
 
 void RecordMarks::remove(std::uint32_t record) {
@@ -40,20 +53,63 @@ void addRecordAmounts(MarkedAmounts& totals, const dbf::Table& table, int sign) 
         totals[i] += sign * static_cast<long double>(table.getDouble(kAmountFields[i]));
 }
 
+namespace {
+
+// Visits the given records in the natural order, where going to a record number is direct (in
+// an index order it is a search), then puts the order and the cursor back.
+template <typename Records, typename Visit>
+void visitRecords(dbf::Table& table, const Records& records, Visit visit) {
+    const std::uint32_t saved = table.recNo();
+    const int order = table.setOrder(0);
+    std::array<int, 4> fields{};
+    for (std::size_t i = 0; i < 4; ++i) fields[i] = table.fieldIndex(kAmountFields[i]);
+    if (std::find(fields.begin(), fields.end(), -1) != fields.end())
+        table.getDouble(kAmountFields[0]); // the missing field throws as the look-up by name does
+    try {
+        for (std::uint32_t r : records) {
+            if (r == 0 || r > table.recordCount()) continue;
+            table.go(r);
+            visit(r, fields);
+        }
+    } catch (...) {
+        table.setOrder(order);
+        table.go(saved);
+        throw;
+    }
+    table.setOrder(order);
+    table.go(saved);
+}
+
+void addAmounts(MarkedAmounts& totals, const dbf::Table& table, const std::array<int, 4>& fields) {
+    for (std::size_t i = 0; i < 4; ++i)
+        totals[i] += static_cast<long double>(table.getDouble(fields[i]));
+}
+
+} // namespace
+
 MarkedAmounts sumOfRecords(dbf::Table& table, const QList<std::uint32_t>& records) {
     MarkedAmounts totals{};
-    const std::uint32_t saved = table.recNo();
-    for (std::uint32_t r : records) {
-        if (r == 0 || r > table.recordCount()) continue;
-        table.go(r);
-        addRecordAmounts(totals, table, 1);
-    }
-    table.go(saved);
+    visitRecords(table, records, [&](std::uint32_t, const std::array<int, 4>& fields) {
+        addAmounts(totals, table, fields);
+    });
     return totals;
 }
 
+void markRecords(RecordMarks& marks, MarkedAmounts& totals, dbf::Table& table,
+                 const std::vector<std::uint32_t>& rows, bool excludeSpecial) {
+    marks.reserve(marks.count() + qsizetype(rows.size()));
+    const int np = table.fieldIndex("NP");
+    visitRecords(table, rows, [&](std::uint32_t r, const std::array<int, 4>& fields) {
+        if (marks.contains(r)) return;
+        if (excludeSpecial && (np < 0 ? isSpecialRecord(table) : isSpecialNp(table.rawField(np))))
+            return;
+        addAmounts(totals, table, fields);
+        marks.add(r);
+    });
+}
+
 bool isSpecialRecord(const dbf::Table& table) {
-    return table.getTrimmed("NP").starts_with("9999");
+    return isSpecialNp(table.getTrimmed("NP"));
 }
 
 bool failsMarkTest(int kind, const dbf::Table& record, dbf::Table& incomeKinds,

@@ -24,6 +24,7 @@ public:
     int count() const { return int(list_.size()); }
     bool isEmpty() const { return list_.isEmpty(); }
     void add(std::uint32_t record);
+    void reserve(qsizetype count);
     void remove(std::uint32_t record);
     void clear();
     // Forgets the records past `recordCount` (a table restored from a snapshot is shorter).
@@ -38,6 +39,10 @@ private:
 void addRecordAmounts(MarkedAmounts& totals, const dbf::Table& table, int sign);
 // The totals of the given records; records past the end are skipped, the cursor is kept.
 MarkedAmounts sumOfRecords(dbf::Table& table, const QList<std::uint32_t>& records);
+// Marks `rows` in their order (without the special records when `excludeSpecial`), adding their
+// amounts to `totals`; the cursor is kept. Reads each record once in the natural order.
+void markRecords(RecordMarks& marks, MarkedAmounts& totals, dbf::Table& table,
+                 const std::vector<std::uint32_t>& rows, bool excludeSpecial);
 // The director, the chief accountant and the totals record (NP 9999x).
 bool isSpecialRecord(const dbf::Table& table);
 

@@ -155,6 +155,7 @@ bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int 
     };
     // The records go in as one block write: the working copy is new, nothing typed is at stake.
     working.setFastMode(true);
+    working.reserve(working.recordCount() + source.recordCount());
     auto copyAll = [&] {
         std::string record(size_t(working.recordSize()), ' ');
         for (source.goTop(); !source.eof(); source.skip()) {

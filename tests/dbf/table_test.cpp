@@ -1,6 +1,7 @@
 // The table engine against real files in a temporary folder.
 #include "dbf/table.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -308,6 +309,39 @@ TEST_F(TableTest, NumberTextsRead) {
         EXPECT_DOUBLE_EQ(t.getDouble("V"), c.value);
         EXPECT_EQ(t.getInt("V"), c.whole);
         EXPECT_DOUBLE_EQ(t.getDouble("C"), c.value); // text fields read the same way
+    }
+}
+
+TEST_F(TableTest, NumbersReadAsTheNearestDouble) {
+    // Short and long digit strings, every place of the point: exactly what strtod gives.
+    std::vector<std::string> texts = {"0.1",
+                                      "-0.00",
+                                      "5.",
+                                      ".3",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "0.000000000000001",
+                                      "99999999999.99",
+                                      "-4503599627370497",
+                                      "1.7976931348623157"};
+    std::uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 2000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        std::string digits = std::to_string(x % 100000000000000000ull).substr(0, 1 + i % 17);
+        const std::size_t point = std::size_t(i / 17) % (digits.size() + 1);
+        digits.insert(point, ".");
+        texts.push_back((i % 3 ? "" : "-") + digits);
+    }
+    std::string p = file("t.dbf");
+    Table::create(p, {{"C", 'C', 20, 0}});
+    Table t;
+    t.open(p);
+    t.append();
+    for (const std::string& text : texts) {
+        t.setString("C", text);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(t.getDouble("C"), std::strtod(text.c_str(), nullptr));
+        EXPECT_EQ(std::signbit(t.getDouble("C")), std::signbit(std::strtod(text.c_str(), nullptr)));
     }
 }
 
