@@ -7,6 +7,7 @@
 #include "reference/requisites.h"
 #include "storage/documents.h"
 #include "storage/layouts.h"
+#include "storage/saving.h"
 
 #include <benchmark/benchmark.h>
 
@@ -190,6 +191,22 @@ void BM_MemoryOfTaggedTable(benchmark::State& state) {
     state.counters["x_file"] = held / file;
 }
 BENCHMARK(BM_MemoryOfTaggedTable)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Save: the tagged working copy written as the report file, beside the target first, flushed to
+// disk and renamed over it; the report file is then open on the new one.
+void BM_SaveReport(benchmark::State& state) {
+    dbf::Table w, source;
+    TagOrders orders;
+    workingCopyWithTags(w, &orders);
+    const QString target = fixture().dir.filePath(QStringLiteral("DA261403.1"));
+    fs::copy_file(fixture().report, target.toStdString(), fs::copy_options::overwrite_existing);
+    source.open(target.toStdString());
+    for (auto _ : state) {
+        const SaveOutcome out = WriteReportFile(w, source, target, false, orders);
+        if (!out.filled) state.SkipWithError(out.error.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_SaveReport)->Unit(benchmark::kMillisecond);
 
 // The check of the whole report against the staff list, 60 income kinds and 40 benefit codes.
 void BM_Check(benchmark::State& state) {

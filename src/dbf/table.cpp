@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <numeric>
 #include <optional>
 
@@ -1290,6 +1291,11 @@ struct Table::Impl {
         dateStamped = true;
     }
 
+    // The records of a table of layout `src` appended, fields matched by name (appendFrom);
+    // `done` is called once they are built, before they are written.
+    void appendRecords(const Layout& src, std::string_view records,
+                       const std::function<void()>& done);
+
     // `what` names the operation in the genitive: "очистки", "упаковки".
     void requireExclusive(const char* what) const {
         requireOpen();
@@ -1992,7 +1998,31 @@ void Table::appendFrom(const std::string& path) {
         src = readLayout(f.get(), path, size);
         bytes = readRecords(f.get(), src, path);
     }
+    d->appendRecords(src, bytes, [&bytes] {
+        bytes.clear();
+        bytes.shrink_to_fit();
+    });
+}
 
+void Table::appendFrom(Table& source) {
+    d->requireOpen();
+    d->ensureBrowse();
+    d->flush();
+    source.d->requireOpen();
+    source.d->ensureBrowse();
+    source.d->flush();
+    const Impl& from = *source.d;
+    const std::size_t size = from.count() * from.recLen();
+    if (&source == this) { // the records as they were before the first one is added
+        const std::string bytes = from.data.substr(0, size);
+        d->appendRecords(from.lay, bytes, [] {});
+    } else {
+        d->appendRecords(from.lay, std::string_view(from.data.data(), size), [] {});
+    }
+}
+
+void Table::Impl::appendRecords(const Layout& src, std::string_view records,
+                                const std::function<void()>& done) {
     enum class How { Copy, Text, Number };
     struct Move {
         const FieldInfo* from;
@@ -2000,7 +2030,7 @@ void Table::appendFrom(const std::string& path) {
         How how;
     };
     std::vector<Move> moves;
-    for (const auto& to : d->lay.fields) {
+    for (const auto& to : lay.fields) {
         for (const auto& from : src.fields) {
             if (!sameName(from.name, to.name)) continue;
             bool bothNumeric = numericType(from.type) && numericType(to.type);
@@ -2035,17 +2065,17 @@ void Table::appendFrom(const std::string& path) {
             runs.push_back({from, to, size});
     }
 
-    const std::size_t len = d->recLen();
+    const std::size_t len = recLen();
     const std::size_t srcLen = std::size_t(src.recordLength);
-    const auto oldCount = std::uint32_t(d->count());
+    const auto oldCount = std::uint32_t(count());
     const auto newCount = std::uint32_t(oldCount + src.count);
-    const std::size_t keep = d->data.size();
+    const std::size_t keep = data.size();
     // The new records are built right behind the old ones, the marker after them for the write.
-    d->data.resize(keep + std::size_t(src.count) * len + 1, ' ');
+    data.resize(keep + std::size_t(src.count) * len + 1, ' ');
     try {
         for (std::size_t i = 0; i < src.count; ++i) {
-            const char* s = bytes.data() + i * srcLen;
-            char* t = d->data.data() + keep + i * len;
+            const char* s = records.data() + i * srcLen;
+            char* t = data.data() + keep + i * len;
             t[0] = s[0] == '*' ? '*' : ' ';
             for (const Run& r : runs) std::memcpy(t + r.to, s + r.from, r.size);
             for (const Move& m : others) {
@@ -2060,27 +2090,25 @@ void Table::appendFrom(const std::string& path) {
                 }
             }
         }
-        bytes.clear();
-        bytes.shrink_to_fit();
-        d->data.back() = kEofMarker;
-        writeAt(d->file.get(), d->data.data() + keep, d->data.size() - keep,
-                d->fileOffset(oldCount + 1), d->path);
-        std::string h = d->lay.header;
+        done();
+        data.back() = kEofMarker;
+        writeAt(file.get(), data.data() + keep, data.size() - keep, fileOffset(oldCount + 1), path);
+        std::string h = lay.header;
         stampHeader(h.data(), newCount);
-        writeAt(d->file.get(), h.data() + 1, 7, 1, d->path);
-        d->lay.header = h;
-        d->dateStamped = true;
+        writeAt(file.get(), h.data() + 1, 7, 1, path);
+        lay.header = h;
+        dateStamped = true;
     } catch (...) {
-        d->data.resize(keep);
+        data.resize(keep);
         throw;
     }
-    d->data.pop_back();
+    data.pop_back();
 
-    std::uint32_t r = d->currentRecNo();
-    d->lay.count = newCount;
-    for (auto& t : d->tags) d->extendTag(t, oldCount);
-    d->extendFilter(oldCount);
-    d->reposition(r);
+    std::uint32_t r = currentRecNo();
+    lay.count = newCount;
+    for (auto& t : tags) extendTag(t, oldCount);
+    extendFilter(oldCount);
+    reposition(r);
 }
 
 void Table::zap() {

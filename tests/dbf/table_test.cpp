@@ -1037,6 +1037,43 @@ TEST_F(TableTest, AppendFromMatchesFieldsByName) {
     EXPECT_EQ(t.recordCount(), 3u);
 }
 
+// From an open table: its records as its file holds them, whatever it shows; from itself, the
+// records it had before.
+TEST_F(TableTest, AppendFromAnOpenTableCopiesWhatItsFileHolds) {
+    std::string src = people("src.dbf", {"Bob", "Al", "Cy"});
+    std::string byPath = people("a.dbf", {}), byTable = people("b.dbf", {});
+    Table s;
+    s.open(src);
+    s.go(2);
+    s.deleteRecord();
+    s.createTag("NAME", "NAME");
+    s.setFilter("NAME = \"C\"");
+    s.setHideDeleted(true);
+    s.goTop();
+    s.edit();
+    s.setString("NAME", "Cid"); // pending: posted before the copy
+    Table a, b;
+    b.open(byTable);
+    b.appendFrom(s);
+    EXPECT_EQ(s.state(), EditState::Browse);
+    s.close();
+    a.open(byPath);
+    a.appendFrom(src);
+    for (Table* t : {&a, &b}) {
+        ASSERT_EQ(t->recordCount(), 3u);
+        t->go(2);
+        EXPECT_TRUE(t->isDeleted());
+    }
+    a.close();
+    b.close();
+    EXPECT_EQ(readFile(byTable).substr(4), readFile(byPath).substr(4)); // after the date
+    b.open(byTable);
+    b.appendFrom(b);
+    ASSERT_EQ(b.recordCount(), 6u);
+    b.go(6);
+    EXPECT_EQ(b.getTrimmed("NAME"), "Cid");
+}
+
 TEST_F(TableTest, AppendFromRefusesNumbersTooWide) {
     std::string src = file("src.dbf");
     Table::create(src, {{"NUM", 'N', 8, 0}});
