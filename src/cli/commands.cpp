@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talver::cli {
 namespace {
@@ -47,8 +48,16 @@ void print(FILE* f, const QString& text) {
 // A CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a line break.
 // Windows-1251 bytes of those characters are the ASCII ones, so the bytes decide.
 void appendCsvField(std::string& out, std::string_view bytes) {
-    if (bytes.find_first_of(",\"\n\r") == std::string_view::npos) {
-        appendDbfAsUtf8(out, bytes);
+    bool ascii = true, plain = true;
+    for (const char c : bytes) {
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        plain = plain && c != ',' && c != '"' && c != '\n' && c != '\r';
+    }
+    if (plain) {
+        if (ascii)
+            out.append(bytes); // numbers, codes and dates: most fields
+        else
+            appendDbfAsUtf8(out, bytes);
         return;
     }
     out.push_back('"');
@@ -63,9 +72,11 @@ void appendCsvField(std::string& out, std::string_view bytes) {
 }
 
 std::string_view trimmed(std::string_view bytes) {
-    const std::size_t begin = bytes.find_first_not_of(std::string_view(" \0", 2));
-    if (begin == std::string_view::npos) return {};
-    return bytes.substr(begin, bytes.find_last_not_of(std::string_view(" \0", 2)) - begin + 1);
+    auto blank = [](char c) { return c == ' ' || c == '\0'; };
+    std::size_t begin = 0, end = bytes.size();
+    while (begin < end && blank(bytes[begin])) ++begin;
+    while (end > begin && blank(bytes[end - 1])) --end;
+    return bytes.substr(begin, end - begin);
 }
 
 void appendDate(std::string& out, const dbf::Date& d) {
@@ -91,14 +102,19 @@ int exportCsv(const QString& file, FILE* out, FILE* err) {
             appendCsvField(text, table.field(i).name);
         }
         text.push_back('\n');
+        std::vector<dbf::FieldInfo> fields;
+        for (int i = 0; i < table.fieldCount(); ++i) fields.push_back(table.field(i));
         for (std::uint32_t r = 1; r <= table.recordCount(); ++r) {
             table.go(r);
-            for (int i = 0; i < table.fieldCount(); ++i) {
+            const std::string_view record = table.rawRecordView();
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                const dbf::FieldInfo& f = fields[i];
                 if (i > 0) text.push_back(',');
-                if (table.field(i).type == 'D')
-                    appendDate(text, table.getDate(i));
+                if (f.type == 'D')
+                    appendDate(text, table.getDate(int(i)));
                 else
-                    appendCsvField(text, trimmed(table.rawField(i)));
+                    appendCsvField(
+                        text, trimmed(record.substr(std::size_t(f.offset), std::size_t(f.width))));
             }
             text.push_back('\n');
             if (text.size() > (1 << 20)) {

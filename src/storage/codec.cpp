@@ -57,14 +57,17 @@ const std::array<Utf8Char, 128>& highAsUtf8() {
 
 void appendDbfAsUtf8(std::string& out, std::string_view bytes) {
     const auto& high = highAsUtf8();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out.push_back(c);
-        } else {
-            const Utf8Char& u = high[b - 0x80];
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // A run of ASCII goes as it is.
+        std::size_t end = at;
+        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
+        out.append(bytes.data() + at, end - at);
+        for (; end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x80; ++end) {
+            const Utf8Char& u = high[static_cast<unsigned char>(bytes[end]) - 0x80];
             out.append(u.bytes, std::size_t(u.size));
         }
+        at = end;
     }
 }
 
