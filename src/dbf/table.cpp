@@ -739,10 +739,10 @@ void radixSort(std::vector<std::uint64_t>& a, int low) {
 
 // Sorts record numbers, given in ascending order, by key, ties by record number. Only positions
 // where the keys differ count, and each of those only by the rank of its byte among the bytes
-// that occur there (a digit position has some ten): the leading positions then make one
-// mixed-radix number per record, radix-sorted together with the record number in 64 bits; when
-// not all positions fit, runs of records that agree on the leading ones are ordered by their
-// whole keys.
+// that occur there (a digit position has some ten): neighbouring positions then make one
+// mixed-radix number per record, small enough to go with the record number in 64 bits. The
+// groups of positions are radix-sorted from the last to the first; each sort is stable, so the
+// order of the groups after it, and at last the record order, decides among equal values.
 void sortFixed(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
     const std::size_t n = std::size_t(last - first), w = t.width;
     const char* flat = t.flat.data();
@@ -757,61 +757,50 @@ void sortFixed(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
         std::size_t at;
         std::uint64_t radix;
     };
-    // Positions are taken from the left while their mixed-radix number and the record number
-    // still fit 64 bits; keys that agree on all of those are then ordered by their whole key.
-    const int recBits = std::bit_width(last[-1]);
     std::vector<Position> used;
-    bool exact = true;
-    std::uint64_t product = 1;
-    for (std::size_t j = 0; j < w && exact; ++j) {
+    for (std::size_t j = 0; j < w; ++j) {
         std::uint16_t* r = rank.data() + j * 256;
         std::uint16_t d = 0;
         for (int v = 0; v < 256; ++v)
             if (r[v]) r[v] = d++;
-        if (d < 2) continue;
-        if (product > UINT64_MAX / d || std::bit_width(product * d - 1) + recBits > 64) {
-            exact = false;
-            break;
-        }
-        product *= d;
-        used.push_back({j, d});
+        if (d >= 2) used.push_back({j, d});
     }
-    if (used.empty() && exact) return; // all keys equal: already in record order
+    if (used.empty()) return; // all keys equal: already in record order
 
-    // Each used position's ranks times the product of the radixes after it: the value is then
-    // a sum of independent look-ups rather than a chain of multiplications.
-    std::vector<std::uint64_t> weighted(used.size() * 256);
-    {
+    const int recBits = std::bit_width(last[-1]);
+    const std::uint64_t mask = (std::uint64_t(1) << recBits) - 1;
+    std::vector<std::uint64_t> weighted(256), packed(n);
+    // Groups from the right: each takes positions while its number still fits beside the
+    // record number (a position of up to 256 ranks always fits alone).
+    for (std::size_t end = used.size(); end > 0;) {
+        std::size_t begin = end;
+        std::uint64_t product = 1;
+        while (begin > 0) {
+            const std::uint64_t d = used[begin - 1].radix;
+            if (product > UINT64_MAX / d || std::bit_width(product * d - 1) + recBits > 64) break;
+            product *= d;
+            --begin;
+        }
+        // Each position's ranks times the product of the radixes after it in the group: the
+        // value is then a sum of independent look-ups.
+        weighted.assign((end - begin) * 256, 0);
         std::uint64_t weight = 1;
-        for (std::size_t u = used.size(); u-- > 0;) {
+        for (std::size_t u = end; u-- > begin;) {
             const std::uint16_t* r = rank.data() + used[u].at * 256;
-            for (int v = 0; v < 256; ++v) weighted[u * 256 + std::size_t(v)] = r[v] * weight;
+            for (int v = 0; v < 256; ++v)
+                weighted[(u - begin) * 256 + std::size_t(v)] = r[v] * weight;
             weight *= used[u].radix; // the last product (which may wrap) is never used
         }
-    }
-    auto value = [&](const char* k) {
-        std::uint64_t v = 0;
-        for (std::size_t u = 0; u < used.size(); ++u)
-            v += weighted[u * 256 + static_cast<unsigned char>(k[used[u].at])];
-        return v;
-    };
-    std::vector<std::uint64_t> packed(n);
-    for (std::size_t i = 0; i < n; ++i) packed[i] = (value(keyOf(first[i])) << recBits) | first[i];
-    // The records come in ascending order and the sort is stable: ties stay in record order
-    // without sorting on the record bits.
-    if (!used.empty()) radixSort(packed, recBits);
-    const std::uint64_t mask = (std::uint64_t(1) << recBits) - 1;
-    for (std::size_t i = 0; i < n; ++i) first[i] = std::uint32_t(packed[i] & mask);
-    if (exact) return;
-    for (std::size_t i = 0; i < n;) {
-        const std::uint64_t run = packed[i] >> recBits;
-        std::size_t j = i + 1;
-        while (j < n && (packed[j] >> recBits) == run) ++j;
-        if (j - i > 1)
-            std::stable_sort(first + i, first + j, [&](std::uint32_t x, std::uint32_t y) {
-                return std::memcmp(keyOf(x), keyOf(y), w) < 0;
-            });
-        i = j;
+        for (std::size_t i = 0; i < n; ++i) {
+            const char* k = keyOf(first[i]);
+            std::uint64_t v = 0;
+            for (std::size_t u = begin; u < end; ++u)
+                v += weighted[(u - begin) * 256 + static_cast<unsigned char>(k[used[u].at])];
+            packed[i] = (v << recBits) | first[i];
+        }
+        radixSort(packed, recBits);
+        for (std::size_t i = 0; i < n; ++i) first[i] = std::uint32_t(packed[i] & mask);
+        end = begin;
     }
 }
 
