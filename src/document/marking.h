@@ -5,7 +5,6 @@
 #include "dbf/table.h"
 
 #include <QList>
-#include <QSet>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -19,7 +18,7 @@ using MarkedAmounts = std::array<long double, 4>;
 
 class RecordMarks {
 public:
-    bool contains(std::uint32_t record) const { return set_.contains(record); }
+    bool contains(std::uint32_t record) const { return record < marked_.size() && marked_[record]; }
     const QList<std::uint32_t>& list() const { return list_; }
     int count() const { return int(list_.size()); }
     bool isEmpty() const { return list_.isEmpty(); }
@@ -32,7 +31,7 @@ public:
 
 private:
     QList<std::uint32_t> list_;
-    QSet<std::uint32_t> set_;
+    std::vector<char> marked_; // by record number: a look-up per painted row and per mark
 };
 
 // Adds (sign 1) or takes away (sign -1) the current record's four amounts.
