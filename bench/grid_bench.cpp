@@ -6,11 +6,11 @@
 #include "reference/reftables.h"
 #include "reference/requisites.h"
 #include "storage/layouts.h"
+#include "working_copy.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
-#include <string>
 
 using namespace talver;
 
@@ -32,22 +32,7 @@ struct Grid {
         CreateTableFromLayout(path, WorkingLayout());
         table.open(path.toStdString());
         table.setCentury(true);
-        table.setFastMode(true);
-        table.reserve(kRecords);
-        for (int i = 0; i < kRecords; ++i) {
-            table.append();
-            table.setInt("NP", i + 1);
-            table.setInt("PERIOD", 1);
-            table.setInt("RIK", 2026);
-            table.setString("KOD", "12345678");
-            table.setString("TIN", std::to_string(1000000000 + (i * 7919) % 1000003));
-            table.setString("FULLNAME", "Person " + std::to_string(i % 12000));
-            table.setDouble("S_NAR", 1000 + (i % 500) * 1.25);
-            table.setDouble("S_DOX", 900 + (i % 300) * 1.5);
-            table.setInt("OZN_DOX", 1 + i % 60);
-            table.post();
-        }
-        table.setFastMode(false);
+        bench::FillWorkingCopy(table, kRecords);
         orders = BuildIndexTags(table);
         requisites.Kod = QStringLiteral("12345678");
         model.setRequisites(&requisites);
