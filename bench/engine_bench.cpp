@@ -7,14 +7,22 @@
 #include "reference/requisites.h"
 #include "storage/documents.h"
 #include "storage/layouts.h"
+#include "storage/saving.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace talver;
 namespace fs = std::filesystem;
@@ -170,18 +178,35 @@ void BM_AppendFromIntoNewReport(benchmark::State& state) {
 BENCHMARK(BM_AppendFromIntoNewReport)->Unit(benchmark::kMillisecond);
 
 void BM_MemoryOfTaggedTable(benchmark::State& state) {
-    double held = 0;
+    double held = 0, file = 0;
     for (auto _ : state) {
         const size_t before = mallinfo2().uordblks;
         dbf::Table w;
-        workingCopyWithTags(w);
+        file = double(fs::file_size(workingCopyWithTags(w)));
         held = double(mallinfo2().uordblks - before);
         benchmark::DoNotOptimize(w.recordCount());
     }
     state.counters["held_MiB"] = held / (1024.0 * 1024.0);
-    state.counters["x_file"] = held / double(fs::file_size(fixture().report));
+    // Against the working copy's file: the bytes the table holds, with its staff look-ups.
+    state.counters["x_file"] = held / file;
 }
 BENCHMARK(BM_MemoryOfTaggedTable)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Save: the tagged working copy written as the report file, beside the target first, flushed to
+// disk and renamed over it; the report file is then open on the new one.
+void BM_SaveReport(benchmark::State& state) {
+    dbf::Table w, source;
+    TagOrders orders;
+    workingCopyWithTags(w, &orders);
+    const QString target = fixture().dir.filePath(QStringLiteral("DA261403.1"));
+    fs::copy_file(fixture().report, target.toStdString(), fs::copy_options::overwrite_existing);
+    source.open(target.toStdString());
+    for (auto _ : state) {
+        const SaveOutcome out = WriteReportFile(w, source, target, false, orders);
+        if (!out.filled) state.SkipWithError(out.error.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_SaveReport)->Unit(benchmark::kMillisecond);
 
 // The check of the whole report against the staff list, 60 income kinds and 40 benefit codes.
 void BM_Check(benchmark::State& state) {
@@ -226,6 +251,46 @@ void BM_Check(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Check)->Unit(benchmark::kMillisecond);
+
+// A whole process, its standard output thrown away; the seconds it took from spawn to exit.
+double runProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "%s failed\n", argv[0]);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    posix_spawn_file_actions_destroy(&actions);
+    return took.count();
+}
+
+void BM_CpProcess(benchmark::State& state) {
+    const std::string to = fixture().dir.filePath("cp.1").toStdString();
+    for (auto _ : state) runProcess({"/bin/cp", fixture().report, to});
+}
+BENCHMARK(BM_CpProcess)->Unit(benchmark::kMillisecond);
+
+// `talver-cli export` of the report to CSV as a whole process; x_cp is its time over that of a
+// `cp` of the same file, run beside it in each iteration.
+void BM_ExportCsvProcess(benchmark::State& state) {
+    const std::string to = fixture().dir.filePath("cp.1").toStdString();
+    double exporting = 0, copying = 0;
+    for (auto _ : state) {
+        const double seconds = runProcess({TALVER_CLI_PATH, "export", fixture().report});
+        state.SetIterationTime(seconds);
+        exporting += seconds;
+        copying += runProcess({"/bin/cp", fixture().report, to});
+    }
+    state.counters["x_cp"] = exporting / copying;
+}
+BENCHMARK(BM_ExportCsvProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "editing/recordbuffer.h"
 #include "reference/requisites.h"
 #include "storage/layouts.h"
+#include "working_copy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,23 +32,7 @@ struct Working {
         CreateTableFromLayout(QString::fromStdString(table), WorkingLayout());
         dbf::Table t;
         t.open(table);
-        t.setFastMode(true);
-        for (int i = 0; i < kRecords; ++i) {
-            t.append();
-            t.setInt("NP", i + 1);
-            t.setInt("PERIOD", 1);
-            t.setInt("RIK", 2026);
-            t.setString("KOD", "12345678");
-            t.setString("TIN", std::to_string(1000000000 + i));
-            t.setString("FULLNAME", "Person " + std::to_string(i % 12000));
-            t.setDouble("S_NAR", 1000 + (i % 500) * 1.25);
-            t.setDouble("S_DOX", 900 + (i % 300) * 1.5);
-            t.setDouble("S_TAXN", 150.10);
-            t.setDouble("S_TAXP", 150.10);
-            t.setInt("OZN_DOX", 1 + i % 60);
-            t.post();
-        }
-        t.setFastMode(false);
+        bench::FillWorkingCopy(t, kRecords);
         BuildIndexTags(t);
         index = indexFileName(table);
     }
@@ -77,15 +62,15 @@ QList<std::uint32_t> allRecords(std::uint32_t count) {
 void BM_MarkAllWithTotals(benchmark::State& state) {
     dbf::Table t;
     working().copyTo(t, "mark.tmp");
+    // The window's rows in the fio order, as the grid shows them.
+    t.setOrder(t.tagOrder("FIO"));
+    std::vector<std::uint32_t> rows;
+    for (t.goTop(); !t.eof(); t.skip()) rows.push_back(t.recNo());
     for (auto _ : state) {
         RecordMarks marks;
         MarkedAmounts totals{};
-        for (std::uint32_t r = 1; r <= t.recordCount(); ++r) {
-            t.go(r);
-            addRecordAmounts(totals, t, 1);
-            marks.add(r);
-        }
-        benchmark::DoNotOptimize(totals);
+        markRecords(marks, totals, t, rows, false);
+        benchmark::DoNotOptimize(sumOfRecords(t, marks.list()));
     }
 }
 BENCHMARK(BM_MarkAllWithTotals)->Unit(benchmark::kMillisecond);

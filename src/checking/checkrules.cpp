@@ -269,7 +269,12 @@ std::string numberText(const dbf::Table& t, int field, std::string_view bytes, l
     const char* last = first + text.size();
     if (*first == '-' || (first[0] >= '0' && first[0] <= '9')) {
         auto [end, ec] = std::from_chars(first, last, value);
-        if (ec == std::errc() && end == last) return std::to_string(value);
+        if (ec == std::errc() && end == last) {
+            // Already in the form to_string gives (no leading zero, no "-0"): the text itself.
+            const char lead = *first == '-' ? (text.size() > 1 ? first[1] : '0') : *first;
+            if (lead != '0' || text == "0") return std::string(text);
+            return std::to_string(value);
+        }
     }
     requireValid(t, field);
     value = t.getInt(field);
@@ -419,12 +424,15 @@ private:
     struct Fields {
         int np = -1, typ = -1, period = -1, rik = -1, dox = -1, pilg = -1, oznaka = -1;
         int kod = -1, tin = -1, hired = -1, fired = -1, sums[4] = {-1, -1, -1, -1};
-        const dbf::Table* table = nullptr;
+        struct Span {
+            std::size_t offset, width;
+        };
+        std::vector<Span> spans; // by field index, taken from the table once
         void resolve(const dbf::Table& t);
         // Field `index` of a record as rawRecordView() gives it.
         std::string_view in(std::string_view record, int index) const {
-            const dbf::FieldInfo& f = table->field(index);
-            return record.substr(std::size_t(f.offset), std::size_t(f.width));
+            const Span& f = spans[std::size_t(index)];
+            return record.substr(f.offset, f.width);
         }
     } fields_, copyFields_;
     int sprHired_ = -1, sprFired_ = -1; // -1: absent, the read by name then says so
@@ -556,7 +564,9 @@ void Checker::Fields::resolve(const dbf::Table& t) {
         if (i < 0) t.getString(name); // throws: no such field
         return i;
     };
-    table = &t;
+    spans.clear();
+    for (int i = 0; i < t.fieldCount(); ++i)
+        spans.push_back({std::size_t(t.field(i).offset), std::size_t(t.field(i).width)});
     np = index("NP");
     typ = index("TYP");
     period = index("PERIOD");

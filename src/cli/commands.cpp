@@ -8,6 +8,10 @@
 #include "storage/layouts.h"
 
 #include <QByteArray>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace talver::cli {
 namespace {
@@ -41,21 +45,45 @@ void print(FILE* f, const QString& text) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
 }
 
-QString csvField(const QString& value) {
-    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) &&
-        !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+// A CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a line break.
+// Windows-1251 bytes of those characters are the ASCII ones, so the bytes decide.
+void appendCsvField(std::string& out, std::string_view bytes) {
+    bool ascii = true, plain = true;
+    for (const char c : bytes) {
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        plain = plain && c != ',' && c != '"' && c != '\n' && c != '\r';
+    }
+    if (plain) {
+        if (ascii)
+            out.append(bytes); // numbers, codes and dates: most fields
+        else
+            appendDbfAsUtf8(out, bytes);
+        return;
+    }
+    out.push_back('"');
+    for (std::size_t at = 0;;) {
+        const std::size_t quote = bytes.find('"', at);
+        appendDbfAsUtf8(out, bytes.substr(at, quote - at));
+        if (quote == std::string_view::npos) break;
+        out += "\"\"";
+        at = quote + 1;
+    }
+    out.push_back('"');
 }
 
-QString dateText(const dbf::Date& d) {
-    if (d.isNull()) return {};
-    return QStringLiteral("%1.%2.%3")
-        .arg(d.day, 2, 10, QLatin1Char('0'))
-        .arg(d.month, 2, 10, QLatin1Char('0'))
-        .arg(d.year, 4, 10, QLatin1Char('0'));
+std::string_view trimmed(std::string_view bytes) {
+    auto blank = [](char c) { return c == ' ' || c == '\0'; };
+    std::size_t begin = 0, end = bytes.size();
+    while (begin < end && blank(bytes[begin])) ++begin;
+    while (end > begin && blank(bytes[end - 1])) --end;
+    return bytes.substr(begin, end - begin);
+}
+
+void appendDate(std::string& out, const dbf::Date& d) {
+    if (d.isNull()) return;
+    char text[16];
+    const int n = std::snprintf(text, sizeof text, "%02d.%02d.%04d", d.day, d.month, d.year);
+    out.append(text, std::size_t(n));
 }
 
 // Engine errors become the reason shown to the user; the file stays untouched.
@@ -68,27 +96,33 @@ int exportCsv(const QString& file, FILE* out, FILE* err) {
     dbf::Table table;
     try {
         table.open(file.toStdString(), dbf::OpenMode::Shared);
-        QStringList names;
-        for (int i = 0; i < table.fieldCount(); ++i)
-            names << csvField(QString::fromLatin1(table.field(i).name.c_str()));
-        QString text = names.join(QLatin1Char(',')) + QLatin1Char('\n');
+        std::string text;
+        for (int i = 0; i < table.fieldCount(); ++i) {
+            if (i > 0) text.push_back(',');
+            appendCsvField(text, table.field(i).name);
+        }
+        text.push_back('\n');
+        std::vector<dbf::FieldInfo> fields;
+        for (int i = 0; i < table.fieldCount(); ++i) fields.push_back(table.field(i));
         for (std::uint32_t r = 1; r <= table.recordCount(); ++r) {
             table.go(r);
-            QStringList values;
-            for (int i = 0; i < table.fieldCount(); ++i) {
-                const dbf::FieldInfo& f = table.field(i);
+            const std::string_view record = table.rawRecordView();
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                const dbf::FieldInfo& f = fields[i];
+                if (i > 0) text.push_back(',');
                 if (f.type == 'D')
-                    values << dateText(table.getDate(f.name));
+                    appendDate(text, table.getDate(int(i)));
                 else
-                    values << csvField(fromDbfTrimmed(table.getString(f.name)));
+                    appendCsvField(
+                        text, trimmed(record.substr(std::size_t(f.offset), std::size_t(f.width))));
             }
-            text += values.join(QLatin1Char(',')) + QLatin1Char('\n');
+            text.push_back('\n');
             if (text.size() > (1 << 20)) {
-                print(out, text);
+                std::fwrite(text.data(), 1, text.size(), out);
                 text.clear();
             }
         }
-        print(out, text);
+        std::fwrite(text.data(), 1, text.size(), out);
     } catch (const dbf::Error& e) {
         return failure(err, file, QString::fromUtf8(e.what()));
     }

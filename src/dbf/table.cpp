@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <numeric>
 #include <optional>
 
@@ -539,7 +540,39 @@ bool plainDecimal(std::string_view s, bool& negative) {
     return digit;
 }
 
+// Up to 15 digits read as an integer and divided once by an exact power of ten: one correctly
+// rounded operation on exact values, so the same double as from_chars, without its cost.
+std::optional<double> shortDecimal(std::string_view s) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0, n = s.size();
+    while (i < n && isBlankByte(s[i])) ++i;
+    while (n > i && isBlankByte(s[n - 1])) --n;
+    if (i == n) return std::nullopt;
+    bool negative = false;
+    if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15) return std::nullopt;
+            mantissa = mantissa * 10 + std::uint64_t(c - '0');
+            fraction += point;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    const double v = double(mantissa) / kPowers[fraction];
+    return negative ? -v : v;
+}
+
 double numberOf(std::string_view text) {
+    if (const std::optional<double> v = shortDecimal(text)) return *v;
     bool negative = false;
     if (!plainDecimal(text, negative)) return 0;
     std::size_t i = 0, n = text.size();
@@ -706,10 +739,10 @@ void radixSort(std::vector<std::uint64_t>& a, int low) {
 
 // Sorts record numbers, given in ascending order, by key, ties by record number. Only positions
 // where the keys differ count, and each of those only by the rank of its byte among the bytes
-// that occur there (a digit position has some ten): the leading positions then make one
-// mixed-radix number per record, radix-sorted together with the record number in 64 bits; when
-// not all positions fit, runs of records that agree on the leading ones are ordered by their
-// whole keys.
+// that occur there (a digit position has some ten): neighbouring positions then make one
+// mixed-radix number per record, small enough to go with the record number in 64 bits. The
+// groups of positions are radix-sorted from the last to the first; each sort is stable, so the
+// order of the groups after it, and at last the record order, decides among equal values.
 void sortFixed(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
     const std::size_t n = std::size_t(last - first), w = t.width;
     const char* flat = t.flat.data();
@@ -724,61 +757,50 @@ void sortFixed(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
         std::size_t at;
         std::uint64_t radix;
     };
-    // Positions are taken from the left while their mixed-radix number and the record number
-    // still fit 64 bits; keys that agree on all of those are then ordered by their whole key.
-    const int recBits = std::bit_width(last[-1]);
     std::vector<Position> used;
-    bool exact = true;
-    std::uint64_t product = 1;
-    for (std::size_t j = 0; j < w && exact; ++j) {
+    for (std::size_t j = 0; j < w; ++j) {
         std::uint16_t* r = rank.data() + j * 256;
         std::uint16_t d = 0;
         for (int v = 0; v < 256; ++v)
             if (r[v]) r[v] = d++;
-        if (d < 2) continue;
-        if (product > UINT64_MAX / d || std::bit_width(product * d - 1) + recBits > 64) {
-            exact = false;
-            break;
-        }
-        product *= d;
-        used.push_back({j, d});
+        if (d >= 2) used.push_back({j, d});
     }
-    if (used.empty() && exact) return; // all keys equal: already in record order
+    if (used.empty()) return; // all keys equal: already in record order
 
-    // Each used position's ranks times the product of the radixes after it: the value is then
-    // a sum of independent look-ups rather than a chain of multiplications.
-    std::vector<std::uint64_t> weighted(used.size() * 256);
-    {
+    const int recBits = std::bit_width(last[-1]);
+    const std::uint64_t mask = (std::uint64_t(1) << recBits) - 1;
+    std::vector<std::uint64_t> weighted(256), packed(n);
+    // Groups from the right: each takes positions while its number still fits beside the
+    // record number (a position of up to 256 ranks always fits alone).
+    for (std::size_t end = used.size(); end > 0;) {
+        std::size_t begin = end;
+        std::uint64_t product = 1;
+        while (begin > 0) {
+            const std::uint64_t d = used[begin - 1].radix;
+            if (product > UINT64_MAX / d || std::bit_width(product * d - 1) + recBits > 64) break;
+            product *= d;
+            --begin;
+        }
+        // Each position's ranks times the product of the radixes after it in the group: the
+        // value is then a sum of independent look-ups.
+        weighted.assign((end - begin) * 256, 0);
         std::uint64_t weight = 1;
-        for (std::size_t u = used.size(); u-- > 0;) {
+        for (std::size_t u = end; u-- > begin;) {
             const std::uint16_t* r = rank.data() + used[u].at * 256;
-            for (int v = 0; v < 256; ++v) weighted[u * 256 + std::size_t(v)] = r[v] * weight;
+            for (int v = 0; v < 256; ++v)
+                weighted[(u - begin) * 256 + std::size_t(v)] = r[v] * weight;
             weight *= used[u].radix; // the last product (which may wrap) is never used
         }
-    }
-    auto value = [&](const char* k) {
-        std::uint64_t v = 0;
-        for (std::size_t u = 0; u < used.size(); ++u)
-            v += weighted[u * 256 + static_cast<unsigned char>(k[used[u].at])];
-        return v;
-    };
-    std::vector<std::uint64_t> packed(n);
-    for (std::size_t i = 0; i < n; ++i) packed[i] = (value(keyOf(first[i])) << recBits) | first[i];
-    // The records come in ascending order and the sort is stable: ties stay in record order
-    // without sorting on the record bits.
-    if (!used.empty()) radixSort(packed, recBits);
-    const std::uint64_t mask = (std::uint64_t(1) << recBits) - 1;
-    for (std::size_t i = 0; i < n; ++i) first[i] = std::uint32_t(packed[i] & mask);
-    if (exact) return;
-    for (std::size_t i = 0; i < n;) {
-        const std::uint64_t run = packed[i] >> recBits;
-        std::size_t j = i + 1;
-        while (j < n && (packed[j] >> recBits) == run) ++j;
-        if (j - i > 1)
-            std::stable_sort(first + i, first + j, [&](std::uint32_t x, std::uint32_t y) {
-                return std::memcmp(keyOf(x), keyOf(y), w) < 0;
-            });
-        i = j;
+        for (std::size_t i = 0; i < n; ++i) {
+            const char* k = keyOf(first[i]);
+            std::uint64_t v = 0;
+            for (std::size_t u = begin; u < end; ++u)
+                v += weighted[(u - begin) * 256 + static_cast<unsigned char>(k[used[u].at])];
+            packed[i] = (v << recBits) | first[i];
+        }
+        radixSort(packed, recBits);
+        for (std::size_t i = 0; i < n; ++i) first[i] = std::uint32_t(packed[i] & mask);
+        end = begin;
     }
 }
 
@@ -1258,6 +1280,11 @@ struct Table::Impl {
         dateStamped = true;
     }
 
+    // The records of a table of layout `src` appended, fields matched by name (appendFrom);
+    // `done` is called once they are built, before they are written.
+    void appendRecords(const Layout& src, std::string_view records,
+                       const std::function<void()>& done);
+
     // `what` names the operation in the genitive: "очистки", "упаковки".
     void requireExclusive(const char* what) const {
         requireOpen();
@@ -1393,6 +1420,11 @@ void Table::setFastMode(bool on) {
 }
 bool Table::fastMode() const {
     return d->fast;
+}
+void Table::reserve(std::uint32_t records) {
+    d->requireOpen();
+    // One byte more for the end marker flush() puts after the records.
+    d->data.reserve(std::size_t(records) * d->recLen() + 1);
 }
 
 bool Table::isOpen() const {
@@ -1955,7 +1987,31 @@ void Table::appendFrom(const std::string& path) {
         src = readLayout(f.get(), path, size);
         bytes = readRecords(f.get(), src, path);
     }
+    d->appendRecords(src, bytes, [&bytes] {
+        bytes.clear();
+        bytes.shrink_to_fit();
+    });
+}
 
+void Table::appendFrom(Table& source) {
+    d->requireOpen();
+    d->ensureBrowse();
+    d->flush();
+    source.d->requireOpen();
+    source.d->ensureBrowse();
+    source.d->flush();
+    const Impl& from = *source.d;
+    const std::size_t size = from.count() * from.recLen();
+    if (&source == this) { // the records as they were before the first one is added
+        const std::string bytes = from.data.substr(0, size);
+        d->appendRecords(from.lay, bytes, [] {});
+    } else {
+        d->appendRecords(from.lay, std::string_view(from.data.data(), size), [] {});
+    }
+}
+
+void Table::Impl::appendRecords(const Layout& src, std::string_view records,
+                                const std::function<void()>& done) {
     enum class How { Copy, Text, Number };
     struct Move {
         const FieldInfo* from;
@@ -1963,7 +2019,7 @@ void Table::appendFrom(const std::string& path) {
         How how;
     };
     std::vector<Move> moves;
-    for (const auto& to : d->lay.fields) {
+    for (const auto& to : lay.fields) {
         for (const auto& from : src.fields) {
             if (!sameName(from.name, to.name)) continue;
             bool bothNumeric = numericType(from.type) && numericType(to.type);
@@ -1998,17 +2054,17 @@ void Table::appendFrom(const std::string& path) {
             runs.push_back({from, to, size});
     }
 
-    const std::size_t len = d->recLen();
+    const std::size_t len = recLen();
     const std::size_t srcLen = std::size_t(src.recordLength);
-    const auto oldCount = std::uint32_t(d->count());
+    const auto oldCount = std::uint32_t(count());
     const auto newCount = std::uint32_t(oldCount + src.count);
-    const std::size_t keep = d->data.size();
+    const std::size_t keep = data.size();
     // The new records are built right behind the old ones, the marker after them for the write.
-    d->data.resize(keep + std::size_t(src.count) * len + 1, ' ');
+    data.resize(keep + std::size_t(src.count) * len + 1, ' ');
     try {
         for (std::size_t i = 0; i < src.count; ++i) {
-            const char* s = bytes.data() + i * srcLen;
-            char* t = d->data.data() + keep + i * len;
+            const char* s = records.data() + i * srcLen;
+            char* t = data.data() + keep + i * len;
             t[0] = s[0] == '*' ? '*' : ' ';
             for (const Run& r : runs) std::memcpy(t + r.to, s + r.from, r.size);
             for (const Move& m : others) {
@@ -2023,27 +2079,25 @@ void Table::appendFrom(const std::string& path) {
                 }
             }
         }
-        bytes.clear();
-        bytes.shrink_to_fit();
-        d->data.back() = kEofMarker;
-        writeAt(d->file.get(), d->data.data() + keep, d->data.size() - keep,
-                d->fileOffset(oldCount + 1), d->path);
-        std::string h = d->lay.header;
+        done();
+        data.back() = kEofMarker;
+        writeAt(file.get(), data.data() + keep, data.size() - keep, fileOffset(oldCount + 1), path);
+        std::string h = lay.header;
         stampHeader(h.data(), newCount);
-        writeAt(d->file.get(), h.data() + 1, 7, 1, d->path);
-        d->lay.header = h;
-        d->dateStamped = true;
+        writeAt(file.get(), h.data() + 1, 7, 1, path);
+        lay.header = h;
+        dateStamped = true;
     } catch (...) {
-        d->data.resize(keep);
+        data.resize(keep);
         throw;
     }
-    d->data.pop_back();
+    data.pop_back();
 
-    std::uint32_t r = d->currentRecNo();
-    d->lay.count = newCount;
-    for (auto& t : d->tags) d->extendTag(t, oldCount);
-    d->extendFilter(oldCount);
-    d->reposition(r);
+    std::uint32_t r = currentRecNo();
+    lay.count = newCount;
+    for (auto& t : tags) extendTag(t, oldCount);
+    extendFilter(oldCount);
+    reposition(r);
 }
 
 void Table::zap() {

@@ -96,6 +96,9 @@ public:
     // typed by the user is at stake.
     void setFastMode(bool on);
     bool fastMode() const;
+    // Room in memory for `records` records in all, for a bulk copy of a known size: the records
+    // then take no more memory than they need, and are not moved as they come.
+    void reserve(std::uint32_t records);
 
     // Field metadata.
     int fieldCount() const;
@@ -203,8 +206,11 @@ public:
     // D and L as they are; other pairs skipped). A number too wide throws Field, nothing written.
     // pack renumbers the records and goes to the top.
     void appendFrom(const std::string& path); // fields matched by name; others skipped
-    void zap();                               // exclusive
-    void pack();                              // exclusive
+    // The same from an open table, read from memory: all its records as its file holds them
+    // (a pending edit of it is posted first), whatever its order, filter or hide-deleted.
+    void appendFrom(Table& source);
+    void zap();  // exclusive
+    void pack(); // exclusive
 
 private:
     struct Impl;

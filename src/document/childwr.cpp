@@ -633,16 +633,9 @@ void TfmMDIChild::MarkAll(bool excludeSpecial) {
     MarkedTotals.fill(0);
     ExcludeSpecialRecords = excludeSpecial;
     marks_.clear();
-    const std::uint32_t saved = tblData.recNo();
-    for (std::uint32_t r : model_->rows()) {
-        tblData.go(r);
-        bool accept = true;
-        grdDataMultiSelectRecord(MarkKind::Bulk, true, accept);
-        if (accept) marks_.add(r);
-    }
+    markRecords(marks_, MarkedTotals, tblData, model_->rows(), excludeSpecial);
     bool accept = true;
     grdDataMultiSelectRecord(MarkKind::Closing, false, accept);
-    tblData.go(saved);
     ExcludeSpecialRecords = false;
     grdData->viewport()->update();
 }

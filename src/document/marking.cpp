@@ -4,35 +4,47 @@
 #include "core/errors.h"
 #include "core/progress.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace talver {
 
 namespace {
 const char* const kAmountFields[4] = {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP"};
+
+bool isSpecialNp(std::string_view np) {
+    const std::size_t first = np.find_first_not_of(std::string_view(" \0", 2));
+    return first != std::string_view::npos && np.substr(first).starts_with("9999");
 }
+} // namespace
 
 void RecordMarks::add(std::uint32_t record) {
-    if (set_.contains(record)) return;
+    if (contains(record)) return;
+    if (record >= marked_.size())
+        marked_.resize(std::max<std::size_t>(record + 1, 2 * marked_.size()), 0);
     list_.append(record);
-    set_.insert(record);
+    marked_[record] = 1;
+}
+
+void RecordMarks::reserve(qsizetype count) {
+    list_.reserve(count);
 }
 
 void RecordMarks::remove(std::uint32_t record) {
-    if (!set_.remove(record)) return;
+    if (!contains(record)) return;
+    marked_[record] = 0;
     list_.removeOne(record);
 }
 
 void RecordMarks::clear() {
     list_.clear();
-    set_.clear();
+    marked_.clear();
 }
 
 void RecordMarks::dropBeyond(std::uint32_t recordCount) {
     if (list_.isEmpty()) return;
-    list_.removeIf([&](std::uint32_t r) {
-        if (r <= recordCount) return false;
-        set_.remove(r);
-        return true;
-    });
+    list_.removeIf([&](std::uint32_t r) { return r > recordCount; });
+    if (marked_.size() > std::size_t(recordCount) + 1) marked_.resize(std::size_t(recordCount) + 1);
 }
 
 void addRecordAmounts(MarkedAmounts& totals, const dbf::Table& table, int sign) {
@@ -40,20 +52,80 @@ void addRecordAmounts(MarkedAmounts& totals, const dbf::Table& table, int sign) 
         totals[i] += sign * static_cast<long double>(table.getDouble(kAmountFields[i]));
 }
 
+namespace {
+
+// The four amounts (and whether it is a special record) of each of `records` that exists, by
+// record number, read in the natural order: one pass through memory rather than a jump per
+// record of an index order. The order and the cursor are put back.
+struct RecordAmounts {
+    std::vector<char> read; // by record number
+    std::vector<std::array<double, 4>> amounts;
+    std::vector<char> special;
+    bool has(std::uint32_t record) const { return record < read.size() && read[record]; }
+};
+
+template <typename Records>
+RecordAmounts readAmounts(dbf::Table& table, const Records& records, bool withSpecial) {
+    RecordAmounts out;
+    const std::uint32_t count = table.recordCount();
+    out.read.assign(std::size_t(count) + 1, 0);
+    for (std::uint32_t r : records)
+        if (r >= 1 && r <= count) out.read[r] = 1;
+    out.amounts.resize(out.read.size());
+    out.special.resize(out.read.size());
+    std::array<int, 4> fields{};
+    for (std::size_t i = 0; i < 4; ++i) fields[i] = table.fieldIndex(kAmountFields[i]);
+    if (std::find(fields.begin(), fields.end(), -1) != fields.end())
+        table.getDouble(kAmountFields[0]); // the missing field throws as the look-up by name does
+    const int np = table.fieldIndex("NP");
+    const std::uint32_t saved = table.recNo();
+    const int order = table.setOrder(0);
+    try {
+        for (std::uint32_t r = 1; r <= count; ++r) {
+            if (!out.read[r]) continue;
+            table.go(r);
+            for (std::size_t i = 0; i < 4; ++i) out.amounts[r][i] = table.getDouble(fields[i]);
+            if (withSpecial)
+                out.special[r] = np < 0 ? isSpecialRecord(table) : isSpecialNp(table.rawField(np));
+        }
+    } catch (...) {
+        table.setOrder(order);
+        table.go(saved);
+        throw;
+    }
+    table.setOrder(order);
+    table.go(saved);
+    return out;
+}
+
+void addAmounts(MarkedAmounts& totals, const std::array<double, 4>& amounts) {
+    for (std::size_t i = 0; i < 4; ++i) totals[i] += static_cast<long double>(amounts[i]);
+}
+
+} // namespace
+
 MarkedAmounts sumOfRecords(dbf::Table& table, const QList<std::uint32_t>& records) {
     MarkedAmounts totals{};
-    const std::uint32_t saved = table.recNo();
-    for (std::uint32_t r : records) {
-        if (r == 0 || r > table.recordCount()) continue;
-        table.go(r);
-        addRecordAmounts(totals, table, 1);
-    }
-    table.go(saved);
+    const RecordAmounts read = readAmounts(table, records, false);
+    // Added in the order given, as one record after the other would be.
+    for (std::uint32_t r : records)
+        if (read.has(r)) addAmounts(totals, read.amounts[r]);
     return totals;
 }
 
+void markRecords(RecordMarks& marks, MarkedAmounts& totals, dbf::Table& table,
+                 const std::vector<std::uint32_t>& rows, bool excludeSpecial) {
+    const RecordAmounts read = readAmounts(table, rows, excludeSpecial);
+    marks.reserve(marks.count() + qsizetype(rows.size()));
+    for (std::uint32_t r : rows) {
+        if (!read.has(r) || marks.contains(r) || (excludeSpecial && read.special[r])) continue;
+        addAmounts(totals, read.amounts[r]);
+        marks.add(r);
+    }
+}
+
 bool isSpecialRecord(const dbf::Table& table) {
-    return table.getTrimmed("NP").starts_with("9999");
+    return isSpecialNp(table.getTrimmed("NP"));
 }
 
 bool failsMarkTest(int kind, const dbf::Table& record, dbf::Table& incomeKinds,

@@ -5,7 +5,6 @@
 #include "dbf/table.h"
 
 #include <QList>
-#include <QSet>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -19,11 +18,12 @@ using MarkedAmounts = std::array<long double, 4>;
 
 class RecordMarks {
 public:
-    bool contains(std::uint32_t record) const { return set_.contains(record); }
+    bool contains(std::uint32_t record) const { return record < marked_.size() && marked_[record]; }
     const QList<std::uint32_t>& list() const { return list_; }
     int count() const { return int(list_.size()); }
     bool isEmpty() const { return list_.isEmpty(); }
     void add(std::uint32_t record);
+    void reserve(qsizetype count);
     void remove(std::uint32_t record);
     void clear();
     // Forgets the records past `recordCount` (a table restored from a snapshot is shorter).
@@ -31,13 +31,17 @@ public:
 
 private:
     QList<std::uint32_t> list_;
-    QSet<std::uint32_t> set_;
+    std::vector<char> marked_; // by record number: a look-up per painted row and per mark
 };
 
 // Adds (sign 1) or takes away (sign -1) the current record's four amounts.
 void addRecordAmounts(MarkedAmounts& totals, const dbf::Table& table, int sign);
 // The totals of the given records; records past the end are skipped, the cursor is kept.
 MarkedAmounts sumOfRecords(dbf::Table& table, const QList<std::uint32_t>& records);
+// Marks `rows` in their order (without the special records when `excludeSpecial`), adding their
+// amounts to `totals`; the cursor is kept. Reads each record once in the natural order.
+void markRecords(RecordMarks& marks, MarkedAmounts& totals, dbf::Table& table,
+                 const std::vector<std::uint32_t>& rows, bool excludeSpecial);
 // The director, the chief accountant and the totals record (NP 9999x).
 bool isSpecialRecord(const dbf::Table& table);
 

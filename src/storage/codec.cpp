@@ -1,6 +1,10 @@
 #include "storage/codec.h"
 
+#include <QByteArray>
 #include <QHash>
+
+#include <algorithm>
+#include <array>
 
 namespace talver {
 namespace {
@@ -30,7 +34,42 @@ const QHash<char16_t, char>& reverseTable() {
     return table;
 }
 
+// The UTF-8 bytes of each high byte, at most three, length first.
+struct Utf8Char {
+    char size;
+    char bytes[3];
+};
+
+const std::array<Utf8Char, 128>& highAsUtf8() {
+    static const std::array<Utf8Char, 128> table = [] {
+        std::array<Utf8Char, 128> t{};
+        for (std::size_t i = 0; i < 128; ++i) {
+            const QByteArray utf8 = QString(QChar(kHigh[i])).toUtf8();
+            t[i].size = char(utf8.size());
+            std::copy_n(utf8.constData(), utf8.size(), t[i].bytes);
+        }
+        return t;
+    }();
+    return table;
+}
+
 } // namespace
+
+void appendDbfAsUtf8(std::string& out, std::string_view bytes) {
+    const auto& high = highAsUtf8();
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // A run of ASCII goes as it is.
+        std::size_t end = at;
+        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
+        out.append(bytes.data() + at, end - at);
+        for (; end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x80; ++end) {
+            const Utf8Char& u = high[static_cast<unsigned char>(bytes[end]) - 0x80];
+            out.append(u.bytes, std::size_t(u.size));
+        }
+        at = end;
+    }
+}
 
 QString fromDbf(std::string_view bytes) {
     QString result;

@@ -10,6 +10,8 @@
 #include <QTemporaryFile>
 #include <algorithm>
 
+#include <unordered_map>
+
 namespace talver {
 
 QString ShortCaption(const QString& text) {
@@ -153,8 +155,39 @@ bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int 
         const std::string_view value = staff.rawField(index);
         std::copy_n(value.data(), std::min(width, value.size()), to);
     };
+    // A report of at least as many records as the staff list has people: the staff fields by
+    // identification number, taken in one walk of the list in its order (the first visible
+    // person of a number, as a seek finds), cost less than a seek per record.
+    std::unordered_map<std::string, std::pair<std::string, std::string>> byTin;
+    const bool table = staffTabn >= 0 && staffSurn >= 0 && staff.recordCount() > 0 &&
+                       source.recordCount() >= std::max<std::uint32_t>(staff.recordCount(), 1000);
+    if (table) {
+        byTin.reserve(staff.recordCount());
+        const std::uint32_t was = staff.recNo();
+        for (staff.goTop(); !staff.eof(); staff.skip()) {
+            const std::string key = staff.currentKey();
+            if (key.size() >= 10)
+                byTin.try_emplace(key.substr(0, 10), staff.rawField(staffTabn),
+                                  staff.rawField(staffSurn));
+        }
+        staff.go(was);
+    }
+    auto putStaff = [&](char* record, std::string_view tinKey) {
+        if (table) {
+            const auto it = byTin.find(std::string(tinKey));
+            if (it == byTin.end()) return;
+            std::copy_n(it->second.first.data(), std::min<size_t>(6, it->second.first.size()),
+                        record + tabn);
+            std::copy_n(it->second.second.data(), std::min<size_t>(30, it->second.second.size()),
+                        record + fullname);
+        } else if (staff.seek(tinKey)) {
+            putStaffField(record + tabn, staffTabn, "TABN", 6);
+            putStaffField(record + fullname, staffSurn, "SURN", 30);
+        }
+    };
     // The records go in as one block write: the working copy is new, nothing typed is at stake.
     working.setFastMode(true);
+    working.reserve(working.recordCount() + source.recordCount());
     auto copyAll = [&] {
         std::string record(size_t(working.recordSize()), ' ');
         for (source.goTop(); !source.eof(); source.skip()) {
@@ -168,10 +201,7 @@ bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int 
                 std::copy_n(in.data() + s.from, s.width, record.data() + s.to);
             const std::string_view key = std::string_view(record).substr(size_t(tin), 10);
             const bool blank = key.find_first_not_of(' ') == std::string_view::npos;
-            if (!blank && staff.seek(key)) {
-                putStaffField(record.data() + tabn, staffTabn, "TABN", 6);
-                putStaffField(record.data() + fullname, staffSurn, "SURN", 30);
-            }
+            if (!blank) putStaff(record.data(), key);
             working.append();
             working.setRawRecord(record);
             const bool stop = step && step(source.recNo());

@@ -56,14 +56,9 @@ QString TargetWithExtension(const QString& target, const QString& extension) {
 SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QString& target,
                             bool backup, TagOrders& orders) {
     SaveOutcome out;
-    const std::string workingPath = working.path();
     const std::string sourcePath = source.isOpen() ? source.path() : std::string();
     const int order = working.order();
     try {
-        working.closeIndexes();
-        // Shared while the new file reads it.
-        working.close();
-        working.open(workingPath, dbf::OpenMode::Shared);
         source.close();
         std::optional<FileReplacement> file;
         try {
@@ -81,7 +76,7 @@ SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QStri
                     dbf::Table fresh;
                     fresh.open(file->temporary().toStdString());
                     try {
-                        fresh.appendFrom(workingPath);
+                        fresh.appendFrom(working);
                     } catch (const dbf::Error&) {
                         throw ProgramError(QStringLiteral("AppendFrom не прошел!!"));
                     }
@@ -118,11 +113,13 @@ SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QStri
         } catch (const dbf::Error&) {
         }
     }
-    working.close();
-    working.open(workingPath, dbf::OpenMode::Exclusive);
+    // The working copy was only read: its tags stand.
     working.setCentury(true);
-    orders = BuildIndexTags(working);
-    working.setOrder(order);
+    if (const std::optional<TagOrders> current = CurrentIndexTags(working))
+        orders = *current;
+    else
+        orders = BuildIndexTags(working);
+    working.setOrder(order <= working.tagCount() ? order : 0);
     working.goTop();
     return out;
 }

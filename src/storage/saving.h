@@ -32,9 +32,9 @@ struct SaveOutcome {
     bool filled = false;  // the target now holds every record
     QString error;        // the failure to show, when the new file could not be completed
 };
-// `working` is open exclusively in the natural order with no filter; it is reopened exclusively
-// with its tags rebuilt whatever happens. `source` is closed during the save and then opened on
-// the new file, or again on the file it had when the save failed.
+// `working` is open exclusively in the natural order with no filter; it is only read, and keeps
+// its tags (built again when they are not the working copy's five). `source` is closed during the
+// save and then opened on the new file, or again on the file it had when the save failed.
 SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QString& target,
                             bool backup, TagOrders& orders);
 

@@ -1,6 +1,7 @@
 // The table engine against real files in a temporary folder.
 #include "dbf/table.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -308,6 +309,39 @@ TEST_F(TableTest, NumberTextsRead) {
         EXPECT_DOUBLE_EQ(t.getDouble("V"), c.value);
         EXPECT_EQ(t.getInt("V"), c.whole);
         EXPECT_DOUBLE_EQ(t.getDouble("C"), c.value); // text fields read the same way
+    }
+}
+
+TEST_F(TableTest, NumbersReadAsTheNearestDouble) {
+    // Short and long digit strings, every place of the point: exactly what strtod gives.
+    std::vector<std::string> texts = {"0.1",
+                                      "-0.00",
+                                      "5.",
+                                      ".3",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "0.000000000000001",
+                                      "99999999999.99",
+                                      "-4503599627370497",
+                                      "1.7976931348623157"};
+    std::uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 2000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        std::string digits = std::to_string(x % 100000000000000000ull).substr(0, 1 + i % 17);
+        const std::size_t point = std::size_t(i / 17) % (digits.size() + 1);
+        digits.insert(point, ".");
+        texts.push_back((i % 3 ? "" : "-") + digits);
+    }
+    std::string p = file("t.dbf");
+    Table::create(p, {{"C", 'C', 20, 0}});
+    Table t;
+    t.open(p);
+    t.append();
+    for (const std::string& text : texts) {
+        t.setString("C", text);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(t.getDouble("C"), std::strtod(text.c_str(), nullptr));
+        EXPECT_EQ(std::signbit(t.getDouble("C")), std::signbit(std::strtod(text.c_str(), nullptr)));
     }
 }
 
@@ -1001,6 +1035,43 @@ TEST_F(TableTest, AppendFromMatchesFieldsByName) {
     writeFile(file("junk.dbf"), "junk");
     EXPECT_EQ(codeOf([&] { t.appendFrom(file("junk.dbf")); }), Code::BadFile);
     EXPECT_EQ(t.recordCount(), 3u);
+}
+
+// From an open table: its records as its file holds them, whatever it shows; from itself, the
+// records it had before.
+TEST_F(TableTest, AppendFromAnOpenTableCopiesWhatItsFileHolds) {
+    std::string src = people("src.dbf", {"Bob", "Al", "Cy"});
+    std::string byPath = people("a.dbf", {}), byTable = people("b.dbf", {});
+    Table s;
+    s.open(src);
+    s.go(2);
+    s.deleteRecord();
+    s.createTag("NAME", "NAME");
+    s.setFilter("NAME = \"C\"");
+    s.setHideDeleted(true);
+    s.goTop();
+    s.edit();
+    s.setString("NAME", "Cid"); // pending: posted before the copy
+    Table a, b;
+    b.open(byTable);
+    b.appendFrom(s);
+    EXPECT_EQ(s.state(), EditState::Browse);
+    s.close();
+    a.open(byPath);
+    a.appendFrom(src);
+    for (Table* t : {&a, &b}) {
+        ASSERT_EQ(t->recordCount(), 3u);
+        t->go(2);
+        EXPECT_TRUE(t->isDeleted());
+    }
+    a.close();
+    b.close();
+    EXPECT_EQ(readFile(byTable).substr(4), readFile(byPath).substr(4)); // after the date
+    b.open(byTable);
+    b.appendFrom(b);
+    ASSERT_EQ(b.recordCount(), 6u);
+    b.go(6);
+    EXPECT_EQ(b.getTrimmed("NAME"), "Cid");
 }
 
 TEST_F(TableTest, AppendFromRefusesNumbersTooWide) {

@@ -14,3 +14,11 @@ TEST(Codec, Windows1251RoundTrip) {
     EXPECT_EQ(toDbf(QStringLiteral("日本")), "??");
     EXPECT_EQ(static_cast<unsigned char>(toDbf(QStringLiteral("А"))[0]), 0xC0);
 }
+
+TEST(Codec, Utf8OfEveryByteIsThatOfItsCharacter) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    std::string utf8 = "kept ";
+    appendDbfAsUtf8(utf8, all);
+    EXPECT_EQ(QByteArray::fromStdString(utf8), "kept " + fromDbf(all).toUtf8());
+}

@@ -269,3 +269,57 @@ TEST(Documents, RecordsMarkedDeletedAreLeftOutOnLoadingAndConverting) {
         EXPECT_EQ(tins, (std::vector<std::string>{"1111111111", "3333333333"}));
     }
 }
+
+// A report of many records looks each person up once in a table of the staff list: it finds
+// what a seek finds (the first visible person of a number), for a small report and a large one.
+TEST(Documents, LoadOfManyRecordsFindsTheStaffAsASeekDoes) {
+    QTemporaryDir dir;
+    const QString spr = dir.filePath("spr.dbf");
+    ASSERT_TRUE(CreateTableFromLayout(spr, StaffLayout()));
+    dbf::Table staff;
+    staff.open(spr.toStdString());
+    const struct {
+        const char* tin;
+        const char* tabn;
+        const char* surn;
+        bool deleted;
+    } people[] = {{"2222222222", "2", "Second", false},
+                  {"1111111111", "11", "Gone", true},
+                  {"1111111111", "12", "First", false},
+                  {"1111111111", "13", "Later", false},
+                  {"33333", "3", "Short number", false}};
+    for (const auto& p : people) {
+        staff.append();
+        staff.setString("TIN", p.tin);
+        staff.setString("TABN", p.tabn);
+        staff.setString("SURN", p.surn);
+        staff.post();
+        if (p.deleted) staff.deleteRecord();
+    }
+    const StaffOrders orders = BuildStaffTags(staff);
+    staff.setHideDeleted(true);
+    const char* const tins[] = {"1111111111", "2222222222", "", "33333", "4444444444"};
+    for (const int count : {5, 1500}) {
+        SCOPED_TRACE(count);
+        const QString report = dir.filePath(QStringLiteral("R%1.1").arg(count));
+        std::vector<ReportRow> rows;
+        for (int i = 0; i < count; ++i) rows.push_back({i + 1, tins[i % 5], 1, 1});
+        writeReport(report, rows);
+        const QString work = dir.filePath(QStringLiteral("tbl%1.tmp").arg(count));
+        ASSERT_TRUE(CreateTableFromLayout(work, WorkingLayout()));
+        dbf::Table source, working;
+        source.open(report.toStdString());
+        working.open(work.toStdString());
+        ASSERT_TRUE(LoadReport(source, working, staff, orders.kod, {}));
+        ASSERT_EQ(working.recordCount(), std::uint32_t(count));
+        for (std::uint32_t r = 1; r <= working.recordCount(); ++r) {
+            working.go(r);
+            const std::string tin = working.getString("TIN");
+            const bool found = !working.isBlank("TIN") && staff.seek(tin);
+            EXPECT_EQ(working.getTrimmed("TABN"), found ? staff.getTrimmed("TABN") : "") << r;
+            EXPECT_EQ(working.getTrimmed("FULLNAME"), found ? staff.getTrimmed("SURN") : "");
+        }
+        working.go(1);
+        EXPECT_EQ(working.getTrimmed("FULLNAME"), "First");
+    }
+}

@@ -51,3 +51,38 @@ TEST(RecordMarks, SumsTheMarkedAmountsAndKeepsTheCursor) {
     table.go(3);
     EXPECT_TRUE(isSpecialRecord(table));
 }
+
+TEST(MarkedAmounts, MarkingRowsInAnIndexOrderKeepsTheOrderAndTheCursor) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tbl1.tmp");
+    ASSERT_TRUE(CreateTableFromLayout(path, WorkingLayout()));
+    dbf::Table table;
+    table.open(path.toStdString());
+    const TagOrders orders = BuildIndexTags(table);
+    const int nps[4] = {3, 99991, 1, 2};
+    for (int i = 0; i < 4; ++i) {
+        table.append();
+        table.setInt("NP", nps[i]);
+        table.setDouble("S_NAR", 1 << i);
+        table.setDouble("S_TAXP", 0.5);
+        table.post();
+    }
+    table.setOrder(orders.np);
+    table.go(4);
+    const std::vector<std::uint32_t> rows{3, 4, 1, 2}; // NP 1, 2, 3, 99991
+    for (const bool excludeSpecial : {false, true}) {
+        RecordMarks marks;
+        marks.add(4); // already marked: neither marked nor counted again
+        MarkedAmounts totals{};
+        markRecords(marks, totals, table, rows, excludeSpecial);
+        EXPECT_EQ(marks.list(), excludeSpecial ? QList<std::uint32_t>({4, 3, 1})
+                                               : QList<std::uint32_t>({4, 3, 1, 2}));
+        EXPECT_EQ(double(totals[0]), excludeSpecial ? 5.0 : 7.0);
+        EXPECT_EQ(double(totals[3]), excludeSpecial ? 1.0 : 1.5);
+        EXPECT_EQ(table.order(), orders.np);
+        EXPECT_EQ(table.recNo(), 4u);
+        table.skip();
+        EXPECT_EQ(table.recNo(), 1u); // still walking the NP order
+        table.go(4);
+    }
+}
