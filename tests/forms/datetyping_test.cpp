@@ -1,0 +1,54 @@
+// Dates typed into the grid's date cells as an accountant types them.
+#include "forms/report_frame_fixture.h"
+
+#include <QTest>
+
+using namespace talver;
+using namespace talver::test;
+
+namespace {
+
+class DateTypingTest : public ReportFrameTest {};
+
+struct DateCase {
+    const char* field; // D_PRIYN holds 15.03.2020, D_ZVILN is empty
+    const char* typed;
+    dbf::Date stored; // year 0: empty
+    bool refused;
+};
+
+} // namespace
+
+TEST_F(DateTypingTest, ADateTypedIntoTheCellIsStored) {
+    const DateCase cases[] = {
+        {"D_ZVILN", "15.03.2004", {2004, 3, 15}, false}, {"D_PRIYN", "1.3.04", {2004, 3, 1}, false},
+        {"D_ZVILN", "1,10,2004", {2004, 10, 1}, false},  {"D_ZVILN", "31.02.2004", {0, 0, 0}, true},
+        {"D_PRIYN", "31.02.2004", {2020, 3, 15}, true},
+    };
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        newHome();
+        writeReport(data("R.1"), {{1, "1111111111", 10}});
+        makeFrame();
+        frame->show();
+        TfmMDIChild* w = openReport(data("R.1"));
+        ASSERT_TRUE(w);
+        const QModelIndex cell =
+            w->model()->index(0, w->model()->columnOfField(QLatin1String(c.field)));
+        const qsizetype shown = user.messages.size();
+        w->grdData->setCurrentIndex(cell);
+        w->grdData->setFocus();
+        // The keys go where a real keyboard sends them: the first opens the cell's editor.
+        for (const QChar ch : QString::fromUtf8(c.typed))
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        w->postPendingEdit();
+        EXPECT_EQ(user.messages.size() > shown, c.refused);
+        const dbf::Date d = w->tblData.getDate(c.field);
+        EXPECT_EQ(d.year, c.stored.year);
+        EXPECT_EQ(d.month, c.stored.month);
+        EXPECT_EQ(d.day, c.stored.day);
+        frame->close();
+        frame.reset();
+    }
+}
