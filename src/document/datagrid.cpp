@@ -313,6 +313,8 @@ void setEditorValue(QWidget* editor, const QVariant& value) {
     } else if (auto* c = qobject_cast<QComboBox*>(editor)) {
         const QSignalBlocker block(c);
         c->setEditText(value.toString());
+        // As in the text cells, the first key typed replaces the code instead of adding to it.
+        if (c->lineEdit()) c->lineEdit()->selectAll();
     } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
         e->setText(value.toString());
     }

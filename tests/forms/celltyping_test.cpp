@@ -1,4 +1,4 @@
-// Dates typed into the grid's date cells as an accountant types them.
+// Dates and codes typed into the grid's cells as an accountant types them.
 #include "forms/report_frame_fixture.h"
 
 #include <QTest>
@@ -8,7 +8,7 @@ using namespace talver::test;
 
 namespace {
 
-class DateTypingTest : public ReportFrameTest {};
+class CellTypingTest : public ReportFrameTest {};
 
 struct DateCase {
     const char* field; // D_PRIYN holds 15.03.2020, D_ZVILN is empty
@@ -19,7 +19,7 @@ struct DateCase {
 
 } // namespace
 
-TEST_F(DateTypingTest, ADateTypedIntoTheCellIsStored) {
+TEST_F(CellTypingTest, ADateTypedIntoTheCellIsStored) {
     const DateCase cases[] = {
         {"D_ZVILN", "15.03.2004", {2004, 3, 15}, false}, {"D_PRIYN", "1.3.04", {2004, 3, 1}, false},
         {"D_ZVILN", "1,10,2004", {2004, 10, 1}, false},  {"D_ZVILN", "31.02.2004", {0, 0, 0}, true},
@@ -50,5 +50,24 @@ TEST_F(DateTypingTest, ADateTypedIntoTheCellIsStored) {
         EXPECT_EQ(d.day, c.stored.day);
         frame->close();
         frame.reset();
+    }
+}
+
+// A code typed into a list cell replaces the code there.
+TEST_F(CellTypingTest, ACodeTypedIntoAListCellReplacesTheOldOne) {
+    writeReport(data("R.1"), {{1, "1111111111", 10}}); // OZN_DOX 1, OZN_PILG 2, PERIOD 1
+    makeFrame();
+    frame->show();
+    TfmMDIChild* w = openReport(data("R.1"));
+    ASSERT_TRUE(w);
+    for (const char* field : {"OZN_DOX", "OZN_PILG", "PERIOD"}) {
+        SCOPED_TRACE(field);
+        w->grdData->setCurrentIndex(
+            w->model()->index(0, w->model()->columnOfField(QLatin1String(field))));
+        w->grdData->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), '3');
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(w->postPendingEdit());
+        EXPECT_EQ(w->tblData.getInt(field), 3);
     }
 }
