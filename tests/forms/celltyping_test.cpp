@@ -71,3 +71,29 @@ TEST_F(CellTypingTest, ACodeTypedIntoAListCellReplacesTheOldOne) {
         EXPECT_EQ(w->tblData.getInt(field), 3);
     }
 }
+
+// After an edit is posted by clicking another row, the clicked cell is the one typed into.
+TEST_F(CellTypingTest, TheClickedCellOfTheNextRowIsTypedInto) {
+    writeReport(data("R.1"), {{1, "1111111111", 10}, {2, "2222222222", 20}});
+    makeFrame();
+    frame->show();
+    TfmMDIChild* w = openReport(data("R.1"));
+    ASSERT_TRUE(w);
+    ReportModel* m = w->model();
+    w->grdData->setCurrentIndex(m->index(0, m->columnOfField(QStringLiteral("D_ZVILN"))));
+    w->grdData->setFocus();
+    for (const char c : std::string("15.03.2004")) QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const QModelIndex target = m->index(1, m->columnOfField(QStringLiteral("OZN_DOX")));
+    QTest::mouseClick(w->grdData->viewport(), Qt::LeftButton, {},
+                      w->grdData->visualRect(target).center());
+    QApplication::processEvents(); // the rows rebuilt after the post
+    EXPECT_EQ(w->grdData->currentIndex(), target);
+    QTest::keyClick(QApplication::focusWidget(), '7');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(w->postPendingEdit());
+    EXPECT_EQ(w->tblData.getInt("OZN_DOX"), 7);
+    EXPECT_EQ(w->tblData.getInt("NP"), 2);
+    w->tblData.go(1);
+    EXPECT_EQ(w->tblData.getDate("D_ZVILN").year, 2004);
+}
