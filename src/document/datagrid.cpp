@@ -160,6 +160,8 @@ QVariant TDatePicker::typedValue() const {
 }
 
 QValidator::State TDatePicker::validate(QString& input, int& pos) const {
+    // While typed, the text stays as typed ("1.3." is not made "1.03.").
+    if (!typed_.isEmpty() && input == typed_) return QValidator::Intermediate;
     const QValidator::State s = QDateEdit::validate(input, pos);
     if (s == QValidator::Invalid && parseDateText(input).isValid()) return QValidator::Intermediate;
     return s;

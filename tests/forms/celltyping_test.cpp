@@ -41,6 +41,9 @@ TEST_F(CellTypingTest, ADateTypedIntoTheCellIsStored) {
         // The keys go where a real keyboard sends them: the first opens the cell's editor.
         for (const QChar ch : QString::fromUtf8(c.typed))
             QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        // The editor shows the text as typed, not remade section by section.
+        ASSERT_TRUE(w->dtpDate);
+        EXPECT_EQ(w->dtpDate->text(), QString::fromUtf8(c.typed).replace(u',', u'.'));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         w->postPendingEdit();
         EXPECT_EQ(user.messages.size() > shown, c.refused);
