@@ -71,6 +71,9 @@ TfmMDIChild::TfmMDIChild(FrameServices& frame, QWidget* parent) : QWidget(parent
         frame_.ui().message(kDocumentCaption, message, MsgIcon::Error);
     });
     connect(model_, &ReportModel::dataStateChanged, this, &TfmMDIChild::dsDataDataChange);
+    // Rebuilt rows (after a post, for one) keep the column the user is in.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { resetColumn_ = grdData->currentIndex().column(); });
     connect(model_, &QAbstractItemModel::modelReset, this, &TfmMDIChild::syncGridToCursor);
     pnlGrid->hide();
     pnlBtn->hide();
@@ -499,7 +502,9 @@ void TfmMDIChild::syncGridToCursor() {
         row = 0;
         model_->moveToRow(0);
     }
-    const int column = std::max(0, grdData->currentIndex().column());
+    int column = grdData->currentIndex().column();
+    if (column < 0) column = std::min(resetColumn_, model_->columnCount() - 1);
+    column = std::max(0, column);
     if (row >= 0) {
         grdData->setCurrentIndex(model_->index(row, column));
         grdData->scrollTo(model_->index(row, column));

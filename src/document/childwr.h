@@ -220,5 +220,6 @@ private:
     talver::RecordMarks marks_;
     std::uint32_t anchor_ = 0;
     bool syncing_ = false;
+    int resetColumn_ = -1; // the grid's column when its rows were last rebuilt
     TfmFilter* ownFilterDialog_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <QCalendarWidget>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTextCharFormat>
 #include <QToolButton>
@@ -140,17 +141,62 @@ TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent) {
 }
 
 void TDatePicker::setValue(const QDate& date) {
+    typed_.clear();
     setDate(date.isValid() ? date : emptyDate());
+    fresh_ = true;
 }
 
 QDate TDatePicker::value() const {
+    if (!typed_.isEmpty()) {
+        const QDate d = parseDateText(typed_);
+        if (d.isValid()) return d;
+    }
     return date() == emptyDate() ? QDate() : date();
 }
 
+QVariant TDatePicker::typedValue() const {
+    if (!typed_.isEmpty() && !parseDateText(typed_).isValid()) return typed_;
+    return value();
+}
+
 QValidator::State TDatePicker::validate(QString& input, int& pos) const {
+    // While typed, the text stays as typed ("1.3." is not made "1.03.").
+    if (!typed_.isEmpty() && input == typed_) return QValidator::Intermediate;
     const QValidator::State s = QDateEdit::validate(input, pos);
     if (s == QValidator::Invalid && parseDateText(input).isValid()) return QValidator::Intermediate;
     return s;
+}
+
+void TDatePicker::showTyped() {
+    // Shown as typed; the spin box must not read it section by section meanwhile.
+    const QSignalBlocker block(lineEdit());
+    lineEdit()->setText(typed_);
+}
+
+void TDatePicker::keyPressEvent(QKeyEvent* event) {
+    const QString key = event->text();
+    const bool dateKey = key.size() == 1 && (key.front().isDigit() || key == QLatin1String(".") ||
+                                             key == QLatin1String(","));
+    if (dateKey) {
+        if (fresh_) typed_.clear();
+        fresh_ = false;
+        if (typed_.size() < 10) typed_ += key == QLatin1String(",") ? QStringLiteral(".") : key;
+        showTyped();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace && !typed_.isEmpty()) {
+        typed_.chop(1);
+        showTyped();
+        event->accept();
+        return;
+    }
+    fresh_ = false;
+    if (!typed_.isEmpty() && !event->text().isEmpty()) {
+        event->accept(); // nothing else is typed into a date
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
 }
 
 void TDatePicker::fixup(QString& input) const {
@@ -269,13 +315,15 @@ void setEditorValue(QWidget* editor, const QVariant& value) {
     } else if (auto* c = qobject_cast<QComboBox*>(editor)) {
         const QSignalBlocker block(c);
         c->setEditText(value.toString());
+        // As in the text cells, the first key typed replaces the code instead of adding to it.
+        if (c->lineEdit()) c->lineEdit()->selectAll();
     } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
         e->setText(value.toString());
     }
 }
 
 QVariant editorValue(QWidget* editor) {
-    if (auto* d = qobject_cast<TDatePicker*>(editor)) return d->value();
+    if (auto* d = qobject_cast<TDatePicker*>(editor)) return d->typedValue();
     if (auto* c = qobject_cast<QComboBox*>(editor)) return c->currentText().trimmed();
     if (auto* e = qobject_cast<QLineEdit*>(editor)) return e->text();
     return {};

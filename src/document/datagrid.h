@@ -59,11 +59,21 @@ public:
     static QDate emptyDate() { return QDate(1000, 1, 1); }
     void setValue(const QDate& date); // invalid: empty
     QDate value() const;              // invalid when empty
+    // The date, or the typed text when it makes no date (the grid refuses it with a message).
+    QVariant typedValue() const;
 
 protected:
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
     QDateTime dateTimeFromText(const QString& text) const override;
+    // Dates are typed as text ("15.03.2004", "1.3.04"), the first key replacing the cell's
+    // date, not section by section.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showTyped();
+    bool fresh_ = false; // nothing typed since the value was set
+    QString typed_;      // the text typed over the date, while it is typed
 };
 
 // Shared by the grids' cell delegates: an editor shows a cell's value and gives back its own
