@@ -1,11 +1,14 @@
 // The frame's table-wide edit commands: undo, redo and the check with its correction.
 #include "app/mainr.h"
+
 #include "checking/check.h"
 #include "checking/checkrules.h"
 #include "core/errors.h"
 #include "document/childwr.h"
 #include "storage/documents.h"
 #include "storage/undo.h"
+
+#include <QFile>
 
 using namespace talver;
 
@@ -76,12 +79,15 @@ void TfmMain::mnEditCheckClick() {
     w->reloadTable(result.orders);
     w->ApplyFilter();
     w->resumeDisplay();
-    UpdateMenuItems();
-    if (result.failed()) {
-        interaction_->message(kDocumentCaption, result.failure, MsgIcon::Error);
+    if (result.failed() || result.stopped) {
+        // A corrected copy cut short is of no use: it must not stay behind in TEMP/.
+        QFile::remove(RedoTableFile(w->WorkingCopyName));
+        UpdateMenuItems();
+        if (result.failed())
+            interaction_->message(kDocumentCaption, result.failure, MsgIcon::Error);
         return;
     }
-    if (result.stopped) return;
+    UpdateMenuItems();
     // A failed correction raises, so that the dialog keeps the findings.
     fmCheck_->correction = [this, w] {
         const QString failure =

@@ -117,15 +117,23 @@ TEST_F(CrashRecoveryTest, EditPostedBeforeAKillIsOfferedAtTheNextStart) {
     // 777 typed over the first row's number, Enter, then Down: leaving the row posts it.
     VncKeyboard keyboard;
     ASSERT_TRUE(keyboard.connect(port, program));
-    for (const quint32 key : {0x37u, 0x37u, 0x37u, 0xff0du, 0xff54u})
-        ASSERT_TRUE(keyboard.press(key));
-    const bool posted = waitUntil(
-        [&] {
-            // NP of the first record: after the header and the record's deletion flag.
-            return program.state() != QProcess::Running ||
-                   bytesOf(copy).mid(577 + 1, 5) == QByteArray("  777");
-        },
-        60000);
+    // NP of the first record: after the header and the record's deletion flag.
+    auto firstNp = [&] { return bytesOf(copy).mid(577 + 1, 5); };
+    const QByteArray before = firstNp();
+    // On a busy machine the window may not have the keyboard yet when the copy is complete: the
+    // keys are typed again while nothing of them has reached the row.
+    bool posted = false;
+    for (int attempt = 0; attempt < 3 && !posted; ++attempt) {
+        waitUntil([] { return false; }, 1000 + 2000 * attempt);
+        for (const quint32 key : {0x37u, 0x37u, 0x37u, 0xff0du, 0xff54u})
+            ASSERT_TRUE(keyboard.press(key));
+        posted = waitUntil(
+            [&] {
+                return program.state() != QProcess::Running || firstNp() == QByteArray("  777");
+            },
+            20000);
+        if (!posted && firstNp() != before) break; // something else reached the row
+    }
     ASSERT_TRUE(posted && program.state() == QProcess::Running);
 
     program.kill(); // SIGKILL: nothing is written on the way out

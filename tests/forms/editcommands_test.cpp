@@ -435,6 +435,8 @@ TEST_F(EditCommandsTest, EscDuringTheCheckShowsNothing) {
     EXPECT_FALSE(frame->Busy());
     EXPECT_TRUE(w->isEnabled() && frame->toolBar()->isEnabled());
     EXPECT_EQ(w->model()->rowCount(), 50);
+    // The half-written corrected copy does not stay behind.
+    EXPECT_FALSE(QFileInfo::exists(RedoTableFile(w->WorkingCopyName)));
 
     // The stop is not left behind for the next check.
     ASSERT_TRUE(check(false));
