@@ -8,7 +8,7 @@
 //                       the start (talver-cli).
 //
 // No system header that declares the functions replaced here is included: their declarations
-// carry exception specifications of their own.
+// carry noexcept clauses of their own.
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
