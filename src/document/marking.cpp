@@ -12,9 +12,14 @@ namespace talver {
 namespace {
 const char* const kAmountFields[4] = {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP"};
 
+// Only 99991, 99992 and 99999: a prefix "9999" would also take ordinary rows such as 9999 and
+// 99990 of a large report.
 bool isSpecialNp(std::string_view np) {
-    const std::size_t first = np.find_first_not_of(std::string_view(" \0", 2));
-    return first != std::string_view::npos && np.substr(first).starts_with("9999");
+    const std::string_view blanks(" \0", 2);
+    const std::size_t first = np.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return false;
+    np = np.substr(first, np.find_last_not_of(blanks) - first + 1);
+    return np == "99991" || np == "99992" || np == "99999";
 }
 } // namespace
 

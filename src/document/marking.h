@@ -42,7 +42,7 @@ MarkedAmounts sumOfRecords(dbf::Table& table, const QList<std::uint32_t>& record
 // amounts to `totals`; the cursor is kept. Reads each record once in the natural order.
 void markRecords(RecordMarks& marks, MarkedAmounts& totals, dbf::Table& table,
                  const std::vector<std::uint32_t>& rows, bool excludeSpecial);
-// The director, the chief accountant and the totals record (NP 9999x).
+// The director, the chief accountant and the totals record (NP 99991, 99992, 99999).
 bool isSpecialRecord(const dbf::Table& table);
 
 // The four tests of "Отметить записи": 0 identification number, 1 income kind, 2 benefit code,

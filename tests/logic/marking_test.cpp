@@ -86,3 +86,25 @@ TEST(MarkedAmounts, MarkingRowsInAnIndexOrderKeepsTheOrderAndTheCursor) {
         table.go(4);
     }
 }
+
+// Only the director, the chief accountant and the totals are left out: rows 9999 and 99990 of a
+// large report are ordinary records.
+TEST(MarkedAmounts, MarkingAllButTheSpecialRecordsLeavesOutExactlyThose) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tbl1.tmp");
+    ASSERT_TRUE(CreateTableFromLayout(path, WorkingLayout()));
+    dbf::Table table;
+    table.open(path.toStdString());
+    const int nps[] = {1, 9999, 99990, 99991, 99992, 99993, 99999};
+    std::vector<std::uint32_t> rows;
+    for (int np : nps) {
+        table.append();
+        table.setInt("NP", np);
+        table.post();
+        rows.push_back(std::uint32_t(rows.size() + 1));
+    }
+    RecordMarks marks;
+    MarkedAmounts totals{};
+    markRecords(marks, totals, table, rows, true);
+    EXPECT_EQ(marks.list(), (QList<std::uint32_t>{1, 2, 3, 6}));
+}
