@@ -63,7 +63,7 @@ void SaveRequisites(const Requisites& r, const QString& file) {
     ini.setValue(QStringLiteral("Zeroes"), r.Zeroes);
     ini.endGroup();
     for (const auto& b : kBools)
-        writeBool(file, QLatin1String(b.section), QLatin1String(b.key), r.*b.member);
+        ini.setValue(QLatin1String(b.section) + '/' + QLatin1String(b.key), r.*b.member ? 1 : 0);
 }
 
 void ApplyPrinterMembers(Requisites& r, int printerCount, int currentPrinter) {
