@@ -92,8 +92,7 @@ QSettings::Format SettingsFormat() {
     return format;
 }
 
-bool readBool(const QString& file, const QString& section, const QString& key, bool fallback) {
-    const QSettings ini(file, SettingsFormat());
+bool readBool(const QSettings& ini, const QString& section, const QString& key, bool fallback) {
     const QVariant v = ini.value(keyPath(section, key));
     if (!v.isValid()) return fallback;
     const QString text = v.toString().trimmed();
@@ -114,6 +113,10 @@ int readInt(const QSettings& ini, const QString& section, const QString& key, in
     bool ok = false;
     const int n = ini.value(keyPath(section, key)).toString().trimmed().toInt(&ok);
     return ok ? n : fallback;
+}
+
+bool readBool(const QString& file, const QString& section, const QString& key, bool fallback) {
+    return readBool(QSettings(file, SettingsFormat()), section, key, fallback);
 }
 
 QString readString(const QString& file, const QString& section, const QString& key,

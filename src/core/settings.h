@@ -22,6 +22,7 @@ int readInt(const QString& file, const QString& section, const QString& key, int
 QString readString(const QSettings& ini, const QString& section, const QString& key,
                    const QString& fallback = QString());
 int readInt(const QSettings& ini, const QString& section, const QString& key, int fallback);
+bool readBool(const QSettings& ini, const QString& section, const QString& key, bool fallback);
 void writeValue(const QString& file, const QString& section, const QString& key,
                 const QVariant& value);
 void writeBool(const QString& file, const QString& section, const QString& key, bool value);

@@ -68,7 +68,7 @@ TfmParam::TfmParam(Requisites& requisites, const QString& settingsFile, Referenc
     const int current = ui_.defaultPrinter();
     LoadRequisites(r_, file_, current);
     ApplyPrinterMembers(r_, int(ui_.printerNames().size()), current);
-    zeroesInForce_ = readZeroes(file_);
+    zeroesInForce_ = zeroesFromText(r_.Zeroes);
     createControls();
     loadControls();
     if (setTitle_) setTitle_(r_.Name);

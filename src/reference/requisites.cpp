@@ -35,20 +35,25 @@ const BoolMember kBools[] = {
     {"Turning", "AutoUnselect", &Requisites::AutoUnselect, false},
 };
 
+void readEdited(Requisites& r, const QSettings& ini) {
+    const QString props = QStringLiteral("Properties");
+    for (const auto& t : kTexts) r.*t.member = readString(ini, props, QLatin1String(t.key));
+    r.Zeroes = readString(ini, props, QStringLiteral("Zeroes"), QStringLiteral("8"));
+    for (const auto& b : kBools)
+        r.*b.member = readBool(ini, QLatin1String(b.section), QLatin1String(b.key), b.fallback);
+}
+
 } // namespace
 
 void ReadEditedRequisites(Requisites& r, const QString& file) {
-    const QString props = QStringLiteral("Properties");
-    for (const auto& t : kTexts) r.*t.member = readString(file, props, QLatin1String(t.key));
-    r.Zeroes = readString(file, props, QStringLiteral("Zeroes"), QStringLiteral("8"));
-    for (const auto& b : kBools)
-        r.*b.member = readBool(file, QLatin1String(b.section), QLatin1String(b.key), b.fallback);
+    readEdited(r, QSettings(file, SettingsFormat()));
 }
 
 void LoadRequisites(Requisites& r, const QString& file, int currentPrinter) {
-    ReadEditedRequisites(r, file);
-    r.Orientation = readInt(file, QStringLiteral("Printer"), QStringLiteral("Orientation"), 0);
-    r.Index = readInt(file, QStringLiteral("Printer"), QStringLiteral("Index"), currentPrinter);
+    const QSettings ini(file, SettingsFormat());
+    readEdited(r, ini);
+    r.Orientation = readInt(ini, QStringLiteral("Printer"), QStringLiteral("Orientation"), 0);
+    r.Index = readInt(ini, QStringLiteral("Printer"), QStringLiteral("Index"), currentPrinter);
 }
 
 void SaveRequisites(const Requisites& r, const QString& file) {
@@ -58,7 +63,7 @@ void SaveRequisites(const Requisites& r, const QString& file) {
     ini.setValue(QStringLiteral("Zeroes"), r.Zeroes);
     ini.endGroup();
     for (const auto& b : kBools)
-        writeBool(file, QLatin1String(b.section), QLatin1String(b.key), r.*b.member);
+        ini.setValue(QLatin1String(b.section) + '/' + QLatin1String(b.key), r.*b.member ? 1 : 0);
 }
 
 void ApplyPrinterMembers(Requisites& r, int printerCount, int currentPrinter) {

@@ -4,6 +4,7 @@
 #include "storage/layouts.h"
 #include "support/check_report.h"
 #include "support/scripted_interaction.h"
+#include "support/table_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,18 +162,12 @@ TEST_F(PrintCli, TemplatesMissingOrForeign) {
 
 TEST_F(PrintCli, OldLayoutReportIsConvertedAsTheOpenCommandDoes) {
     const QString in = home.filePath("OLD.DBF");
-    ASSERT_TRUE(CreateTableFromLayout(in, OldReportLayout()));
-    {
-        dbf::Table t;
-        t.open(in.toStdString());
-        t.append();
-        t.setInt("NP", 1);
-        t.setInt("PERIOD", 2);
-        t.setInt("RIK", 2003);
-        t.setString("TIN", "4040404040");
-        t.setDouble("S_DOX", 2500.25); // the paid sum
-        t.post();
-    }
+    ASSERT_TRUE(test::writeTable(in, OldReportLayout(),
+                                 {{{"NP", 1},
+                                   {"PERIOD", 2},
+                                   {"RIK", 2003},
+                                   {"TIN", "4040404040"},
+                                   {"S_DOX", 2500.25}}})); // the paid sum
     const QString out = home.filePath("old.pdf");
     const CliRun r = cli({"print", in, "-o", out});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();

@@ -1,6 +1,7 @@
 #include "storage/codec.h"
 #include "storage/layouts.h"
 #include "support/cli_run.h"
+#include "support/table_rows.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,22 +17,15 @@ namespace {
 
 QString writeSample(const QTemporaryDir& dir) {
     const QString path = dir.filePath("DA261401.2");
-    EXPECT_TRUE(CreateTableFromLayout(path, ReportLayout()));
-    dbf::Table t;
-    t.open(path.toStdString());
-    t.append();
-    t.setInt("NP", 1);
-    t.setInt("PERIOD", 2);
-    t.setInt("RIK", 2026);
-    t.setString("KOD", "12345678");
-    t.setString("TIN", "1234567890");
-    t.setDouble("S_NAR", 1234.5);
-    t.setDate("D_PRIYN", {2026, 4, 1});
-    t.post();
-    t.append();
-    t.setInt("NP", 2);
-    t.setString("TIN", toDbf(QStringLiteral("Ів,\"к\"")));
-    t.post();
+    EXPECT_TRUE(test::writeTable(path, ReportLayout(),
+                                 {{{"NP", 1},
+                                   {"PERIOD", 2},
+                                   {"RIK", 2026},
+                                   {"KOD", "12345678"},
+                                   {"TIN", "1234567890"},
+                                   {"S_NAR", 1234.5},
+                                   {"D_PRIYN", dbf::Date{2026, 4, 1}}},
+                                  {{"NP", 2}, {"TIN", toDbf(QStringLiteral("Ів,\"к\""))}}}));
     return path;
 }
 

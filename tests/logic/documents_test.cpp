@@ -2,6 +2,7 @@
 #include "storage/codec.h"
 #include "storage/documents.h"
 #include "storage/layouts.h"
+#include "support/table_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,23 +170,17 @@ TEST(Documents, LoadCopiesReportFieldsAndLooksUpStaff) {
 TEST(Documents, ConvertOldFileForEachChoiceOfTheBoxes) {
     QTemporaryDir dir;
     const QString old = dir.filePath("OLD.DBF");
-    ASSERT_TRUE(CreateTableFromLayout(old, OldReportLayout()));
-    {
-        dbf::Table t;
-        t.open(old.toStdString());
-        t.append();
-        t.setInt("NP", 4);
-        t.setInt("PERIOD", 3);
-        t.setInt("RIK", 2025);
-        t.setString("KOD", "99999999");
-        t.setInt("TYP", 1);
-        t.setString("TIN", "3333333333");
-        t.setDouble("S_DOX", 1500.25);
-        t.setDouble("S_TAX", 270.05);
-        t.setInt("OZN_DOX", 1);
-        t.setDate("D_PRIYN", {2024, 1, 2});
-        t.post();
-    }
+    ASSERT_TRUE(test::writeTable(old, OldReportLayout(),
+                                 {{{"NP", 4},
+                                   {"PERIOD", 3},
+                                   {"RIK", 2025},
+                                   {"KOD", "99999999"},
+                                   {"TYP", 1},
+                                   {"TIN", "3333333333"},
+                                   {"S_DOX", 1500.25},
+                                   {"S_TAX", 270.05},
+                                   {"OZN_DOX", 1},
+                                   {"D_PRIYN", dbf::Date{2024, 1, 2}}}}));
     struct Case {
         bool paid, accrued;
         double nar, dox, taxn, taxp;

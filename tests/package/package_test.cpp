@@ -2,6 +2,7 @@
 // program keeps its settings and tables in the user's data folder.
 #include "dbf/table.h"
 #include "storage/layouts.h"
+#include "support/table_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,23 +82,16 @@ TEST_F(InstalledPackage, CompanyCodeAndCheckUseTheUsersDataFolder) {
 
     // A report with one person whose identification number has the wrong check digit.
     const QString report = home.path() + "/DA01020301.1";
-    ASSERT_TRUE(CreateTableFromLayout(report, ReportLayout()));
-    {
-        dbf::Table t;
-        t.open(report.toStdString());
-        t.append();
-        t.setInt("NP", 1);
-        t.setInt("PERIOD", 1);
-        t.setInt("RIK", 2004);
-        t.setString("KOD", "12345678");
-        t.setInt("TYP", 0);
-        t.setString("TIN", "1234567890");
-        t.setDouble("S_NAR", 100);
-        t.setDouble("S_DOX", 100);
-        t.setInt("OZN_DOX", 1);
-        t.post();
-        t.close();
-    }
+    ASSERT_TRUE(test::writeTable(report, ReportLayout(),
+                                 {{{"NP", 1},
+                                   {"PERIOD", 1},
+                                   {"RIK", 2004},
+                                   {"KOD", "12345678"},
+                                   {"TYP", 0},
+                                   {"TIN", "1234567890"},
+                                   {"S_NAR", 100.0},
+                                   {"S_DOX", 100.0},
+                                   {"OZN_DOX", 1}}}));
     r = run("talver-cli", {"check", report});
     EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(report)) << r.out.toStdString();
