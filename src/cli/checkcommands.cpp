@@ -6,6 +6,7 @@
 #include "core/progress.h"
 #include "reference/reftables.h"
 #include "reference/requisites.h"
+#include "report/printrender.h"
 #include "storage/documents.h"
 #include "storage/layouts.h"
 #include "storage/saving.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <new>
-#include <sys/stat.h>
 
 namespace talver::cli {
 namespace {
@@ -149,15 +149,6 @@ QString shownText(const QString& text) {
     return shown.trimmed();
 }
 
-// One file under two names (a hard or symbolic link, another path): the same device and inode.
-bool sameFile(const QString& a, const QString& b) {
-    struct stat sa {
-    }, sb{};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
 } // namespace
 
 int check(const QStringList& files, FILE* out, FILE* err) {
@@ -187,7 +178,7 @@ int check(const QStringList& files, FILE* out, FILE* err) {
 
 int fix(const QString& file, const QString& output, bool force, FILE* out, FILE* err) {
     const QFileInfo target(output);
-    if (sameFile(file, output)) {
+    if (SameFile(file, output)) {
         print(err, output + QStringLiteral(": the input file is never overwritten\n"));
         return 2;
     }
