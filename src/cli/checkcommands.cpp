@@ -1,5 +1,7 @@
 #include "cli/checkcommands.h"
 
+#include "cli/output.h"
+
 #include "checking/checkrules.h"
 #include "core/errors.h"
 #include "core/folders.h"
@@ -22,11 +24,6 @@ namespace talver::cli {
 namespace {
 
 const QString kNoFindings = QStringLiteral("Проверка таблицы закончена. Ошибок нет.");
-
-void print(FILE* f, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
-}
 
 // The text for the user: the program's own, or the engine's reason.
 QString reasonOf(const std::exception& e) {
@@ -141,12 +138,6 @@ void printFindings(FILE* out, const QString& file, const QStringList& lines) {
         print(out, kNoFindings + QLatin1Char('\n'));
     else
         for (const QString& line : lines) print(out, line + QLatin1Char('\n'));
-}
-
-QString shownText(const QString& text) {
-    QString shown = text;
-    shown.replace(QLatin1String("\n\r"), QLatin1String("\n"));
-    return shown.trimmed();
 }
 
 } // namespace
