@@ -1,11 +1,14 @@
 #include "cli/checkcommands.h"
 
+#include "cli/output.h"
+
 #include "checking/checkrules.h"
 #include "core/errors.h"
 #include "core/folders.h"
 #include "core/progress.h"
 #include "reference/reftables.h"
 #include "reference/requisites.h"
+#include "report/printrender.h"
 #include "storage/documents.h"
 #include "storage/layouts.h"
 #include "storage/saving.h"
@@ -16,17 +19,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <new>
-#include <sys/stat.h>
 
 namespace talver::cli {
 namespace {
 
 const QString kNoFindings = QStringLiteral("Проверка таблицы закончена. Ошибок нет.");
-
-void print(FILE* f, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
-}
 
 // The text for the user: the program's own, or the engine's reason.
 QString reasonOf(const std::exception& e) {
@@ -143,21 +140,6 @@ void printFindings(FILE* out, const QString& file, const QStringList& lines) {
         for (const QString& line : lines) print(out, line + QLatin1Char('\n'));
 }
 
-QString shownText(const QString& text) {
-    QString shown = text;
-    shown.replace(QLatin1String("\n\r"), QLatin1String("\n"));
-    return shown.trimmed();
-}
-
-// One file under two names (a hard or symbolic link, another path): the same device and inode.
-bool sameFile(const QString& a, const QString& b) {
-    struct stat sa {
-    }, sb{};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
 } // namespace
 
 int check(const QStringList& files, FILE* out, FILE* err) {
@@ -187,7 +169,7 @@ int check(const QStringList& files, FILE* out, FILE* err) {
 
 int fix(const QString& file, const QString& output, bool force, FILE* out, FILE* err) {
     const QFileInfo target(output);
-    if (sameFile(file, output)) {
+    if (SameFile(file, output)) {
         print(err, output + QStringLiteral(": the input file is never overwritten\n"));
         return 2;
     }

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/checkcommands.h"
+#include "cli/output.h"
 #include "cli/printcommand.h"
 
 #include "dbf/table.h"
@@ -39,11 +40,6 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 success (no findings), 1 findings (check, fix), 2 failure (the reason on\n"
     "standard error; check goes on with the other files).\n";
-
-void print(FILE* f, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
-}
 
 // A CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a line break.
 // Windows-1251 bytes of those characters are the ASCII ones, so the bytes decide.

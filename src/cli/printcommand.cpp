@@ -1,5 +1,7 @@
 #include "cli/printcommand.h"
 
+#include "cli/output.h"
+
 #include "core/errors.h"
 #include "core/folders.h"
 #include "reference/reftables.h"
@@ -15,11 +17,6 @@
 
 namespace talver::cli {
 namespace {
-
-void print(FILE* f, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
-}
 
 // The report in a new working copy in `folder`, in its natural order, with its tags. An
 // old-layout file is converted as the open command does with its default boxes. The staff list
@@ -112,9 +109,7 @@ int printPdf(const QString& file, const QString& output, bool landscape, bool fo
         }
         return 0;
     } catch (const ProgramError& e) {
-        QString text = e.text();
-        text.replace(QLatin1String("\n\r"), QLatin1String("\n"));
-        print(err, file + QStringLiteral(": ") + text.trimmed() + QLatin1Char('\n'));
+        print(err, file + QStringLiteral(": ") + shownText(e.text()) + QLatin1Char('\n'));
     } catch (const std::exception& e) {
         print(err, file + QStringLiteral(": ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
     }

@@ -388,8 +388,9 @@ Layout parseLayout(const std::string& file, std::uint64_t fileSize, const std::s
     return lay;
 }
 
-// The header, read alone; `fileSize` gets the size of the whole file.
-Layout readLayout(int fd, const std::string& path, std::uint64_t& fileSize) {
+// The header, read alone.
+Layout readLayout(int fd, const std::string& path) {
+    std::uint64_t fileSize = 0;
     const std::string head = readWhole(fd, path, kMaxHeaderBytes, &fileSize);
     return parseLayout(head, fileSize, path);
 }
@@ -1379,15 +1380,13 @@ void Table::create(const std::string& path, const std::vector<FieldDef>& fields)
 std::vector<FieldInfo> Table::structure(const std::string& path) {
     // A reader: it does not keep other readers out. The records themselves are not read.
     FileHandle file = openLocked(path, OpenMode::Shared, false);
-    std::uint64_t size = 0;
-    return readLayout(file.get(), path, size).fields;
+    return readLayout(file.get(), path).fields;
 }
 
 void Table::open(const std::string& path, OpenMode mode) {
     close();
     FileHandle file = openLocked(path, mode, true);
-    std::uint64_t size = 0;
-    Layout lay = readLayout(file.get(), path, size);
+    Layout lay = readLayout(file.get(), path);
     std::string records = readRecords(file.get(), lay, path);
 
     d->path = path;
@@ -1983,8 +1982,7 @@ void Table::appendFrom(const std::string& path) {
     std::string bytes;
     {
         FileHandle f = openLocked(path, OpenMode::Shared, false);
-        std::uint64_t size = 0;
-        src = readLayout(f.get(), path, size);
+        src = readLayout(f.get(), path);
         bytes = readRecords(f.get(), src, path);
     }
     d->appendRecords(src, bytes, [&bytes] {

@@ -1,7 +1,6 @@
 #include "storage/media.h"
 
 #include "core/settings.h"
-#include "storage/saving.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +9,15 @@
 #include <algorithm>
 
 namespace talver {
+
+QStringList MediaFolders() {
+    const QString user = qEnvironmentVariable("USER");
+    QStringList folders;
+    if (!user.isEmpty())
+        folders << QStringLiteral("/media/") + user << QStringLiteral("/run/media/") + user;
+    folders << QStringLiteral("/media");
+    return folders;
+}
 
 QString ChooseMediaVolume(const QList<MediaVolume>& volumes, const QStringList& mediaFolders) {
     QList<MediaVolume> sorted = volumes;

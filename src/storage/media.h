@@ -19,6 +19,8 @@ struct MediaVolume {
 // there, with no volume mounted on it, never counts.
 QString ChooseMediaVolume(const QList<MediaVolume>& volumes, const QStringList& mediaFolders);
 
+QStringList MediaFolders(); // the user's media folders, in the order they are searched
+
 // "Folder" of "Floppy" in the settings file when set, else ChooseMediaVolume over the volumes
 // mounted now in MediaFolders().
 QString RemovableMediaFolder(const QString& settingsFile);

@@ -1,7 +1,6 @@
 #include "storage/saving.h"
 
 #include "core/errors.h"
-#include "core/settings.h"
 #include "storage/savingfile.h"
 
 #include <QDir>
@@ -122,15 +121,6 @@ SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QStri
     working.setOrder(order <= working.tagCount() ? order : 0);
     working.goTop();
     return out;
-}
-
-QStringList MediaFolders() {
-    const QString user = qEnvironmentVariable("USER");
-    QStringList folders;
-    if (!user.isEmpty())
-        folders << QStringLiteral("/media/") + user << QStringLiteral("/run/media/") + user;
-    folders << QStringLiteral("/media");
-    return folders;
 }
 
 } // namespace talver

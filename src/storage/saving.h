@@ -38,6 +38,4 @@ struct SaveOutcome {
 SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QString& target,
                             bool backup, TagOrders& orders);
 
-QStringList MediaFolders(); // the user's media folders, in the order they are searched
-
 } // namespace talver

@@ -1,0 +1,13 @@
+// What the commands of talver-cli write: UTF-8 text, the program's messages on one screen.
+#pragma once
+
+#include <QString>
+#include <cstdio>
+
+namespace talver::cli {
+
+void print(FILE* f, const QString& text);
+// A message of the program as a terminal shows it: its "\n\r" breaks as plain ones, trimmed.
+QString shownText(const QString& text);
+
+} // namespace talver::cli
