@@ -187,6 +187,13 @@ std::optional<TagOrders> CurrentIndexTags(const dbf::Table& t) {
     return o;
 }
 
+TagOrders KeepOrBuildIndexTags(dbf::Table& t) {
+    const std::optional<TagOrders> current = CurrentIndexTags(t);
+    if (!current) return BuildIndexTags(t);
+    t.writeIndexFile();
+    return *current;
+}
+
 StaffOrders BuildStaffTags(dbf::Table& t) {
     StaffOrders o;
     o.kod = t.createTag("KOD_F", "TIN");

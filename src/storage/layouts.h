@@ -51,6 +51,9 @@ TagOrders BuildIndexTags(dbf::Table& workingCopy);
 // The orders of those five tags when the open table has exactly them: the engine keeps tags up
 // to date through every change, so they need no rebuilding.
 std::optional<TagOrders> CurrentIndexTags(const dbf::Table& workingCopy);
+// The five tags kept, with their index file written again, when the table has them; otherwise
+// built afresh.
+TagOrders KeepOrBuildIndexTags(dbf::Table& workingCopy);
 
 // Staff list tags; "KOD_F" is left current.
 struct StaffOrders {

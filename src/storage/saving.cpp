@@ -114,10 +114,7 @@ SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QStri
     }
     // The working copy was only read: its tags stand.
     working.setCentury(true);
-    if (const std::optional<TagOrders> current = CurrentIndexTags(working))
-        orders = *current;
-    else
-        orders = BuildIndexTags(working);
+    orders = KeepOrBuildIndexTags(working);
     working.setOrder(order <= working.tagCount() ? order : 0);
     working.goTop();
     return out;
