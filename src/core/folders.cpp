@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 namespace talver {
 
@@ -74,6 +76,14 @@ QString ResolveWorkFolder(const QString& programFolder, const QString& storedNam
     if (!QFileInfo(data).isDir()) QDir().mkpath(data);
     if (QFileInfo(data).isDir()) return data;
     return programFolder;
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 void EnsureTempFolder() {

@@ -29,6 +29,9 @@ QString SettingsFileName();
 // else ProgramFolder itself.
 QString ResolveWorkFolder(const QString& programFolder, const QString& storedName);
 
+// Whether two names are the same file (device and inode), links of either kind included.
+bool SameFile(const QString& a, const QString& b);
+
 // Makes TempFolder; a failure shows up later, when a working copy cannot be made.
 void EnsureTempFolder();
 

@@ -12,7 +12,6 @@
 #include <QTextDocument>
 
 #include <memory>
-#include <sys/stat.h>
 
 namespace talver {
 namespace {
@@ -277,14 +276,6 @@ bool WritePdf(const PreparedReport& report, const QString& target, QString& erro
         return false;
     }
     return true;
-}
-
-bool SameFile(const QString& a, const QString& b) {
-    struct stat sa {
-    }, sb{};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
 }
 
 int CountPages(const PreparedReport& report) {

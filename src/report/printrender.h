@@ -3,6 +3,8 @@
 // and the page header and footer with the page number.
 #pragma once
 
+#include "core/folders.h"
+
 #include "report/preparedreport.h"
 
 #include <QString>
@@ -28,7 +30,5 @@ QImage RenderPage(const PreparedReport& report, int page, double dpi);
 // Writes the report as a PDF file beside `target` under a temporary name, flushed and renamed
 // over it when complete; a failure leaves what was there. `error` gets the reason.
 bool WritePdf(const PreparedReport& report, const QString& target, QString& error);
-// Whether two names are the same file (device and inode).
-bool SameFile(const QString& a, const QString& b);
 
 } // namespace talver
