@@ -9,6 +9,7 @@
 #include "core/apptitle.h"
 #include "core/folders.h"
 #include "core/settings.h"
+#include "document/dialogplace.h"
 #include "storage/undo.h"
 
 #include <QAction>
@@ -159,11 +160,7 @@ QPixmap TfmAboutBox::programPicture(int size) {
 void TfmAboutBox::showCentred() {
     // Centred once it is shown, when its frame and final size are known.
     show();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    centreOnScreen(this);
     raise();
     activateWindow();
 }

@@ -148,8 +148,7 @@ public:
     void setCheckDialogRunner(std::function<void(TfmCheck&)> runner) {
         checkDialogRunner_ = std::move(runner);
     }
-    // The fill dialog and how it is shown: modally (true for "&OK"), unless a test drives it.
-    TfmApnt* fmApnt() const { return fmApnt_; }
+    // How the fill dialog is shown: modally (true for "&OK"), unless a test drives it.
     void setAppointDialogRunner(std::function<bool(TfmApnt&)> runner) {
         appointDialogRunner_ = std::move(runner);
     }

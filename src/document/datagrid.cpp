@@ -333,16 +333,19 @@ void TCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
     setEditorValue(editor, index.data(Qt::EditRole));
 }
 
-void TCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                 const QModelIndex& index) const {
+void writeEditorValue(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) {
     const QVariant before = index.data(Qt::EditRole);
     const QVariant value = editorValue(editor);
-    if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->isReadOnly()) return;
-    // An untouched cell does not start an edit.
     if (value.typeId() == QMetaType::QDate ? value.toDate() == before.toDate()
                                            : value.toString() == before.toString())
         return;
     model->setData(index, value, Qt::EditRole);
+}
+
+void TCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                 const QModelIndex& index) const {
+    if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->isReadOnly()) return;
+    writeEditorValue(editor, model, index);
 }
 
 void TCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

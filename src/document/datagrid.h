@@ -80,6 +80,8 @@ private:
 // (a date, a list's trimmed text, a line's text).
 void setEditorValue(QWidget* editor, const QVariant& value);
 QVariant editorValue(QWidget* editor);
+// Writes the editor's value into the cell; an untouched cell writes nothing (and starts no edit).
+void writeEditorValue(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index);
 // An editable drop-down list of a grid: typed length and rows shown.
 TDropList* makeDropList(QWidget* parent, const QString& name, int maxLength, int rows);
 // A coded list keeps only the code: the first characters of the chosen item, trimmed.

@@ -2,8 +2,8 @@
 
 #include "core/interaction.h"
 #include "document/dialogplace.h"
+#include "document/fieldentry.h"
 #include "reference/reftables.h"
-#include "storage/codec.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -56,18 +56,6 @@ void refill(QComboBox* list, const QStringList& items) {
     list->clear();
     list->addItems(items);
     list->setEditText(text);
-}
-
-QStringList codeItems(dbf::Table& table, const char* codeField, const char* nameField) {
-    QStringList items;
-    if (!table.isOpen()) return items;
-    const std::uint32_t keep = table.recNo();
-    for (table.goTop(); !table.eof(); table.skip())
-        items << (fromDbfTrimmed(table.getString(codeField)) + QStringLiteral(" - ") +
-                  fromDbfTrimmed(table.getString(nameField)))
-                     .trimmed();
-    if (keep) table.go(keep);
-    return items;
 }
 
 } // namespace
@@ -194,8 +182,8 @@ void TfmFilter::btnOkClick() {
 }
 
 void TfmFilter::FormActivate() {
-    refill(cbOzn, codeItems(references_.tblOzn, "OZN_DOX", "NAME_SHOT"));
-    refill(cbLgt, codeItems(references_.tblLgt, "KOD_P", "NAME_P"));
+    refill(cbOzn, codedListItems(references_.tblOzn, "OZN_DOX", "NAME_SHOT"));
+    refill(cbLgt, codedListItems(references_.tblLgt, "KOD_P", "NAME_P"));
     edtDoxSN->setFocus();
 }
 

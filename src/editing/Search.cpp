@@ -35,15 +35,8 @@ TfmSearch::TfmSearch(QWidget* parent)
     edtText->setMinimumWidth(240);
     lblResult = new QLabel(pnlInput);
     lblResult->setObjectName(QStringLiteral("lblResult"));
-    btnOk = new QPushButton(QStringLiteral("&OK"), pnlInput);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("О&тмена"), pnlInput);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* inputButtons = new QHBoxLayout;
-    inputButtons->addWidget(lblResult, 1);
-    inputButtons->addWidget(btnOk);
-    inputButtons->addWidget(btnCancel);
+    QHBoxLayout* inputButtons = okCancelRow(pnlInput, btnOk, btnCancel);
+    inputButtons->insertWidget(0, lblResult, 1);
     auto* input = new QVBoxLayout(pnlInput);
     input->addWidget(caption);
     input->addWidget(edtText);

@@ -24,10 +24,6 @@ bool AskDeleteMarked(Interaction& ui, int n) {
                       MsgButtons::YesNo) == MsgResult::Yes;
 }
 
-} // namespace talver
-
-namespace talver {
-
 DeletionOutcome DeleteRecords(dbf::Table& table, const QList<std::uint32_t>& records,
                               Progress& progress) {
     DeletionOutcome out;

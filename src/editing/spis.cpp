@@ -5,10 +5,8 @@
 #include "reference/refmodel.h"
 #include "reference/reftables.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace talver;
@@ -49,11 +47,7 @@ int TfmSpis::ShowPicker() {
     const int previous = staff.setOrder(refs_.sprOrders.kod);
     model->reload();
     btnOk->setEnabled(model->markedCount() > 0);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    centreOnScreen(this);
     grdSpr->setFocus();
     if (model->rowCount() > 0) grdSpr->setCurrentIndex(model->index(0, 0));
     const int result = runner ? runner(*this) : exec();

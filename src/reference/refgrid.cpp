@@ -142,13 +142,8 @@ void TRefDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 
 void TRefDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                 const QModelIndex& index) const {
-    const QVariant before = index.data(Qt::EditRole);
-    const QVariant value = editorValue(editor);
-    // An untouched cell writes nothing (and does not make the added row a record).
-    if (value.typeId() == QMetaType::QDate ? value.toDate() == before.toDate()
-                                           : value.toString() == before.toString())
-        return;
-    model->setData(index, value, Qt::EditRole);
+    // An untouched cell does not make the added row a record.
+    writeEditorValue(editor, model, index);
 }
 
 void TRefDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
