@@ -9,6 +9,8 @@
 #include "storage/layouts.h"
 
 #include <QByteArray>
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -41,19 +43,30 @@ const char kUsage[] =
     "Exit status: 0 success (no findings), 1 findings (check, fix), 2 failure (the reason on\n"
     "standard error; check goes on with the other files).\n";
 
+// What a byte asks of a CSV field: 1 a Windows-1251 letter to convert, 2 quotes around the field
+// (a comma, a quote or a line break; those bytes are the ASCII characters in Windows-1251).
+constexpr std::array<unsigned char, 256> kCsvByteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (int b = 0x80; b < 0x100; ++b) kinds[std::size_t(b)] = 1;
+    for (const char c : {',', '"', '\n', '\r'}) kinds[std::size_t(c)] = 2;
+    return kinds;
+}();
+
+unsigned byteKinds(std::string_view bytes) {
+    unsigned kinds = 0;
+    for (const char c : bytes) kinds |= kCsvByteKinds[static_cast<unsigned char>(c)];
+    return kinds;
+}
+
 // A CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a line break.
-// Windows-1251 bytes of those characters are the ASCII ones, so the bytes decide.
 void appendCsvField(std::string& out, std::string_view bytes) {
-    bool ascii = true, plain = true;
-    for (const char c : bytes) {
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        plain = plain && c != ',' && c != '"' && c != '\n' && c != '\r';
+    const unsigned kinds = byteKinds(bytes);
+    if (kinds == 0) {
+        out.append(bytes); // numbers, codes and dates: most fields
+        return;
     }
-    if (plain) {
-        if (ascii)
-            out.append(bytes); // numbers, codes and dates: most fields
-        else
-            appendDbfAsUtf8(out, bytes);
+    if (kinds == 1) {
+        appendDbfAsUtf8(out, bytes);
         return;
     }
     out.push_back('"');
@@ -67,19 +80,24 @@ void appendCsvField(std::string& out, std::string_view bytes) {
     out.push_back('"');
 }
 
-std::string_view trimmed(std::string_view bytes) {
-    auto blank = [](char c) { return c == ' ' || c == '\0'; };
-    std::size_t begin = 0, end = bytes.size();
-    while (begin < end && blank(bytes[begin])) ++begin;
-    while (end > begin && blank(bytes[end - 1])) --end;
-    return bytes.substr(begin, end - begin);
+bool blankByte(char c) {
+    return c == ' ' || c == '\0';
 }
 
-void appendDate(std::string& out, const dbf::Date& d) {
-    if (d.isNull()) return;
-    char text[16];
-    const int n = std::snprintf(text, sizeof text, "%02d.%02d.%04d", d.day, d.month, d.year);
-    out.append(text, std::size_t(n));
+// The digits of `value`, `digits` of them with leading zeros.
+char* writeDigits(char* to, int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10) to[i] = char('0' + value % 10);
+    return to + digits;
+}
+
+// dd.mm.yyyy of a calendar date (the engine gives only those, or the empty date: nothing).
+char* writeDate(char* to, const dbf::Date& d) {
+    if (d.isNull()) return to;
+    to = writeDigits(to, d.day, 2);
+    *to++ = '.';
+    to = writeDigits(to, d.month, 2);
+    *to++ = '.';
+    return writeDigits(to, d.year, 4);
 }
 
 // Engine errors become the reason shown to the user; the file stays untouched.
@@ -98,27 +116,50 @@ int exportCsv(const QString& file, FILE* out, FILE* err) {
             appendCsvField(text, table.field(i).name);
         }
         text.push_back('\n');
+        std::fwrite(text.data(), 1, text.size(), out);
+        // The lines are written straight into a buffer with room for the longest line past its
+        // mark: a byte becomes at most three of UTF-8, a quote two, plus the quotes and a comma.
         std::vector<dbf::FieldInfo> fields;
-        for (int i = 0; i < table.fieldCount(); ++i) fields.push_back(table.field(i));
+        std::size_t longest = 1;
+        for (int i = 0; i < table.fieldCount(); ++i) {
+            fields.push_back(table.field(i));
+            longest += 3 * std::size_t(fields.back().width) + 3;
+        }
+        constexpr std::size_t kChunk = 1 << 20;
+        std::vector<char> chunk(kChunk + longest);
+        char* const begin = chunk.data();
+        char* to = begin;
         for (std::uint32_t r = 1; r <= table.recordCount(); ++r) {
             table.go(r);
-            const std::string_view record = table.rawRecordView();
+            const char* const record = table.rawRecordView().data();
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 const dbf::FieldInfo& f = fields[i];
-                if (i > 0) text.push_back(',');
-                if (f.type == 'D')
-                    appendDate(text, table.getDate(int(i)));
-                else
-                    appendCsvField(
-                        text, trimmed(record.substr(std::size_t(f.offset), std::size_t(f.width))));
+                if (i > 0) *to++ = ',';
+                const char* from = record + f.offset;
+                const char* end = from + f.width;
+                while (from < end && blankByte(*from)) ++from;
+                while (end > from && blankByte(end[-1])) --end;
+                if (from == end) continue;
+                if (f.type == 'D') {
+                    to = writeDate(to, table.getDate(int(i)));
+                    continue;
+                }
+                const std::string_view bytes(from, std::size_t(end - from));
+                if (byteKinds(bytes) == 0) { // numbers, codes and dates: most fields
+                    to = std::copy(from, end, to);
+                } else {
+                    text.clear();
+                    appendCsvField(text, bytes);
+                    to = std::copy(text.begin(), text.end(), to);
+                }
             }
-            text.push_back('\n');
-            if (text.size() > (1 << 20)) {
-                std::fwrite(text.data(), 1, text.size(), out);
-                text.clear();
+            *to++ = '\n';
+            if (std::size_t(to - begin) >= kChunk) {
+                std::fwrite(begin, 1, std::size_t(to - begin), out);
+                to = begin;
             }
         }
-        std::fwrite(text.data(), 1, text.size(), out);
+        std::fwrite(begin, 1, std::size_t(to - begin), out);
     } catch (const dbf::Error& e) {
         return failure(err, file, QString::fromUtf8(e.what()));
     }
