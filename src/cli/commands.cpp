@@ -2,7 +2,6 @@
 
 #include "cli/checkcommands.h"
 #include "cli/output.h"
-#include "cli/printcommand.h"
 
 #include "dbf/table.h"
 #include "storage/codec.h"
@@ -190,14 +189,14 @@ int layout(const QString& file, FILE* out, FILE* err) {
 
 } // namespace
 
-int run(const QStringList& args, FILE* out, FILE* err) {
+int run(const QStringList& args, FILE* out, FILE* err, PrintCommand printCommand) {
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
         print(args.isEmpty() ? err : out, QString::fromUtf8(kUsage));
         return args.isEmpty() ? 2 : 0;
     }
     const QString command = args[0];
     if (command == QLatin1String("check") && args.size() >= 2) return check(args.mid(1), out, err);
-    if (command == QLatin1String("fix") || command == QLatin1String("print")) {
+    if (command == QLatin1String("fix") || (printCommand && command == QLatin1String("print"))) {
         const bool printing = command == QLatin1String("print");
         QString input, output;
         bool force = false, landscape = false, ok = true;
@@ -214,7 +213,7 @@ int run(const QStringList& args, FILE* out, FILE* err) {
                 ok = false;
         }
         if (ok && !input.isEmpty() && !output.isEmpty())
-            return printing ? printPdf(input, output, landscape, force, err)
+            return printing ? printCommand(input, output, landscape, force, err)
                             : fix(input, output, force, out, err);
     }
     if ((command == QLatin1String("export") || command == QLatin1String("layout")) &&

@@ -6,7 +6,12 @@
 
 namespace talver::cli {
 
-// Exit status: 0 success, 1 findings (check), 2 failure with a message on `err`.
-int run(const QStringList& args, FILE* out, FILE* err);
+// `talver-cli print FILE -o OUT [--landscape] [--force]` once its arguments are read.
+using PrintCommand = int (*)(const QString& file, const QString& output, bool landscape, bool force,
+                             FILE* err);
+
+// Exit status: 0 success, 1 findings (check), 2 failure with a message on `err`. Without
+// `printCommand`, print is an unknown command (it needs QtGui, which talver-print brings).
+int run(const QStringList& args, FILE* out, FILE* err, PrintCommand printCommand = nullptr);
 
 } // namespace talver::cli

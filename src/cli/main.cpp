@@ -1,20 +1,39 @@
 // talver-cli: the program's logic from the command line.
 #include "cli/commands.h"
-#include "core/folders.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+// `print` needs QtGui and is a program of its own, so that the other commands start without
+// loading it: beside this one in a build folder, in the libexec folder when installed.
+int runPrintProgram(char** argv) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    const fs::path folder = fs::read_symlink("/proc/self/exe", failed).parent_path();
+    int error = failed ? failed.value() : ENOENT;
+    for (const fs::path& program :
+         {folder / "talver-print", folder / ".." / TALVER_LIBEXECDIR / "talver-print"}) {
+        if (failed) break; // never a program found from the current folder
+        argv[0] = const_cast<char*>(program.c_str());
+        ::execv(program.c_str(), argv); // returns only when it could not be run
+        if (errno != ENOENT) error = errno;
+    }
+    std::fprintf(stderr, "talver-cli: print: cannot run talver-print: %s\n", std::strerror(error));
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    // Printing lays out text with fonts, which needs a GUI application; it never shows a window.
-    const bool printing = argc > 1 && std::strcmp(argv[1], "print") == 0;
-    if (printing) qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app(printing ? new QGuiApplication(argc, argv)
-                                                   : new QCoreApplication(argc, argv));
-    QStringList args = app->arguments();
+    if (argc > 1 && std::strcmp(argv[1], "print") == 0) return runPrintProgram(argv);
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
     args.removeFirst();
     return talver::cli::run(args, stdout, stderr);
 }

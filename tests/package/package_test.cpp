@@ -55,8 +55,8 @@ protected:
 
 TEST_F(InstalledPackage, LaysDownProgramsDesktopEntryIconsAndMimeType) {
     for (const char* file :
-         {"/usr/bin/talver", "/usr/bin/talver-cli", "/usr/share/applications/talver.desktop",
-          "/usr/share/mime/packages/talver.xml",
+         {"/usr/bin/talver", "/usr/bin/talver-cli", "/usr/libexec/talver-print",
+          "/usr/share/applications/talver.desktop", "/usr/share/mime/packages/talver.xml",
           "/usr/share/icons/hicolor/scalable/apps/talver.svg",
           "/usr/share/icons/hicolor/48x48/apps/talver.png", "/usr/share/talver/Portrait.frf",
           "/usr/share/talver/Landscap.frf"})
