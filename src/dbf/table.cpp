@@ -543,31 +543,29 @@ bool plainDecimal(std::string_view s, bool& negative) {
 
 // Up to 15 digits read as an integer and divided once by an exact power of ten: one correctly
 // rounded operation on exact values, so the same double as from_chars, without its cost.
+// One pass: blanks, a sign, digits, a point and digits, blanks; anything else is left to the
+// slow path.
 std::optional<double> shortDecimal(std::string_view s) {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t i = 0, n = s.size();
-    while (i < n && isBlankByte(s[i])) ++i;
-    while (n > i && isBlankByte(s[n - 1])) --n;
-    if (i == n) return std::nullopt;
+    const char* at = s.data();
+    const char* const end = at + s.size();
+    auto digit = [](char c) { return unsigned(c - '0') < 10; };
+    while (at < end && isBlankByte(*at)) ++at;
     bool negative = false;
-    if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
+    if (at < end && (*at == '+' || *at == '-')) negative = *at++ == '-';
     std::uint64_t mantissa = 0;
-    int digits = 0, fraction = 0;
-    bool point = false;
-    for (; i < n; ++i) {
-        const char c = s[i];
-        if (c >= '0' && c <= '9') {
-            if (++digits > 15) return std::nullopt;
-            mantissa = mantissa * 10 + std::uint64_t(c - '0');
-            fraction += point;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
+    const char* const first = at;
+    while (at < end && digit(*at)) mantissa = mantissa * 10 + std::uint64_t(*at++ - '0');
+    int digits = int(at - first), fraction = 0;
+    if (at < end && *at == '.') {
+        const char* const point = ++at;
+        while (at < end && digit(*at)) mantissa = mantissa * 10 + std::uint64_t(*at++ - '0');
+        fraction = int(at - point);
+        digits += fraction;
     }
-    if (digits == 0) return std::nullopt;
+    while (at < end && isBlankByte(*at)) ++at;
+    if (at != end || digits == 0 || digits > 15) return std::nullopt;
     const double v = double(mantissa) / kPowers[fraction];
     return negative ? -v : v;
 }
@@ -1724,6 +1722,10 @@ std::string dateBytes(const FieldInfo& f, Date value) {
 }
 
 } // namespace
+
+double numberValue(std::string_view bytes) {
+    return numberOf(bytes);
+}
 
 std::string Table::getString(std::string_view name) const {
     return std::string(d->bytesOf(d->fieldRef(name)));

@@ -217,6 +217,10 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// The value of a numeric (N, F) field's bytes, as getDouble reads it: blanks and anything that is
+// not a number read as 0. For loops that read a few fields of each record from rawRecordView().
+double numberValue(std::string_view bytes);
+
 // Evaluates an expression against the current record: for tests and tools. Strings come back as
 // their key bytes, numbers in plain shortest form ("2.5"), dates as YYYYMMDD, conditions "T"/"F".
 std::string evaluateKey(const Table& table, const std::string& expression);

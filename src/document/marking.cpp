@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace talver {
 
@@ -82,6 +83,14 @@ RecordAmounts readAmounts(dbf::Table& table, const Records& records, bool withSp
     for (std::size_t i = 0; i < 4; ++i) fields[i] = table.fieldIndex(kAmountFields[i]);
     if (std::find(fields.begin(), fields.end(), -1) != fields.end())
         table.getDouble(kAmountFields[0]); // the missing field throws as the look-up by name does
+    // Numeric fields are read from the record's bytes: no look-up or type test per value.
+    bool numeric = true;
+    std::array<std::pair<std::size_t, std::size_t>, 4> spans{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const dbf::FieldInfo& f = table.field(fields[i]);
+        numeric = numeric && (f.type == 'N' || f.type == 'F');
+        spans[i] = {std::size_t(f.offset), std::size_t(f.width)};
+    }
     const int np = table.fieldIndex("NP");
     const std::uint32_t saved = table.recNo();
     const int order = table.setOrder(0);
@@ -89,7 +98,11 @@ RecordAmounts readAmounts(dbf::Table& table, const Records& records, bool withSp
         for (std::uint32_t r = 1; r <= count; ++r) {
             if (!out.read[r]) continue;
             table.go(r);
-            for (std::size_t i = 0; i < 4; ++i) out.amounts[r][i] = table.getDouble(fields[i]);
+            const std::string_view record = table.rawRecordView();
+            for (std::size_t i = 0; i < 4; ++i)
+                out.amounts[r][i] =
+                    numeric ? dbf::numberValue(record.substr(spans[i].first, spans[i].second))
+                            : table.getDouble(fields[i]);
             if (withSpecial)
                 out.special[r] = np < 0 ? isSpecialRecord(table) : isSpecialNp(table.rawField(np));
         }

@@ -309,7 +309,58 @@ TEST_F(TableTest, NumberTextsRead) {
         EXPECT_DOUBLE_EQ(t.getDouble("V"), c.value);
         EXPECT_EQ(t.getInt("V"), c.whole);
         EXPECT_DOUBLE_EQ(t.getDouble("C"), c.value); // text fields read the same way
+        EXPECT_DOUBLE_EQ(dbf::numberValue(text), c.value);
     }
+}
+
+TEST_F(TableTest, NumberValueOfFieldBytesIsWhatGetDoubleReads) {
+    const std::string nul(1, '\0');
+    struct Case {
+        std::string bytes;
+        double value;
+    } cases[] = {
+        {"7", 7},
+        {" ", 0},
+        {"", 0},
+        {"-", 0},
+        {".", 0},
+        {"+.", 0},
+        {"--1", 0},
+        {"+-1", 0},
+        {"5-", 0},
+        {"1.2.3", 0},
+        {"1. 5", 0},
+        {"1e5", 0},
+        {"0x10", 0},
+        {"1\x80"
+         "2",
+         0},
+        {"  5  ", 5},
+        {nul + nul + "-3.5" + nul, -3.5},
+        {"   1000.00", 1000},
+        {"     -0.01", -0.01},
+        {"123456789012.345", 123456789012.345},   // 15 digits, the short way
+        {"1234567890123.456", 1234567890123.456}, // 16 digits, the long way
+        {"   12345678901234567", 12345678901234567.0},
+        {"99999999999.99", 99999999999.99},
+    };
+    std::string p = file("t.dbf");
+    Table::create(p, {{"V", 'N', 20, 3}});
+    Table t;
+    t.open(p);
+    t.append();
+    t.post();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const double value = dbf::numberValue(c.bytes);
+        EXPECT_EQ(value, c.value);
+        std::string raw = t.rawRecord();
+        raw.replace(1, 20, c.bytes + std::string(20 - c.bytes.size(), ' '));
+        t.setRawRecord(raw);
+        t.post();
+        EXPECT_EQ(t.getDouble("V"), value);
+    }
+    EXPECT_TRUE(std::signbit(dbf::numberValue("  -0.00")));
 }
 
 TEST_F(TableTest, NumbersReadAsTheNearestDouble) {
@@ -342,6 +393,8 @@ TEST_F(TableTest, NumbersReadAsTheNearestDouble) {
         SCOPED_TRACE(text);
         EXPECT_EQ(t.getDouble("C"), std::strtod(text.c_str(), nullptr));
         EXPECT_EQ(std::signbit(t.getDouble("C")), std::signbit(std::strtod(text.c_str(), nullptr)));
+        const std::string padded = std::string(2, ' ') + text + std::string(1, '\0');
+        EXPECT_EQ(dbf::numberValue(padded), t.getDouble("C"));
     }
 }
 
