@@ -541,6 +541,57 @@ bool plainDecimal(std::string_view s, bool& negative) {
     return digit;
 }
 
+// Eight digit values (0..9 a byte, the first digit in the lowest byte) as one number.
+std::uint64_t eightDigits(std::uint64_t v) {
+    v = v * 10 + (v >> 8); // each pair of digits as a number 0..99 in its first byte
+    return ((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
+            ((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >>
+           32;
+}
+
+// The usual bytes of an amount, read eight at a time: a right-aligned field of 8 to 16 bytes,
+// blanks, then within its last eight bytes an optional sign, digits, a point and digits. The
+// same digits and places as the byte-by-byte reading below; false for anything else.
+bool wordDecimal(std::string_view s, std::uint64_t& mantissa, int& fraction, bool& negative) {
+    static constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    constexpr std::uint64_t kBytes = 0x0101010101010101ull; // a byte value in every byte
+    const std::size_t n = s.size();
+    if (n < 8 || n > 16) return false;
+    std::uint64_t head = 0, tail = 0; // the first and the last eight bytes, in memory order
+    std::memcpy(&head, s.data(), 8);
+    std::memcpy(&tail, s.data() + n - 8, 8);
+    const std::uint64_t before = n == 16 ? ~0ull : (1ull << (8 * (n - 8))) - 1;
+    if (((head ^ (kBytes * ' ')) & before) != 0) return false; // blanks before the last eight
+    const std::uint64_t notBlank = tail ^ (kBytes * ' ');
+    if (notBlank == 0) return false;
+    unsigned at = unsigned(std::countr_zero(notBlank)) / 8;
+    const char sign = char(tail >> (8 * at));
+    negative = sign == '-';
+    if ((sign == '-' || sign == '+') && ++at == 8) return false;
+    const std::uint64_t values = tail ^ (kBytes * '0'); // a digit's byte becomes 0..9
+    const std::uint64_t from = ~0ull << (8 * at);
+    // The top bit of each byte from `at` on that is no digit. A byte after one of 0x8A or more
+    // may be marked too: only the first mark is looked at.
+    const std::uint64_t others = (values | (values + kBytes * 0x76)) & (kBytes * 0x80) & from;
+    unsigned point = 8;
+    if (others != 0) {
+        point = unsigned(std::countr_zero(others)) / 8;
+        if (char(tail >> (8 * point)) != '.') return false;
+        if (point < 7 && (others >> (8 * point + 8)) != 0) return false;
+    }
+    const unsigned places = point >= 7 ? 0 : 7 - point;
+    if (point == at && places == 0) return false; // no digit at all
+    // The whole digits moved to the top bytes, the places already there: zeros lead.
+    const std::uint64_t whole =
+        point == at ? 0
+                    : (values & from & (point == 8 ? ~0ull : (1ull << (8 * point)) - 1))
+                          << (8 * (8 - point));
+    const std::uint64_t part = places == 0 ? 0 : values & (~0ull << (8 * (point + 1)));
+    mantissa = eightDigits(whole) * kPowers[places] + eightDigits(part);
+    fraction = int(places);
+    return true;
+}
+
 // Up to 15 digits read as an integer and divided once by an exact power of ten: one correctly
 // rounded operation on exact values, so the same double as from_chars, without its cost.
 // One pass: blanks, a sign, digits, a point and digits, blanks; anything else is left to the
@@ -548,6 +599,13 @@ bool plainDecimal(std::string_view s, bool& negative) {
 std::optional<double> shortDecimal(std::string_view s) {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t word = 0;
+    int places = 0;
+    bool minus = false;
+    if (wordDecimal(s, word, places, minus)) {
+        const double v = double(word) / kPowers[places];
+        return minus ? -v : v;
+    }
     const char* at = s.data();
     const char* const end = at + s.size();
     auto digit = [](char c) { return unsigned(c - '0') < 10; };

@@ -1,6 +1,7 @@
 // The table engine against real files in a temporary folder.
 #include "dbf/table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -343,6 +344,34 @@ TEST_F(TableTest, NumberValueOfFieldBytesIsWhatGetDoubleReads) {
         {"1234567890123.456", 1234567890123.456}, // 16 digits, the long way
         {"   12345678901234567", 12345678901234567.0},
         {"99999999999.99", 99999999999.99},
+        // Right-aligned in 8 to 16 bytes: odd bytes anywhere, in the first or the last eight.
+        {"    1000.00", 1000},
+        {"   -12.5", -12.5},
+        {"  +.25", 0.25},
+        {"        +", 0},
+        {"       -.", 0},
+        {"      12.", 12},
+        {"    12.50 ", 12.5},
+        {"  \x8A"
+         "12.50",
+         0},
+        {"\x8A"
+         "   12.50",
+         0},
+        {"   12.5\x8A", 0},
+        {"  12\xFF"
+         ".50",
+         0},
+        {nul + "   1000.00", 1000},
+        {"   " + nul + "1000.00", 1000},
+        {"-   1000.00", 0},
+        {"1   1000.00", 0},
+        {"  1.2.3.4", 0},
+        {"   12-3.5", 0},
+        {"       1234567.8", 1234567.8},
+        {"1234567.", 1234567},
+        {"12345678", 12345678},
+        {".1234567", 0.1234567},
     };
     std::string p = file("t.dbf");
     Table::create(p, {{"V", 'N', 20, 3}});
@@ -395,6 +424,12 @@ TEST_F(TableTest, NumbersReadAsTheNearestDouble) {
         EXPECT_EQ(std::signbit(t.getDouble("C")), std::signbit(std::strtod(text.c_str(), nullptr)));
         const std::string padded = std::string(2, ' ') + text + std::string(1, '\0');
         EXPECT_EQ(dbf::numberValue(padded), t.getDouble("C"));
+        for (std::size_t width = std::max<std::size_t>(text.size(), 8); width <= 16; ++width) {
+            const std::string field = std::string(width - text.size(), ' ') + text;
+            const double value = dbf::numberValue(field);
+            EXPECT_EQ(value, std::strtod(text.c_str(), nullptr)) << "[" << field << "]";
+            EXPECT_EQ(std::signbit(value), std::signbit(std::strtod(text.c_str(), nullptr)));
+        }
     }
 }
 
