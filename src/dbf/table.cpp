@@ -31,6 +31,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -395,11 +396,23 @@ Layout readLayout(int fd, const std::string& path) {
     return parseLayout(head, fileSize, path);
 }
 
+// Asks for the whole 2 MB pages inside a large buffer before it is first written: a few
+// hundred page faults fewer for a report of 100,000 records. Only a hint; nothing else changes.
+void preferLargePages(char* data, std::size_t size) {
+    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
+    const std::uintptr_t begin = (std::uintptr_t(data) + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t end = (std::uintptr_t(data) + size) & ~(kLarge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 // The records the header counts, read straight into their buffer.
 std::string readRecords(int fd, const Layout& lay, const std::string& path) {
     std::string records;
     try {
-        records.resize(std::size_t(lay.count) * std::size_t(lay.recordLength));
+        const std::size_t size = std::size_t(lay.count) * std::size_t(lay.recordLength);
+        records.reserve(size);
+        preferLargePages(records.data(), size);
+        records.resize(size);
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
         fail(Code::Io, "Не удалось прочитать файл " + path + ": " + sysError());
