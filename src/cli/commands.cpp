@@ -10,7 +10,9 @@
 #include <QByteArray>
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,12 +127,15 @@ int exportCsv(const QString& file, FILE* out, FILE* err) {
             longest += 3 * std::size_t(fields.back().width) + 3;
         }
         constexpr std::size_t kChunk = 1 << 20;
-        std::vector<char> chunk(kChunk + longest);
+        constexpr std::size_t kShort = 16; // fields copied as that many bytes, with room after
+        std::vector<char> chunk(kChunk + longest + kShort);
         char* const begin = chunk.data();
         char* to = begin;
         for (std::uint32_t r = 1; r <= table.recordCount(); ++r) {
             table.go(r);
-            const char* const record = table.rawRecordView().data();
+            const std::string_view view = table.rawRecordView();
+            const char* const record = view.data();
+            const char* const recordEnd = record + view.size();
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 const dbf::FieldInfo& f = fields[i];
                 if (i > 0) *to++ = ',';
@@ -145,7 +150,12 @@ int exportCsv(const QString& file, FILE* out, FILE* err) {
                 }
                 const std::string_view bytes(from, std::size_t(end - from));
                 if (byteKinds(bytes) == 0) { // numbers, codes and dates: most fields
-                    to = std::copy(from, end, to);
+                    if (end - from <= std::ptrdiff_t(kShort) &&
+                        recordEnd - from >= std::ptrdiff_t(kShort))
+                        std::memcpy(to, from, kShort); // no call per field
+                    else
+                        std::copy(from, end, to);
+                    to += end - from;
                 } else {
                     text.clear();
                     appendCsvField(text, bytes);
