@@ -5,6 +5,7 @@
 #include "core/progress.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -116,30 +117,42 @@ RecordAmounts readAmounts(dbf::Table& table, const Records& records, bool withSp
     return out;
 }
 
-void addAmounts(MarkedAmounts& totals, const std::array<double, 4>& amounts) {
-    for (std::size_t i = 0; i < 4; ++i) totals[i] += static_cast<long double>(amounts[i]);
+// Adds the amounts of `records` that were read to `totals`, one record after the other in the
+// order given. Four running sums apart from the array, so that they stay in registers.
+template <typename Records>
+void addAmounts(MarkedAmounts& totals, const RecordAmounts& read, const Records& records) {
+    long double nar = totals[0], dox = totals[1], taxn = totals[2], taxp = totals[3];
+    for (std::uint32_t r : records) {
+        if (!read.has(r)) continue;
+        const std::array<double, 4>& amounts = read.amounts[r];
+        nar += static_cast<long double>(amounts[0]);
+        dox += static_cast<long double>(amounts[1]);
+        taxn += static_cast<long double>(amounts[2]);
+        taxp += static_cast<long double>(amounts[3]);
+    }
+    totals = {nar, dox, taxn, taxp};
 }
 
 } // namespace
 
 MarkedAmounts sumOfRecords(dbf::Table& table, const QList<std::uint32_t>& records) {
     MarkedAmounts totals{};
-    const RecordAmounts read = readAmounts(table, records, false);
-    // Added in the order given, as one record after the other would be.
-    for (std::uint32_t r : records)
-        if (read.has(r)) addAmounts(totals, read.amounts[r]);
+    addAmounts(totals, readAmounts(table, records, false), records);
     return totals;
 }
 
 void markRecords(RecordMarks& marks, MarkedAmounts& totals, dbf::Table& table,
                  const std::vector<std::uint32_t>& rows, bool excludeSpecial) {
     const RecordAmounts read = readAmounts(table, rows, excludeSpecial);
-    marks.reserve(marks.count() + qsizetype(rows.size()));
+    const qsizetype before = marks.count();
+    marks.reserve(before + qsizetype(rows.size()));
     for (std::uint32_t r : rows) {
         if (!read.has(r) || marks.contains(r) || (excludeSpecial && read.special[r])) continue;
-        addAmounts(totals, read.amounts[r]);
         marks.add(r);
     }
+    const std::span<const std::uint32_t> added(marks.list().constData() + before,
+                                               std::size_t(marks.count() - before));
+    addAmounts(totals, read, added);
 }
 
 bool isSpecialRecord(const dbf::Table& table) {

@@ -108,3 +108,51 @@ TEST(MarkedAmounts, MarkingAllButTheSpecialRecordsLeavesOutExactlyThose) {
     markRecords(marks, totals, table, rows, true);
     EXPECT_EQ(marks.list(), (QList<std::uint32_t>{1, 2, 3, 6}));
 }
+
+// The totals are the amounts as getDouble reads them, added one record after the other in the
+// marking order onto what was there: the same long doubles to the last bit, whatever the bytes.
+TEST(MarkedAmounts, TotalsAreTheRecordsAddedInMarkingOrder) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tbl1.tmp");
+    ASSERT_TRUE(CreateTableFromLayout(path, WorkingLayout()));
+    dbf::Table table;
+    table.open(path.toStdString());
+    const int amountFields[4] = {table.fieldIndex("S_NAR"), table.fieldIndex("S_DOX"),
+                                 table.fieldIndex("S_TAXN"), table.fieldIndex("S_TAXP")};
+    // Right-aligned as saved, and as other programs leave them: left-aligned, signed, blank,
+    // padded with NULs, not a number, more digits than eight bytes hold.
+    const std::string texts[] = {"     1000.10", "       -0.01", "1234.5      ",
+                                 "            ", "  +12.3     ", std::string(9, '\0') + "7.5",
+                                 "      12,50 ", "123456789.99", "   99999.995",
+                                 "          .1"};
+    std::vector<std::uint32_t> rows;
+    for (int i = 0; i < 60; ++i) {
+        table.append();
+        table.setInt("NP", i + 1);
+        table.post();
+        std::string raw = table.rawRecord();
+        for (int f = 0; f < 4; ++f) {
+            const dbf::FieldInfo& field = table.field(amountFields[f]);
+            raw.replace(std::size_t(field.offset), 12, texts[(i * 3 + f * 7) % 10]);
+        }
+        table.setRawRecord(raw);
+        table.post();
+        rows.push_back(std::uint32_t((i * 37) % 60 + 1));
+    }
+    rows.push_back(rows[5]); // a row twice: counted once
+    RecordMarks marks;
+    const MarkedAmounts before{0.3L, -1, 0, 1e-3L};
+    MarkedAmounts totals = before;
+    markRecords(marks, totals, table, rows, false);
+    auto addedInOrder = [&](MarkedAmounts sum) {
+        for (std::uint32_t r : marks.list()) {
+            table.go(r);
+            for (int f = 0; f < 4; ++f)
+                sum[std::size_t(f)] += static_cast<long double>(table.getDouble(amountFields[f]));
+        }
+        return sum;
+    };
+    EXPECT_EQ(marks.count(), 60);
+    EXPECT_EQ(totals, addedInOrder(before));
+    EXPECT_EQ(sumOfRecords(table, marks.list()), addedInOrder({}));
+}
