@@ -566,7 +566,7 @@ std::uint64_t eightDigits(std::uint64_t v) {
 // blanks, then within its last eight bytes an optional sign, digits, a point and digits. The
 // same digits and places as the byte-by-byte reading below; false for anything else.
 bool wordDecimal(std::string_view s, std::uint64_t& mantissa, int& fraction, bool& negative) {
-    static constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    static constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     constexpr std::uint64_t kBytes = 0x0101010101010101ull; // a byte value in every byte
     const std::size_t n = s.size();
     if (n < 8 || n > 16) return false;
@@ -612,13 +612,6 @@ bool wordDecimal(std::string_view s, std::uint64_t& mantissa, int& fraction, boo
 std::optional<double> shortDecimal(std::string_view s) {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::uint64_t word = 0;
-    int places = 0;
-    bool minus = false;
-    if (wordDecimal(s, word, places, minus)) {
-        const double v = double(word) / kPowers[places];
-        return minus ? -v : v;
-    }
     const char* at = s.data();
     const char* const end = at + s.size();
     auto digit = [](char c) { return unsigned(c - '0') < 10; };
@@ -641,7 +634,8 @@ std::optional<double> shortDecimal(std::string_view s) {
     return negative ? -v : v;
 }
 
-double numberOf(std::string_view text) {
+// numberOf for all but the usual bytes: apart, so that those are read without its cost.
+[[gnu::noinline]] double numberOfText(std::string_view text) {
     if (const std::optional<double> v = shortDecimal(text)) return *v;
     bool negative = false;
     if (!plainDecimal(text, negative)) return 0;
@@ -652,6 +646,16 @@ double numberOf(std::string_view text) {
     double v = 0;
     std::from_chars(text.data() + i, text.data() + n, v, std::chars_format::fixed);
     return v;
+}
+
+double numberOf(std::string_view text) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    std::uint64_t word = 0;
+    int places = 0;
+    bool negative = false;
+    if (!wordDecimal(text, word, places, negative)) return numberOfText(text);
+    const double v = double(word) / kPowers[places]; // exact over exact, rounded once
+    return negative ? -v : v;
 }
 
 long long integerOf(std::string_view text) {
