@@ -569,7 +569,7 @@ bool wordDecimal(std::string_view s, std::uint64_t& mantissa, int& fraction, boo
     static constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     constexpr std::uint64_t kBytes = 0x0101010101010101ull; // a byte value in every byte
     const std::size_t n = s.size();
-    if (n < 8 || n > 16) return false;
+    if (std::endian::native != std::endian::little || n < 8 || n > 16) return false;
     std::uint64_t head = 0, tail = 0; // the first and the last eight bytes, in memory order
     std::memcpy(&head, s.data(), 8);
     std::memcpy(&tail, s.data() + n - 8, 8);
