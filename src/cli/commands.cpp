@@ -126,9 +126,10 @@ int exportCsv(const QString& file, FILE* out, FILE* err) {
             fields.push_back(table.field(i));
             longest += 3 * std::size_t(fields.back().width) + 3;
         }
-        constexpr std::size_t kChunk = 1 << 20;
+        // A block of 1 MiB, or less when the whole output is smaller.
+        const std::size_t block = std::min<std::size_t>(1 << 20, table.recordCount() * longest);
         constexpr std::size_t kShort = 16; // fields copied as that many bytes, with room after
-        std::vector<char> chunk(kChunk + longest + kShort);
+        std::vector<char> chunk(block + longest + kShort);
         char* const begin = chunk.data();
         char* to = begin;
         for (std::uint32_t r = 1; r <= table.recordCount(); ++r) {
@@ -163,7 +164,7 @@ int exportCsv(const QString& file, FILE* out, FILE* err) {
                 }
             }
             *to++ = '\n';
-            if (std::size_t(to - begin) >= kChunk) {
+            if (std::size_t(to - begin) >= block) {
                 std::fwrite(begin, 1, std::size_t(to - begin), out);
                 to = begin;
             }
