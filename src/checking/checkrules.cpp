@@ -186,15 +186,40 @@ bool isValidCode(const std::vector<CodeRange>& rows, long long code, long long y
     return false;
 }
 
-std::string quarterKey(dbf::Date date) {
-    if (date.isNull()) return {};
-    std::string key = std::to_string(date.year);
-    key += char('1' + (date.month - 1) / 3);
+// Room for two decimal numbers side by side: the period texts, compared once per record.
+struct ShortText {
+    char bytes[48];
+    std::size_t size = 0;
+    void add(long long value) {
+        size = std::size_t(std::to_chars(bytes + size, bytes + sizeof bytes, value).ptr - bytes);
+    }
+    void push(char c) {
+        if (size < sizeof bytes) bytes[size++] = c;
+    }
+    std::string_view view() const { return {bytes, size}; }
+};
+
+ShortText quarterText(dbf::Date date) {
+    ShortText key;
+    if (date.isNull()) return key;
+    key.add(date.year);
+    key.push(char('1' + (date.month - 1) / 3));
     return key;
 }
 
+ShortText periodShortText(long long year, long long quarter) {
+    ShortText text;
+    text.add(year);
+    text.add(quarter);
+    return text;
+}
+
+std::string quarterKey(dbf::Date date) {
+    return std::string(quarterText(date).view());
+}
+
 std::string periodText(long long year, long long quarter) {
-    return std::to_string(year) + std::to_string(quarter);
+    return std::string(periodShortText(year, quarter).view());
 }
 
 } // namespace
@@ -386,6 +411,9 @@ private:
         if (result_.failure.isEmpty()) result_.failure = text;
     }
     bool staffFound();
+    // The income kind or benefit code rule for a code, worked out once per code and check.
+    bool validCode(const std::vector<CodeRange>& rows, std::vector<signed char>& known,
+                   long long code);
     // The current record of the working copy by its position and NP, for failure texts.
     QString recordName() const;
 
@@ -407,6 +435,7 @@ private:
     // The company's requisites as DBF bytes.
     std::string kod_, tinDir_, telDir_, tinBux_, telBux_;
     std::vector<CodeRange> incomeKinds_, benefitCodes_;
+    std::vector<signed char> incomeKindKnown_, benefitCodeKnown_; // by code: -1 unknown, 0, 1
 
     long long year_ = 0, quarter_ = 0;
     QString periodRecord_; // the record the year and quarter come from
@@ -447,8 +476,13 @@ private:
         void read(const dbf::Table& t, const Fields& f);
     } rec_;
 
-    // The staff record of the current record, sought once per record.
-    bool sought_ = false, found_ = false;
+    // The staff record of the current record, sought once per record; the records of one
+    // person follow each other in TOP order, so the last seek's answer often serves again.
+    bool sought_ = false, found_ = false, seekDone_ = false;
+    std::string soughtTin_;
+    // The report's period as text, for the date rules; rebuilt when RIK or PERIOD changes.
+    long long periodRik_ = 0, periodQuarter_ = 0;
+    ShortText period_;
 };
 
 CheckResult Checker::run() {
@@ -646,9 +680,27 @@ void Checker::special() {
 bool Checker::staffFound() {
     if (!sought_) {
         sought_ = true;
-        found_ = spr_.isOpen() && spr_.seek(rec_.tin);
+        if (!spr_.isOpen()) {
+            found_ = false;
+        } else if (seekDone_ && soughtTin_ == rec_.tin) {
+            found_ = spr_.found(); // nothing moved the staff list since that seek
+        } else {
+            found_ = spr_.seek(rec_.tin);
+            soughtTin_.assign(rec_.tin);
+            seekDone_ = true;
+        }
     }
     return found_;
+}
+
+bool Checker::validCode(const std::vector<CodeRange>& rows, std::vector<signed char>& known,
+                        long long code) {
+    constexpr long long kKnownCodes = 100; // the codes' fields hold two digits
+    if (code < 0 || code >= kKnownCodes) return isValidCode(rows, code, year_, quarter_);
+    if (known.empty()) known.assign(std::size_t(kKnownCodes), -1);
+    signed char& k = known[std::size_t(code)];
+    if (k < 0) k = isValidCode(rows, code, year_, quarter_) ? 1 : 0;
+    return k == 1;
 }
 
 void Checker::ordinary() {
@@ -675,17 +727,22 @@ void Checker::ordinary() {
     if (r.np != copyCount_) hit(RuleNumbering);
     requisiteRules();
     if (!IsValidTinText(r.np, r.tin)) hit(RuleTin);
-    if (!isValidCode(incomeKinds_, r.dox, year_, quarter_)) hit(RuleIncome);
-    if (!isValidCode(benefitCodes_, r.pilg, year_, quarter_)) hit(RuleBenefit);
+    if (!validCode(incomeKinds_, incomeKindKnown_, r.dox)) hit(RuleIncome);
+    if (!validCode(benefitCodes_, benefitCodeKnown_, r.pilg)) hit(RuleBenefit);
     if (r.oznaka > 1) hit(RuleMark);
 
     // Dates: a hire date must lie in the record's quarter, a dismissal date in it or before.
     sought_ = false;
-    const std::string period = periodText(r.rik, r.period);
+    if (period_.size == 0 || r.rik != periodRik_ || r.period != periodQuarter_) {
+        period_ = periodShortText(r.rik, r.period);
+        periodRik_ = r.rik;
+        periodQuarter_ = r.period;
+    }
+    const std::string_view period = period_.view();
     auto staffHire = [&]() -> dbf::Date {
         if (!staffFound()) return {};
         const dbf::Date d = sprHired_ >= 0 ? spr_.getDate(sprHired_) : spr_.getDate("D_PRIYN");
-        return !d.isNull() && quarterKey(d) == period ? d : dbf::Date{};
+        return !d.isNull() && quarterText(d).view() == period ? d : dbf::Date{};
     };
     dbf::Date h = r.hired;
     if (r.hired.isNull()) {
@@ -694,14 +751,14 @@ void Checker::ordinary() {
             hit(RuleHire);
             h = d;
         }
-    } else if (quarterKey(r.hired) != period) {
+    } else if (quarterText(r.hired).view() != period) {
         hit(RuleHire);
         h = staffHire();
     }
     auto staffDismissal = [&]() -> dbf::Date {
         if (!staffFound()) return {};
         const dbf::Date d = sprFired_ >= 0 ? spr_.getDate(sprFired_) : spr_.getDate("D_ZVILN");
-        return !d.isNull() && quarterKey(d) <= period ? d : dbf::Date{};
+        return !d.isNull() && quarterText(d).view() <= period ? d : dbf::Date{};
     };
     dbf::Date z = r.fired;
     if (r.fired.isNull()) {
@@ -710,7 +767,7 @@ void Checker::ordinary() {
             hit(RuleDismissal);
             z = d;
         }
-    } else if (quarterKey(r.fired) > period) {
+    } else if (quarterText(r.fired).view() > period) {
         hit(RuleDismissal);
         z = staffDismissal();
     }
