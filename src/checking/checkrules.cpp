@@ -10,9 +10,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace talver {
@@ -285,8 +287,10 @@ dbf::Date dateValue(const dbf::Table& t, int field) {
 
 // A number field as text: general format, up to 15 significant digits, whole numbers without
 // decimals, empty for an empty field. `value` gets the field as an integer (0 when empty).
+// The text is a view of `bytes` when they hold it already, else it is made in `own`.
 // Fields go by index: the check reads some fifteen per record.
-std::string numberText(const dbf::Table& t, int field, std::string_view bytes, long long& value) {
+std::string_view numberText(const dbf::Table& t, int field, std::string_view bytes,
+                            long long& value, std::string& own) {
     const std::string_view text = trimmedView(bytes);
     value = 0;
     if (text.empty()) return {};
@@ -297,23 +301,25 @@ std::string numberText(const dbf::Table& t, int field, std::string_view bytes, l
         if (ec == std::errc() && end == last) {
             // Already in the form to_string gives (no leading zero, no "-0"): the text itself.
             const char lead = *first == '-' ? (text.size() > 1 ? first[1] : '0') : *first;
-            if (lead != '0' || text == "0") return std::string(text);
-            return std::to_string(value);
+            if (lead != '0' || text == "0") return text;
+            own = std::to_string(value);
+            return own;
         }
     }
     requireValid(t, field);
     value = t.getInt(field);
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.15g", t.getDouble(field));
-    std::string out = buffer;
-    for (char& c : out)
+    own = buffer;
+    for (char& c : own)
         if (c == '.') c = ','; // the program's decimal separator
-    return out;
+    return own;
 }
 
 std::string numberText(const dbf::Table& t, int field) {
     long long value = 0;
-    return numberText(t, field, t.rawField(field), value);
+    std::string own;
+    return std::string(numberText(t, field, t.rawField(field), value, own));
 }
 
 // An amount times 10000, to the nearest integer (halves away from zero). Plain decimal texts
@@ -361,6 +367,61 @@ std::string unitsText(std::int64_t units) {
     std::string frac = std::to_string(u % 10000);
     frac.insert(0, 4 - frac.size(), '0');
     return (negative ? "-" : "") + std::to_string(u / 10000) + "." + frac;
+}
+
+// The corrected copy's fields written into its record bytes, as the engine's setters store
+// them; false when the value does not fit, and the setter then says why.
+
+// A whole number as setInt stores it: right-aligned, with `decimals` zeros after a point.
+bool putWhole(char* field, std::size_t width, int decimals, long long value) {
+    char text[48];
+    char* end = std::to_chars(text, text + 24, value).ptr;
+    if (decimals > 0) {
+        if (decimals > 20) return false;
+        *end++ = '.';
+        end = std::fill_n(end, decimals, '0');
+    }
+    const std::size_t n = std::size_t(end - text);
+    if (n > width) return false;
+    std::memset(field, ' ', width - n);
+    std::memcpy(field + width - n, text, n);
+    return true;
+}
+
+// An amount in 1/10000 as setString(unitsText(units)) stores it: rounded to `decimals` places,
+// halves away from zero, no sign on zero, right-aligned.
+bool putUnits(char* field, std::size_t width, int decimals, std::int64_t units) {
+    if (decimals < 0 || decimals > 4) return false;
+    static constexpr std::uint64_t kTen[] = {1, 10, 100, 1000, 10000};
+    const bool negative = units < 0;
+    const std::uint64_t magnitude = negative ? 0 - std::uint64_t(units) : std::uint64_t(units);
+    const std::uint64_t step = kTen[4 - decimals];
+    const std::uint64_t q = magnitude / step + (magnitude % step >= (step + 1) / 2 && step > 1);
+    char text[32];
+    char* p = text + sizeof text;
+    std::uint64_t rest = q;
+    for (int i = 0; i < decimals; ++i, rest /= 10) *--p = char('0' + rest % 10);
+    if (decimals > 0) *--p = '.';
+    do {
+        *--p = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (negative && q != 0) *--p = '-';
+    const std::size_t n = std::size_t(text + sizeof text - p);
+    if (n > width) return false;
+    std::memset(field, ' ', width - n);
+    std::memcpy(field + width - n, p, n);
+    return true;
+}
+
+// A valid or empty date as setDate stores it.
+void putDate(char* field, dbf::Date d) {
+    if (d.isNull()) {
+        std::memset(field, ' ', 8);
+        return;
+    }
+    int v = d.year * 10000 + d.month * 100 + d.day;
+    for (int i = 7; i >= 0; --i, v /= 10) field[i] = char('0' + v % 10);
 }
 
 void appendPadded(std::string& key, std::string_view text, std::size_t width) {
@@ -455,6 +516,7 @@ private:
         int kod = -1, tin = -1, hired = -1, fired = -1, sums[4] = {-1, -1, -1, -1};
         struct Span {
             std::size_t offset, width;
+            int decimals;
         };
         std::vector<Span> spans; // by field index, taken from the table once
         void resolve(const dbf::Table& t);
@@ -463,14 +525,39 @@ private:
             const Span& f = spans[std::size_t(index)];
             return record.substr(f.offset, f.width);
         }
+        // Field `index` in the bytes of a record.
+        char* at(std::string& record, int index) const {
+            return record.data() + spans[std::size_t(index)].offset;
+        }
+        bool putWhole(std::string& record, int index, long long value) const {
+            const Span& f = spans[std::size_t(index)];
+            return talver::putWhole(record.data() + f.offset, f.width, f.decimals, value);
+        }
+        bool putUnits(std::string& record, int index, std::int64_t units) const {
+            const Span& f = spans[std::size_t(index)];
+            return talver::putUnits(record.data() + f.offset, f.width, f.decimals, units);
+        }
     } fields_, copyFields_;
     int sprHired_ = -1, sprFired_ = -1; // -1: absent, the read by name then says so
-    std::string raw_;                   // the record copied into the copy
+    // The copy's current record: the fields are set here and the whole record put into the
+    // copy, instead of one setter per field.
+    std::string raw_;
+    std::string kodBytes_; // the company's code as the copy's KOD field stores it
+    // Puts raw_ into the copy; then sets one field through the engine, which raises when the
+    // value does not fit, and takes the record back from the copy.
+    template <typename Set> void putThroughEngine(Set&& set) {
+        copy_.setRawRecord(raw_);
+        set();
+        raw_.assign(copy_.rawRecordView());
+    }
 
-    // The record being checked, each field read once.
+    // The record being checked, each field read once. The texts are views of the current
+    // record of the working copy, which stays put while the record is checked.
     struct Record {
         long long np = 0, period = 0, rik = 0, dox = 0, pilg = 0, oznaka = 0, typ = 0;
-        std::string periodText, rikText, doxText, pilgText, oznakaText, kod, tin, key;
+        std::string_view kod, tin;
+        std::string key;
+        std::string own[7]; // number texts made anew, by the order they are read in
         dbf::Date hired, fired;
         std::int64_t units[4] = {}; // S_NAR, S_DOX, S_TAXN, S_TAXP in 1/10000
         void read(const dbf::Table& t, const Fields& f);
@@ -544,6 +631,11 @@ void Checker::pass() {
     benefitCodes_ = readCodes(c_.refs.tblLgt, "KOD_P");
     fields_.resolve(data_);
     copyFields_.resolve(copy_);
+    {
+        const std::size_t width = copyFields_.spans[std::size_t(copyFields_.kod)].width;
+        kodBytes_.assign(std::string_view(kod_).substr(0, width));
+        kodBytes_.resize(width, ' ');
+    }
     if (data_.recordCount() > 0) {
         periodRecord_ = recordName();
         try {
@@ -600,7 +692,8 @@ void Checker::Fields::resolve(const dbf::Table& t) {
     };
     spans.clear();
     for (int i = 0; i < t.fieldCount(); ++i)
-        spans.push_back({std::size_t(t.field(i).offset), std::size_t(t.field(i).width)});
+        spans.push_back(
+            {std::size_t(t.field(i).offset), std::size_t(t.field(i).width), t.field(i).decimals});
     np = index("NP");
     typ = index("TYP");
     period = index("PERIOD");
@@ -617,19 +710,18 @@ void Checker::Fields::resolve(const dbf::Table& t) {
 
 void Checker::Record::read(const dbf::Table& t, const Fields& f) {
     const std::string_view record = t.rawRecordView();
-    auto number = [&](int field, long long& value, std::string& text) {
-        text = numberText(t, field, f.in(record, field), value);
+    auto number = [&](int field, long long& value, int slot) {
+        return numberText(t, field, f.in(record, field), value, own[slot]);
     };
-    std::string text;
-    number(f.np, np, text);
-    number(f.typ, typ, text);
-    number(f.period, period, periodText);
-    number(f.rik, rik, rikText);
-    number(f.dox, dox, doxText);
-    number(f.pilg, pilg, pilgText);
-    number(f.oznaka, oznaka, oznakaText);
-    kod.assign(trimmedView(f.in(record, f.kod)));
-    tin.assign(f.in(record, f.tin));
+    number(f.np, np, 0);
+    number(f.typ, typ, 1);
+    const std::string_view periodText = number(f.period, period, 2);
+    const std::string_view rikText = number(f.rik, rik, 3);
+    const std::string_view doxText = number(f.dox, dox, 4);
+    const std::string_view pilgText = number(f.pilg, pilg, 5);
+    const std::string_view oznakaText = number(f.oznaka, oznaka, 6);
+    kod = trimmedView(f.in(record, f.kod));
+    tin = f.in(record, f.tin);
     hired = dateValue(t, f.hired);
     fired = dateValue(t, f.fired);
     for (int i = 0; i < 4; ++i) units[i] = amountUnits(t, f.sums[i], f.in(record, f.sums[i]));
@@ -713,10 +805,12 @@ void Checker::ordinary() {
         ++copyCount_;
         raw_.assign(data_.rawRecordView());
         raw_[0] = ' ';
-        copy_.setRawRecord(raw_);
-        copy_.setInt(copyFields_.np, copyCount_);
-        copy_.setString(copyFields_.kod, kod_);
-        copy_.setInt(copyFields_.typ, c_.requisites.Typ);
+        const Fields& f = copyFields_;
+        if (!f.putWhole(raw_, f.np, copyCount_))
+            putThroughEngine([&] { copy_.setInt(f.np, copyCount_); });
+        std::memcpy(f.at(raw_, f.kod), kodBytes_.data(), kodBytes_.size());
+        if (!f.putWhole(raw_, f.typ, c_.requisites.Typ))
+            putThroughEngine([&] { copy_.setInt(f.typ, c_.requisites.Typ); });
     } else {
         groupMerged_ = true; // the sums are written when the group closes
         if (newGroup_) {
@@ -771,14 +865,15 @@ void Checker::ordinary() {
         hit(RuleDismissal);
         z = staffDismissal();
     }
-    copy_.setDate(copyFields_.hired, h);
-    copy_.setDate(copyFields_.fired, z);
+    putDate(copyFields_.at(raw_, copyFields_.hired), h);
+    putDate(copyFields_.at(raw_, copyFields_.fired), z);
+    copy_.setRawRecord(raw_);
 
     for (int i = 0; i < 4; ++i) {
         groupUnits_[i] = (first ? 0 : groupUnits_[i]) + r.units[i];
         ordinary_[i] += r.units[i];
     }
-    previousKey_ = r.key;
+    previousKey_.swap(rec_.key); // the next read makes the key anew
 }
 
 void Checker::appendSpecial(long long np) {
@@ -817,7 +912,11 @@ void Checker::appendSpecial(long long np) {
 // The merged group's amounts go into the copy's last record, exactly.
 void Checker::closeGroup() {
     if (!groupMerged_) return;
-    for (int i = 0; i < 4; ++i) copy_.setString(copyFields_.sums[i], unitsText(groupUnits_[i]));
+    const Fields& f = copyFields_;
+    for (int i = 0; i < 4; ++i)
+        if (!f.putUnits(raw_, f.sums[i], groupUnits_[i]))
+            putThroughEngine([&] { copy_.setString(f.sums[i], unitsText(groupUnits_[i])); });
+    copy_.setRawRecord(raw_);
     groupMerged_ = false;
 }
 
