@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <tuple>
 
 using namespace talver;
 using talver::test::ScriptedInteraction;
@@ -919,4 +920,79 @@ TEST_F(CheckFixture, CorrectionSwapsInTheCopyAndUndoTakesItBack) {
     EXPECT_TRUE(saved);
     EXPECT_EQ(storedRows(data), before);
     EXPECT_EQ(data.tagCount(), 5);
+}
+
+TEST_F(CheckFixture, MergedSumsAreStoredRoundedToTheField) {
+    // Two records of one group with S_NAR as stored; the copy's S_NAR field takes their sum.
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* stored; // the twelve bytes of the copy's field
+    };
+    const std::vector<Case> cases = {
+        {"      0.0050", "           0", "        0.01"},
+        {"     -0.0040", "           0", "        0.00"}, // no sign on zero
+        {"     -0.0050", "        0.00", "       -0.01"},
+        {"       1.005", "       1.005", "        2.01"},
+        {"      99.995", "            ", "      100.00"},
+        {"    -12.3449", "     -0.0001", "      -12.35"},
+        {"999999999.99", "        0.00", "999999999.99"},
+        {"          12", "         0.5", "       12.50"},
+    };
+    auto setNar = [&](std::uint32_t record, const char* text) {
+        data.go(record);
+        std::string raw = data.rawRecord();
+        raw.replace(std::size_t(data.fieldOffset("S_NAR") - 1), 12, text);
+        data.setRawRecord(raw);
+        data.post();
+    };
+    for (const Case& c : cases) {
+        data.zap();
+        add(person(1, "1234567890", 0));
+        add(person(2, "1234567890", 0));
+        addHeads();
+        setNar(1, c.first);
+        setNar(2, c.second);
+        const CheckResult r = check();
+        ASSERT_FALSE(r.failed()) << r.failure.toStdString();
+        dbf::Table copied;
+        copied.open(copyFile().toStdString());
+        copied.go(1);
+        EXPECT_EQ(copied.getString("S_NAR"), c.stored) << c.first << " + " << c.second;
+        EXPECT_EQ(copied.getString("NP"), "    1");
+        EXPECT_EQ(copied.getString("KOD"), "12345678  ");
+        EXPECT_EQ(copied.getString("TYP"), "0");
+    }
+    // A sum wider than the field ends the check with the engine's reason.
+    setNar(1, "999999999.99");
+    setNar(2, "        0.01");
+    const CheckResult r = check();
+    EXPECT_EQ(r.failure, "Значение 1000000000.00 не помещается в поле S_NAR (ширина 12)");
+}
+
+TEST_F(CheckFixture, EveryRecordOfAPersonGetsTheStaffDates) {
+    // In TOP order: two records of a person on the staff list, then two of one who is not;
+    // each has its own income kind, so nothing is merged.
+    staff.push_back({"1000000001", D(5, 5, 2004), D(20, 6, 2004)});
+    for (auto [np, tin, dox] : {std::tuple{1, "1000000001", 1},
+                                {2, "1000000001", 2},
+                                {3, "1000000002", 1},
+                                {4, "1000000002", 2}}) {
+        Row r = person(np, tin, 10, dox);
+        r.period = 2;
+        add(r);
+    }
+    for (Row s : {director(), accountant(), totals(40, 40, 4, 4)}) {
+        s.period = 2;
+        add(s);
+    }
+    const CheckResult r = check();
+    EXPECT_EQ(r.counts[RuleHire], 2);
+    EXPECT_EQ(r.counts[RuleDismissal], 2);
+    const QList<QStringList> copied = storedRows(copyFile());
+    ASSERT_EQ(copied.size(), 7);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(copied[i][13], i < 2 ? "20040505" : "") << i;
+        EXPECT_EQ(copied[i][14], i < 2 ? "20040620" : "") << i;
+    }
 }
