@@ -279,10 +279,32 @@ void requireValid(const dbf::Table& t, int field) {
 }
 
 // A date field; only blanks are the empty date.
-dbf::Date dateValue(const dbf::Table& t, int field) {
+dbf::Date dateValue(const dbf::Table& t, int field, std::string_view bytes) {
     const dbf::Date d = t.getDate(field);
-    if (d.isNull()) requireValid(t, field);
+    if (d.isNull() && !trimmedView(bytes).empty()) requireValid(t, field);
     return d;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// [first, last) as from_chars reads a long long: an optional "-", then digits only.
+bool wholeNumber(const char* first, const char* last, long long& value) {
+    if (last - first > 18) { // might not fit: from_chars knows
+        auto [end, ec] = std::from_chars(first, last, value);
+        return ec == std::errc() && end == last;
+    }
+    const bool minus = *first == '-';
+    const char* p = first + minus;
+    if (p == last) return false;
+    long long v = 0;
+    for (; p < last; ++p) {
+        if (!isDigit(*p)) return false;
+        v = v * 10 + (*p - '0');
+    }
+    value = minus ? -v : v;
+    return true;
 }
 
 // A number field as text: general format, up to 15 significant digits, whole numbers without
@@ -296,9 +318,8 @@ std::string_view numberText(const dbf::Table& t, int field, std::string_view byt
     if (text.empty()) return {};
     const char* first = text.data();
     const char* last = first + text.size();
-    if (*first == '-' || (first[0] >= '0' && first[0] <= '9')) {
-        auto [end, ec] = std::from_chars(first, last, value);
-        if (ec == std::errc() && end == last) {
+    if (*first == '-' || isDigit(*first)) {
+        if (wholeNumber(first, last, value)) {
             // Already in the form to_string gives (no leading zero, no "-0"): the text itself.
             const char lead = *first == '-' ? (text.size() > 1 ? first[1] : '0') : *first;
             if (lead != '0' || text == "0") return text;
@@ -328,30 +349,26 @@ std::string numberText(const dbf::Table& t, int field) {
 std::int64_t amountUnits(const dbf::Table& t, int field, std::string_view bytes) {
     const std::string_view text = trimmedView(bytes);
     if (text.empty()) return 0;
-    std::size_t i = 0;
-    const bool negative = text[0] == '-';
-    if (negative || text[0] == '+') ++i;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = *p == '-';
+    if (negative || *p == '+') ++p;
+    const bool signOnly = p == end;
     std::int64_t whole = 0;
-    int digits = 0, decimals = 0, next = 0;
-    bool plain = i < text.size();
-    for (; plain && i < text.size() && text[i] != '.'; ++i) {
-        if (text[i] < '0' || text[i] > '9' || ++digits > 14) // 14 + 4 digits fit in 64 bits
-            plain = false;
-        else
-            whole = whole * 10 + (text[i] - '0');
-    }
-    if (plain && i < text.size()) { // the decimals after "."
-        for (++i; plain && i < text.size(); ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                plain = false;
-            else if (decimals < 4) {
-                whole = whole * 10 + (text[i] - '0');
+    // 14 + 4 digits fit in 64 bits: a fifteenth digit before "." makes the text no plain one.
+    for (const char* const first = p; p < end && isDigit(*p) && p - first < 14; ++p)
+        whole = whole * 10 + (*p - '0');
+    int decimals = 0, next = 0;
+    if (p < end && *p == '.') { // the decimals after "."
+        for (++p; p < end && isDigit(*p); ++p) {
+            if (decimals < 4) {
+                whole = whole * 10 + (*p - '0');
                 ++decimals;
             } else if (decimals++ == 4)
-                next = text[i] - '0';
+                next = *p - '0';
         }
     }
-    if (!plain) {
+    if (signOnly || p != end) {
         requireValid(t, field);
         return std::llround(t.getDouble(field) * 10000.0);
     }
@@ -722,8 +739,8 @@ void Checker::Record::read(const dbf::Table& t, const Fields& f) {
     const std::string_view oznakaText = number(f.oznaka, oznaka, 6);
     kod = trimmedView(f.in(record, f.kod));
     tin = f.in(record, f.tin);
-    hired = dateValue(t, f.hired);
-    fired = dateValue(t, f.fired);
+    hired = dateValue(t, f.hired, f.in(record, f.hired));
+    fired = dateValue(t, f.fired, f.in(record, f.fired));
     for (int i = 0; i < 4; ++i) units[i] = amountUnits(t, f.sums[i], f.in(record, f.sums[i]));
     key.clear();
     appendPadded(key, tin, 10);
