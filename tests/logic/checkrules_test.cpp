@@ -996,3 +996,49 @@ TEST_F(CheckFixture, EveryRecordOfAPersonGetsTheStaffDates) {
         EXPECT_EQ(copied[i][14], i < 2 ? "20040620" : "") << i;
     }
 }
+
+TEST_F(CheckFixture, FieldBytesAreReadAsTheirTypeAllows) {
+    struct Case {
+        const char* field;
+        std::string bytes;    // as stored, the field's width
+        const char* failure;  // after "Запись № 1 (NP 1): "; empty: the check runs through
+        bool incomeKindFound; // OZN_DOX reads as a known code
+    };
+    const std::vector<Case> cases = {
+        {"S_NAR", "         12a", "поле S_NAR содержит не число «12a»", true},
+        {"S_NAR", "          +5", "", true},
+        {"S_NAR", "         -.5", "", true},
+        {"S_NAR", "          5.", "", true},
+        {"S_NAR", "   123456789", "", true},
+        {"S_NAR", "12345678.901", "", true},
+        {"S_NAR", "           -", "поле S_NAR содержит не число «-»", true},
+        {"S_NAR", "   1.2.3    ", "поле S_NAR содержит не число «1.2.3»", true},
+        {"OZN_DOX", " -", "поле OZN_DOX содержит не число «-»", true},
+        {"OZN_DOX", "01", "", true},
+        {"OZN_DOX", "1 ", "", true},
+        {"OZN_DOX", "-1", "", false},
+        {"D_ZVILN", "2004013X", "поле D_ZVILN содержит невозможную дату «2004013X»", true},
+        {"D_ZVILN", "20040230", "поле D_ZVILN содержит невозможную дату «20040230»", true},
+        {"D_ZVILN", std::string(8, '\0'), "", true},
+        {"D_PRIYN", "  2004  ", "поле D_PRIYN содержит невозможную дату «2004»", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field + (" «" + c.bytes + "»"));
+        data.zap();
+        add(person(1, "1234567890", 10));
+        addHeads();
+        data.go(1);
+        std::string raw = data.rawRecord();
+        raw.replace(std::size_t(data.fieldOffset(c.field) - 1), c.bytes.size(), c.bytes);
+        data.setRawRecord(raw);
+        data.post();
+        const CheckResult r = check();
+        if (*c.failure) {
+            EXPECT_EQ(r.failure,
+                      QStringLiteral("Запись № 1 (NP 1): ") + QString::fromUtf8(c.failure));
+            continue;
+        }
+        EXPECT_FALSE(r.failed()) << r.failure.toStdString();
+        EXPECT_EQ(r.counts[RuleIncome] == 0, c.incomeKindFound);
+    }
+}
