@@ -251,8 +251,9 @@ const char* const kSums[4] = {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP"};
 
 std::string_view trimmedView(std::string_view s) {
     std::size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\0')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\0')) --e;
+    auto blank = [](char c) { return (static_cast<unsigned char>(c) & 0xDF) == 0; }; // ' ', NUL
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
     return s.substr(b, e - b);
 }
 
@@ -280,7 +281,7 @@ void requireValid(const dbf::Table& t, int field) {
 
 // A date field; only blanks are the empty date.
 dbf::Date dateValue(const dbf::Table& t, int field, std::string_view bytes) {
-    const dbf::Date d = t.getDate(field);
+    const dbf::Date d = dbf::dateFromBytes(bytes);
     if (d.isNull() && !trimmedView(bytes).empty()) requireValid(t, field);
     return d;
 }
@@ -354,12 +355,14 @@ std::int64_t amountUnits(const dbf::Table& t, int field, std::string_view bytes)
     const bool negative = *p == '-';
     if (negative || *p == '+') ++p;
     const bool signOnly = p == end;
-    std::int64_t whole = 0;
     // 14 + 4 digits fit in 64 bits: a fifteenth digit before "." makes the text no plain one.
-    for (const char* const first = p; p < end && isDigit(*p) && p - first < 14; ++p)
-        whole = whole * 10 + (*p - '0');
+    std::uint64_t digits = 0;
+    const char* const first = p;
+    for (; p < end && isDigit(*p); ++p) digits = digits * 10 + std::uint64_t(*p - '0');
+    const bool tooLong = p - first > 14;
+    std::int64_t whole = std::int64_t(digits); // unused when too long
     int decimals = 0, next = 0;
-    if (p < end && *p == '.') { // the decimals after "."
+    if (!tooLong && p < end && *p == '.') { // the decimals after "."
         for (++p; p < end && isDigit(*p); ++p) {
             if (decimals < 4) {
                 whole = whole * 10 + (*p - '0');
@@ -368,7 +371,7 @@ std::int64_t amountUnits(const dbf::Table& t, int field, std::string_view bytes)
                 next = *p - '0';
         }
     }
-    if (signOnly || p != end) {
+    if (signOnly || tooLong || p != end) {
         requireValid(t, field);
         return std::llround(t.getDouble(field) * 10000.0);
     }

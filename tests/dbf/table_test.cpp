@@ -1634,6 +1634,46 @@ TEST_F(TableTest, OnlyARegularFileIsATable) {
         EXPECT_EQ(refusal(read, "это папка"), "Io: это папка");
 }
 
+TEST_F(TableTest, DatesFromBytesAreReadAsTheGetterReadsThem) {
+    const std::string p = file("d.dbf");
+    Table::create(p, kSmall);
+    Table t;
+    t.open(p);
+    t.append();
+    t.post();
+    const int dt = t.fieldIndex("DT");
+    const struct {
+        std::string bytes;
+        Date date;
+    } cases[] = {
+        {"20240229", {2024, 2, 29}},
+        {"00010101", {1, 1, 1}},
+        {"99991231", {9999, 12, 31}},
+        {"20260229", {}},
+        {"20261301", {}},
+        {"20260100", {}},
+        {"00000000", {}},
+        {"        ", {}},
+        {std::string(8, '\0'), {}},
+        {" 2024022", {}},
+        {"2024-2-1", {}},
+        {"2024\xff"
+         "229",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("'" + c.bytes + "'");
+        EXPECT_EQ(dbf::dateFromBytes(c.bytes), c.date);
+        std::string raw = t.rawRecord();
+        raw.replace(std::size_t(t.field(dt).offset), 8, c.bytes);
+        t.setRawRecord(raw);
+        t.post();
+        EXPECT_EQ(t.getDate(dt), c.date);
+    }
+    EXPECT_EQ(dbf::dateFromBytes("2024022"), Date{});   // too short
+    EXPECT_EQ(dbf::dateFromBytes("202402290"), Date{}); // too long
+}
+
 TEST_F(TableTest, ValidValuesAreToldFromWhatTheGettersReadAsZeroOrEmpty) {
     const std::string p = file("v.dbf");
     Table::create(p, kSmall);
