@@ -444,11 +444,6 @@ void putDate(char* field, dbf::Date d) {
     for (int i = 7; i >= 0; --i, v /= 10) field[i] = char('0' + v % 10);
 }
 
-void appendPadded(std::string& key, std::string_view text, std::size_t width) {
-    key += text;
-    if (text.size() < width) key.append(width - text.size(), ' ');
-}
-
 QString errorText(const std::exception& e) {
     if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->text();
     return QString::fromUtf8(e.what());
@@ -745,13 +740,18 @@ void Checker::Record::read(const dbf::Table& t, const Fields& f) {
     hired = dateValue(t, f.hired, f.in(record, f.hired));
     fired = dateValue(t, f.fired, f.in(record, f.fired));
     for (int i = 0; i < 4; ++i) units[i] = amountUnits(t, f.sums[i], f.in(record, f.sums[i]));
-    key.clear();
-    appendPadded(key, tin, 10);
-    appendPadded(key, doxText, 2);
-    appendPadded(key, pilgText, 2);
-    appendPadded(key, rikText, 4);
-    appendPadded(key, periodText, 1);
-    appendPadded(key, oznakaText, 1);
+    // The key of the TOP tag's fields, each text padded to its width: made in place, as the
+    // buffer keeps its size from record to record.
+    const std::pair<std::string_view, std::size_t> parts[] = {
+        {tin, 10}, {doxText, 2}, {pilgText, 2}, {rikText, 4}, {periodText, 1}, {oznakaText, 1}};
+    std::size_t size = 0;
+    for (const auto& [text, width] : parts) size += std::max(text.size(), width);
+    key.resize(size);
+    char* out = key.data();
+    for (const auto& [text, width] : parts) {
+        for (char c : text) *out++ = c;
+        for (std::size_t n = text.size(); n < width; ++n) *out++ = ' ';
+    }
 }
 
 void Checker::requisiteRules() {
