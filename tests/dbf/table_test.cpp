@@ -1634,13 +1634,21 @@ TEST_F(TableTest, OnlyARegularFileIsATable) {
         EXPECT_EQ(refusal(read, "это папка"), "Io: это папка");
 }
 
-TEST_F(TableTest, DatesFromBytesAreReadAsTheGetterReadsThem) {
-    const std::string p = file("d.dbf");
-    Table::create(p, kSmall);
-    Table t;
-    t.open(p);
+namespace {
+
+// A new table of kSmall with one blank record, open on it.
+void openWithBlankRecord(Table& t, const std::string& path) {
+    Table::create(path, kSmall);
+    t.open(path);
     t.append();
     t.post();
+}
+
+} // namespace
+
+TEST_F(TableTest, DatesFromBytesAreReadAsTheGetterReadsThem) {
+    Table t;
+    openWithBlankRecord(t, file("d.dbf"));
     const int dt = t.fieldIndex("DT");
     const struct {
         std::string bytes;
@@ -1675,12 +1683,8 @@ TEST_F(TableTest, DatesFromBytesAreReadAsTheGetterReadsThem) {
 }
 
 TEST_F(TableTest, ValidValuesAreToldFromWhatTheGettersReadAsZeroOrEmpty) {
-    const std::string p = file("v.dbf");
-    Table::create(p, kSmall);
     Table t;
-    t.open(p);
-    t.append();
-    t.post();
+    openWithBlankRecord(t, file("v.dbf"));
     const int name = t.fieldIndex("NAME"), amt = t.fieldIndex("AMT"), dt = t.fieldIndex("DT"),
               ok = t.fieldIndex("OK");
     const struct {
