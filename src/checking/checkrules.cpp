@@ -434,14 +434,18 @@ bool putUnits(char* field, std::size_t width, int decimals, std::int64_t units) 
     return true;
 }
 
-// A valid or empty date as setDate stores it.
-void putDate(char* field, dbf::Date d) {
+// A valid or empty date as setDate stores it; true when that changed the field's bytes.
+bool putDate(char* field, dbf::Date d) {
+    char bytes[8];
     if (d.isNull()) {
-        std::memset(field, ' ', 8);
-        return;
+        std::memset(bytes, ' ', 8);
+    } else {
+        int v = d.year * 10000 + d.month * 100 + d.day;
+        for (int i = 7; i >= 0; --i, v /= 10) bytes[i] = char('0' + v % 10);
     }
-    int v = d.year * 10000 + d.month * 100 + d.day;
-    for (int i = 7; i >= 0; --i, v /= 10) field[i] = char('0' + v % 10);
+    if (std::memcmp(field, bytes, 8) == 0) return false;
+    std::memcpy(field, bytes, 8);
+    return true;
 }
 
 QString errorText(const std::exception& e) {
@@ -885,9 +889,10 @@ void Checker::ordinary() {
         hit(RuleDismissal);
         z = staffDismissal();
     }
-    putDate(copyFields_.at(raw_, copyFields_.hired), h);
-    putDate(copyFields_.at(raw_, copyFields_.fired), z);
-    copy_.setRawRecord(raw_);
+    // The group's later records mostly leave the dates as they were.
+    const bool hiredSet = putDate(copyFields_.at(raw_, copyFields_.hired), h);
+    const bool firedSet = putDate(copyFields_.at(raw_, copyFields_.fired), z);
+    if (first || hiredSet || firedSet) copy_.setRawRecord(raw_);
 
     for (int i = 0; i < 4; ++i) {
         groupUnits_[i] = (first ? 0 : groupUnits_[i]) + r.units[i];
