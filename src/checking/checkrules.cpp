@@ -10,9 +10,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace talver {
@@ -186,15 +188,40 @@ bool isValidCode(const std::vector<CodeRange>& rows, long long code, long long y
     return false;
 }
 
-std::string quarterKey(dbf::Date date) {
-    if (date.isNull()) return {};
-    std::string key = std::to_string(date.year);
-    key += char('1' + (date.month - 1) / 3);
+// Room for two decimal numbers side by side: the period texts, compared once per record.
+struct ShortText {
+    char bytes[48];
+    std::size_t size = 0;
+    void add(long long value) {
+        size = std::size_t(std::to_chars(bytes + size, bytes + sizeof bytes, value).ptr - bytes);
+    }
+    void push(char c) {
+        if (size < sizeof bytes) bytes[size++] = c;
+    }
+    std::string_view view() const { return {bytes, size}; }
+};
+
+ShortText quarterText(dbf::Date date) {
+    ShortText key;
+    if (date.isNull()) return key;
+    key.add(date.year);
+    key.push(char('1' + (date.month - 1) / 3));
     return key;
 }
 
+ShortText periodShortText(long long year, long long quarter) {
+    ShortText text;
+    text.add(year);
+    text.add(quarter);
+    return text;
+}
+
+std::string quarterKey(dbf::Date date) {
+    return std::string(quarterText(date).view());
+}
+
 std::string periodText(long long year, long long quarter) {
-    return std::to_string(year) + std::to_string(quarter);
+    return std::string(periodShortText(year, quarter).view());
 }
 
 } // namespace
@@ -224,8 +251,9 @@ const char* const kSums[4] = {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP"};
 
 std::string_view trimmedView(std::string_view s) {
     std::size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\0')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\0')) --e;
+    auto blank = [](char c) { return (static_cast<unsigned char>(c) & 0xDF) == 0; }; // ' ', NUL
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
     return s.substr(b, e - b);
 }
 
@@ -252,43 +280,68 @@ void requireValid(const dbf::Table& t, int field) {
 }
 
 // A date field; only blanks are the empty date.
-dbf::Date dateValue(const dbf::Table& t, int field) {
-    const dbf::Date d = t.getDate(field);
-    if (d.isNull()) requireValid(t, field);
+dbf::Date dateValue(const dbf::Table& t, int field, std::string_view bytes) {
+    const dbf::Date d = dbf::dateFromBytes(bytes);
+    if (d.isNull() && !trimmedView(bytes).empty()) requireValid(t, field);
     return d;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// [first, last) as from_chars reads a long long: an optional "-", then digits only.
+bool wholeNumber(const char* first, const char* last, long long& value) {
+    if (last - first > 18) { // might not fit: from_chars knows
+        auto [end, ec] = std::from_chars(first, last, value);
+        return ec == std::errc() && end == last;
+    }
+    const bool minus = *first == '-';
+    const char* p = first + minus;
+    if (p == last) return false;
+    long long v = 0;
+    for (; p < last; ++p) {
+        if (!isDigit(*p)) return false;
+        v = v * 10 + (*p - '0');
+    }
+    value = minus ? -v : v;
+    return true;
 }
 
 // A number field as text: general format, up to 15 significant digits, whole numbers without
 // decimals, empty for an empty field. `value` gets the field as an integer (0 when empty).
+// The text is a view of `bytes` when they hold it already, else it is made in `own`.
 // Fields go by index: the check reads some fifteen per record.
-std::string numberText(const dbf::Table& t, int field, std::string_view bytes, long long& value) {
+std::string_view numberText(const dbf::Table& t, int field, std::string_view bytes,
+                            long long& value, std::string& own) {
     const std::string_view text = trimmedView(bytes);
     value = 0;
     if (text.empty()) return {};
     const char* first = text.data();
     const char* last = first + text.size();
-    if (*first == '-' || (first[0] >= '0' && first[0] <= '9')) {
-        auto [end, ec] = std::from_chars(first, last, value);
-        if (ec == std::errc() && end == last) {
+    if (*first == '-' || isDigit(*first)) {
+        if (wholeNumber(first, last, value)) {
             // Already in the form to_string gives (no leading zero, no "-0"): the text itself.
             const char lead = *first == '-' ? (text.size() > 1 ? first[1] : '0') : *first;
-            if (lead != '0' || text == "0") return std::string(text);
-            return std::to_string(value);
+            if (lead != '0' || text == "0") return text;
+            own = std::to_string(value);
+            return own;
         }
     }
     requireValid(t, field);
     value = t.getInt(field);
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.15g", t.getDouble(field));
-    std::string out = buffer;
-    for (char& c : out)
+    own = buffer;
+    for (char& c : own)
         if (c == '.') c = ','; // the program's decimal separator
-    return out;
+    return own;
 }
 
 std::string numberText(const dbf::Table& t, int field) {
     long long value = 0;
-    return numberText(t, field, t.rawField(field), value);
+    std::string own;
+    return std::string(numberText(t, field, t.rawField(field), value, own));
 }
 
 // An amount times 10000, to the nearest integer (halves away from zero). Plain decimal texts
@@ -297,30 +350,28 @@ std::string numberText(const dbf::Table& t, int field) {
 std::int64_t amountUnits(const dbf::Table& t, int field, std::string_view bytes) {
     const std::string_view text = trimmedView(bytes);
     if (text.empty()) return 0;
-    std::size_t i = 0;
-    const bool negative = text[0] == '-';
-    if (negative || text[0] == '+') ++i;
-    std::int64_t whole = 0;
-    int digits = 0, decimals = 0, next = 0;
-    bool plain = i < text.size();
-    for (; plain && i < text.size() && text[i] != '.'; ++i) {
-        if (text[i] < '0' || text[i] > '9' || ++digits > 14) // 14 + 4 digits fit in 64 bits
-            plain = false;
-        else
-            whole = whole * 10 + (text[i] - '0');
-    }
-    if (plain && i < text.size()) { // the decimals after "."
-        for (++i; plain && i < text.size(); ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                plain = false;
-            else if (decimals < 4) {
-                whole = whole * 10 + (text[i] - '0');
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = *p == '-';
+    if (negative || *p == '+') ++p;
+    const bool signOnly = p == end;
+    // 14 + 4 digits fit in 64 bits: a fifteenth digit before "." makes the text no plain one.
+    std::uint64_t digits = 0;
+    const char* const first = p;
+    for (; p < end && isDigit(*p); ++p) digits = digits * 10 + std::uint64_t(*p - '0');
+    const bool tooLong = p - first > 14;
+    std::int64_t whole = std::int64_t(digits); // unused when too long
+    int decimals = 0, next = 0;
+    if (!tooLong && p < end && *p == '.') { // the decimals after "."
+        for (++p; p < end && isDigit(*p); ++p) {
+            if (decimals < 4) {
+                whole = whole * 10 + (*p - '0');
                 ++decimals;
             } else if (decimals++ == 4)
-                next = text[i] - '0';
+                next = *p - '0';
         }
     }
-    if (!plain) {
+    if (signOnly || tooLong || p != end) {
         requireValid(t, field);
         return std::llround(t.getDouble(field) * 10000.0);
     }
@@ -338,9 +389,63 @@ std::string unitsText(std::int64_t units) {
     return (negative ? "-" : "") + std::to_string(u / 10000) + "." + frac;
 }
 
-void appendPadded(std::string& key, std::string_view text, std::size_t width) {
-    key += text;
-    if (text.size() < width) key.append(width - text.size(), ' ');
+// The corrected copy's fields written into its record bytes, as the engine's setters store
+// them; false when the value does not fit, and the setter then says why.
+
+// A whole number as setInt stores it: right-aligned, with `decimals` zeros after a point.
+bool putWhole(char* field, std::size_t width, int decimals, long long value) {
+    char text[48];
+    char* end = std::to_chars(text, text + 24, value).ptr;
+    if (decimals > 0) {
+        if (decimals > 20) return false;
+        *end++ = '.';
+        end = std::fill_n(end, decimals, '0');
+    }
+    const std::size_t n = std::size_t(end - text);
+    if (n > width) return false;
+    std::memset(field, ' ', width - n);
+    std::memcpy(field + width - n, text, n);
+    return true;
+}
+
+// An amount in 1/10000 as setString(unitsText(units)) stores it: rounded to `decimals` places,
+// halves away from zero, no sign on zero, right-aligned.
+bool putUnits(char* field, std::size_t width, int decimals, std::int64_t units) {
+    if (decimals < 0 || decimals > 4) return false;
+    static constexpr std::uint64_t kTen[] = {1, 10, 100, 1000, 10000};
+    const bool negative = units < 0;
+    const std::uint64_t magnitude = negative ? 0 - std::uint64_t(units) : std::uint64_t(units);
+    const std::uint64_t step = kTen[4 - decimals];
+    const std::uint64_t q = magnitude / step + (magnitude % step >= (step + 1) / 2 && step > 1);
+    char text[32];
+    char* p = text + sizeof text;
+    std::uint64_t rest = q;
+    for (int i = 0; i < decimals; ++i, rest /= 10) *--p = char('0' + rest % 10);
+    if (decimals > 0) *--p = '.';
+    do {
+        *--p = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (negative && q != 0) *--p = '-';
+    const std::size_t n = std::size_t(text + sizeof text - p);
+    if (n > width) return false;
+    std::memset(field, ' ', width - n);
+    std::memcpy(field + width - n, p, n);
+    return true;
+}
+
+// A valid or empty date as setDate stores it; true when that changed the field's bytes.
+bool putDate(char* field, dbf::Date d) {
+    char bytes[8];
+    if (d.isNull()) {
+        std::memset(bytes, ' ', 8);
+    } else {
+        int v = d.year * 10000 + d.month * 100 + d.day;
+        for (int i = 7; i >= 0; --i, v /= 10) bytes[i] = char('0' + v % 10);
+    }
+    if (std::memcmp(field, bytes, 8) == 0) return false;
+    std::memcpy(field, bytes, 8);
+    return true;
 }
 
 QString errorText(const std::exception& e) {
@@ -386,6 +491,9 @@ private:
         if (result_.failure.isEmpty()) result_.failure = text;
     }
     bool staffFound();
+    // The income kind or benefit code rule for a code, worked out once per code and check.
+    bool validCode(const std::vector<CodeRange>& rows, std::vector<signed char>& known,
+                   long long code);
     // The current record of the working copy by its position and NP, for failure texts.
     QString recordName() const;
 
@@ -407,6 +515,7 @@ private:
     // The company's requisites as DBF bytes.
     std::string kod_, tinDir_, telDir_, tinBux_, telBux_;
     std::vector<CodeRange> incomeKinds_, benefitCodes_;
+    std::vector<signed char> incomeKindKnown_, benefitCodeKnown_; // by code: -1 unknown, 0, 1
 
     long long year_ = 0, quarter_ = 0;
     QString periodRecord_; // the record the year and quarter come from
@@ -426,6 +535,7 @@ private:
         int kod = -1, tin = -1, hired = -1, fired = -1, sums[4] = {-1, -1, -1, -1};
         struct Span {
             std::size_t offset, width;
+            int decimals;
         };
         std::vector<Span> spans; // by field index, taken from the table once
         void resolve(const dbf::Table& t);
@@ -434,21 +544,51 @@ private:
             const Span& f = spans[std::size_t(index)];
             return record.substr(f.offset, f.width);
         }
+        // Field `index` in the bytes of a record.
+        char* at(std::string& record, int index) const {
+            return record.data() + spans[std::size_t(index)].offset;
+        }
+        bool putWhole(std::string& record, int index, long long value) const {
+            const Span& f = spans[std::size_t(index)];
+            return talver::putWhole(record.data() + f.offset, f.width, f.decimals, value);
+        }
+        bool putUnits(std::string& record, int index, std::int64_t units) const {
+            const Span& f = spans[std::size_t(index)];
+            return talver::putUnits(record.data() + f.offset, f.width, f.decimals, units);
+        }
     } fields_, copyFields_;
     int sprHired_ = -1, sprFired_ = -1; // -1: absent, the read by name then says so
-    std::string raw_;                   // the record copied into the copy
+    // The copy's current record: the fields are set here and the whole record put into the
+    // copy, instead of one setter per field.
+    std::string raw_;
+    std::string kodBytes_; // the company's code as the copy's KOD field stores it
+    // Puts raw_ into the copy; then sets one field through the engine, which raises when the
+    // value does not fit, and takes the record back from the copy.
+    template <typename Set> void putThroughEngine(Set&& set) {
+        copy_.setRawRecord(raw_);
+        set();
+        raw_.assign(copy_.rawRecordView());
+    }
 
-    // The record being checked, each field read once.
+    // The record being checked, each field read once. The texts are views of the current
+    // record of the working copy, which stays put while the record is checked.
     struct Record {
         long long np = 0, period = 0, rik = 0, dox = 0, pilg = 0, oznaka = 0, typ = 0;
-        std::string periodText, rikText, doxText, pilgText, oznakaText, kod, tin, key;
+        std::string_view kod, tin;
+        std::string key;
+        std::string own[7]; // number texts made anew, by the order they are read in
         dbf::Date hired, fired;
         std::int64_t units[4] = {}; // S_NAR, S_DOX, S_TAXN, S_TAXP in 1/10000
         void read(const dbf::Table& t, const Fields& f);
     } rec_;
 
-    // The staff record of the current record, sought once per record.
-    bool sought_ = false, found_ = false;
+    // The staff record of the current record, sought once per record; the records of one
+    // person follow each other in TOP order, so the last seek's answer often serves again.
+    bool sought_ = false, found_ = false, seekDone_ = false;
+    std::string soughtTin_;
+    // The report's period as text, for the date rules; rebuilt when RIK or PERIOD changes.
+    long long periodRik_ = 0, periodQuarter_ = 0;
+    ShortText period_;
 };
 
 CheckResult Checker::run() {
@@ -510,6 +650,11 @@ void Checker::pass() {
     benefitCodes_ = readCodes(c_.refs.tblLgt, "KOD_P");
     fields_.resolve(data_);
     copyFields_.resolve(copy_);
+    {
+        const std::size_t width = copyFields_.spans[std::size_t(copyFields_.kod)].width;
+        kodBytes_.assign(std::string_view(kod_).substr(0, width));
+        kodBytes_.resize(width, ' ');
+    }
     if (data_.recordCount() > 0) {
         periodRecord_ = recordName();
         try {
@@ -566,7 +711,8 @@ void Checker::Fields::resolve(const dbf::Table& t) {
     };
     spans.clear();
     for (int i = 0; i < t.fieldCount(); ++i)
-        spans.push_back({std::size_t(t.field(i).offset), std::size_t(t.field(i).width)});
+        spans.push_back(
+            {std::size_t(t.field(i).offset), std::size_t(t.field(i).width), t.field(i).decimals});
     np = index("NP");
     typ = index("TYP");
     period = index("PERIOD");
@@ -583,29 +729,33 @@ void Checker::Fields::resolve(const dbf::Table& t) {
 
 void Checker::Record::read(const dbf::Table& t, const Fields& f) {
     const std::string_view record = t.rawRecordView();
-    auto number = [&](int field, long long& value, std::string& text) {
-        text = numberText(t, field, f.in(record, field), value);
+    auto number = [&](int field, long long& value, int slot) {
+        return numberText(t, field, f.in(record, field), value, own[slot]);
     };
-    std::string text;
-    number(f.np, np, text);
-    number(f.typ, typ, text);
-    number(f.period, period, periodText);
-    number(f.rik, rik, rikText);
-    number(f.dox, dox, doxText);
-    number(f.pilg, pilg, pilgText);
-    number(f.oznaka, oznaka, oznakaText);
-    kod.assign(trimmedView(f.in(record, f.kod)));
-    tin.assign(f.in(record, f.tin));
-    hired = dateValue(t, f.hired);
-    fired = dateValue(t, f.fired);
+    number(f.np, np, 0);
+    number(f.typ, typ, 1);
+    const std::string_view periodText = number(f.period, period, 2);
+    const std::string_view rikText = number(f.rik, rik, 3);
+    const std::string_view doxText = number(f.dox, dox, 4);
+    const std::string_view pilgText = number(f.pilg, pilg, 5);
+    const std::string_view oznakaText = number(f.oznaka, oznaka, 6);
+    kod = trimmedView(f.in(record, f.kod));
+    tin = f.in(record, f.tin);
+    hired = dateValue(t, f.hired, f.in(record, f.hired));
+    fired = dateValue(t, f.fired, f.in(record, f.fired));
     for (int i = 0; i < 4; ++i) units[i] = amountUnits(t, f.sums[i], f.in(record, f.sums[i]));
-    key.clear();
-    appendPadded(key, tin, 10);
-    appendPadded(key, doxText, 2);
-    appendPadded(key, pilgText, 2);
-    appendPadded(key, rikText, 4);
-    appendPadded(key, periodText, 1);
-    appendPadded(key, oznakaText, 1);
+    // The key of the TOP tag's fields, each text padded to its width: made in place, as the
+    // buffer keeps its size from record to record.
+    const std::pair<std::string_view, std::size_t> parts[] = {
+        {tin, 10}, {doxText, 2}, {pilgText, 2}, {rikText, 4}, {periodText, 1}, {oznakaText, 1}};
+    std::size_t size = 0;
+    for (const auto& [text, width] : parts) size += std::max(text.size(), width);
+    key.resize(size);
+    char* out = key.data();
+    for (const auto& [text, width] : parts) {
+        for (char c : text) *out++ = c;
+        for (std::size_t n = text.size(); n < width; ++n) *out++ = ' ';
+    }
 }
 
 void Checker::requisiteRules() {
@@ -646,9 +796,27 @@ void Checker::special() {
 bool Checker::staffFound() {
     if (!sought_) {
         sought_ = true;
-        found_ = spr_.isOpen() && spr_.seek(rec_.tin);
+        if (!spr_.isOpen()) {
+            found_ = false;
+        } else if (seekDone_ && soughtTin_ == rec_.tin) {
+            found_ = spr_.found(); // nothing moved the staff list since that seek
+        } else {
+            found_ = spr_.seek(rec_.tin);
+            soughtTin_.assign(rec_.tin);
+            seekDone_ = true;
+        }
     }
     return found_;
+}
+
+bool Checker::validCode(const std::vector<CodeRange>& rows, std::vector<signed char>& known,
+                        long long code) {
+    constexpr long long kKnownCodes = 100; // the codes' fields hold two digits
+    if (code < 0 || code >= kKnownCodes) return isValidCode(rows, code, year_, quarter_);
+    if (known.empty()) known.assign(std::size_t(kKnownCodes), -1);
+    signed char& k = known[std::size_t(code)];
+    if (k < 0) k = isValidCode(rows, code, year_, quarter_) ? 1 : 0;
+    return k == 1;
 }
 
 void Checker::ordinary() {
@@ -661,10 +829,12 @@ void Checker::ordinary() {
         ++copyCount_;
         raw_.assign(data_.rawRecordView());
         raw_[0] = ' ';
-        copy_.setRawRecord(raw_);
-        copy_.setInt(copyFields_.np, copyCount_);
-        copy_.setString(copyFields_.kod, kod_);
-        copy_.setInt(copyFields_.typ, c_.requisites.Typ);
+        const Fields& f = copyFields_;
+        if (!f.putWhole(raw_, f.np, copyCount_))
+            putThroughEngine([&] { copy_.setInt(f.np, copyCount_); });
+        std::memcpy(f.at(raw_, f.kod), kodBytes_.data(), kodBytes_.size());
+        if (!f.putWhole(raw_, f.typ, c_.requisites.Typ))
+            putThroughEngine([&] { copy_.setInt(f.typ, c_.requisites.Typ); });
     } else {
         groupMerged_ = true; // the sums are written when the group closes
         if (newGroup_) {
@@ -675,17 +845,22 @@ void Checker::ordinary() {
     if (r.np != copyCount_) hit(RuleNumbering);
     requisiteRules();
     if (!IsValidTinText(r.np, r.tin)) hit(RuleTin);
-    if (!isValidCode(incomeKinds_, r.dox, year_, quarter_)) hit(RuleIncome);
-    if (!isValidCode(benefitCodes_, r.pilg, year_, quarter_)) hit(RuleBenefit);
+    if (!validCode(incomeKinds_, incomeKindKnown_, r.dox)) hit(RuleIncome);
+    if (!validCode(benefitCodes_, benefitCodeKnown_, r.pilg)) hit(RuleBenefit);
     if (r.oznaka > 1) hit(RuleMark);
 
     // Dates: a hire date must lie in the record's quarter, a dismissal date in it or before.
     sought_ = false;
-    const std::string period = periodText(r.rik, r.period);
+    if (period_.size == 0 || r.rik != periodRik_ || r.period != periodQuarter_) {
+        period_ = periodShortText(r.rik, r.period);
+        periodRik_ = r.rik;
+        periodQuarter_ = r.period;
+    }
+    const std::string_view period = period_.view();
     auto staffHire = [&]() -> dbf::Date {
         if (!staffFound()) return {};
         const dbf::Date d = sprHired_ >= 0 ? spr_.getDate(sprHired_) : spr_.getDate("D_PRIYN");
-        return !d.isNull() && quarterKey(d) == period ? d : dbf::Date{};
+        return !d.isNull() && quarterText(d).view() == period ? d : dbf::Date{};
     };
     dbf::Date h = r.hired;
     if (r.hired.isNull()) {
@@ -694,14 +869,14 @@ void Checker::ordinary() {
             hit(RuleHire);
             h = d;
         }
-    } else if (quarterKey(r.hired) != period) {
+    } else if (quarterText(r.hired).view() != period) {
         hit(RuleHire);
         h = staffHire();
     }
     auto staffDismissal = [&]() -> dbf::Date {
         if (!staffFound()) return {};
         const dbf::Date d = sprFired_ >= 0 ? spr_.getDate(sprFired_) : spr_.getDate("D_ZVILN");
-        return !d.isNull() && quarterKey(d) <= period ? d : dbf::Date{};
+        return !d.isNull() && quarterText(d).view() <= period ? d : dbf::Date{};
     };
     dbf::Date z = r.fired;
     if (r.fired.isNull()) {
@@ -710,18 +885,20 @@ void Checker::ordinary() {
             hit(RuleDismissal);
             z = d;
         }
-    } else if (quarterKey(r.fired) > period) {
+    } else if (quarterText(r.fired).view() > period) {
         hit(RuleDismissal);
         z = staffDismissal();
     }
-    copy_.setDate(copyFields_.hired, h);
-    copy_.setDate(copyFields_.fired, z);
+    // The group's later records mostly leave the dates as they were.
+    const bool hiredSet = putDate(copyFields_.at(raw_, copyFields_.hired), h);
+    const bool firedSet = putDate(copyFields_.at(raw_, copyFields_.fired), z);
+    if (first || hiredSet || firedSet) copy_.setRawRecord(raw_);
 
     for (int i = 0; i < 4; ++i) {
         groupUnits_[i] = (first ? 0 : groupUnits_[i]) + r.units[i];
         ordinary_[i] += r.units[i];
     }
-    previousKey_ = r.key;
+    previousKey_.swap(rec_.key); // the next read makes the key anew
 }
 
 void Checker::appendSpecial(long long np) {
@@ -760,7 +937,11 @@ void Checker::appendSpecial(long long np) {
 // The merged group's amounts go into the copy's last record, exactly.
 void Checker::closeGroup() {
     if (!groupMerged_) return;
-    for (int i = 0; i < 4; ++i) copy_.setString(copyFields_.sums[i], unitsText(groupUnits_[i]));
+    const Fields& f = copyFields_;
+    for (int i = 0; i < 4; ++i)
+        if (!f.putUnits(raw_, f.sums[i], groupUnits_[i]))
+            putThroughEngine([&] { copy_.setString(f.sums[i], unitsText(groupUnits_[i])); });
+    copy_.setRawRecord(raw_);
     groupMerged_ = false;
 }
 

@@ -1696,6 +1696,10 @@ bool Table::isDeleted() const {
     return d->current()[0] == '*';
 }
 
+Date dateFromBytes(std::string_view bytes) {
+    return dateOf(bytes);
+}
+
 // ---- typed access, by name or by index; both end in the same code --------------------------
 
 namespace {

@@ -37,6 +37,10 @@ struct Date {
     auto operator<=>(const Date&) const = default;
 };
 
+// The date in the bytes of a "D" field ("YYYYMMDD") as getDate reads them: the empty date for
+// blanks and for anything that is no calendar date. For loops that hold a record's bytes.
+Date dateFromBytes(std::string_view bytes);
+
 struct FieldDef {
     std::string name; // upper-case ASCII, at most 10 characters
     char type = 'C';  // 'C', 'N', 'D' (also 'L' and 'F' are read from foreign files)

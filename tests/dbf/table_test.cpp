@@ -1722,13 +1722,57 @@ TEST_F(TableTest, OnlyARegularFileIsATable) {
         EXPECT_EQ(refusal(read, "это папка"), "Io: это папка");
 }
 
-TEST_F(TableTest, ValidValuesAreToldFromWhatTheGettersReadAsZeroOrEmpty) {
-    const std::string p = file("v.dbf");
-    Table::create(p, kSmall);
-    Table t;
-    t.open(p);
+namespace {
+
+// A new table of kSmall with one blank record, open on it.
+void openWithBlankRecord(Table& t, const std::string& path) {
+    Table::create(path, kSmall);
+    t.open(path);
     t.append();
     t.post();
+}
+
+} // namespace
+
+TEST_F(TableTest, DatesFromBytesAreReadAsTheGetterReadsThem) {
+    Table t;
+    openWithBlankRecord(t, file("d.dbf"));
+    const int dt = t.fieldIndex("DT");
+    const struct {
+        std::string bytes;
+        Date date;
+    } cases[] = {
+        {"20240229", {2024, 2, 29}},
+        {"00010101", {1, 1, 1}},
+        {"99991231", {9999, 12, 31}},
+        {"20260229", {}},
+        {"20261301", {}},
+        {"20260100", {}},
+        {"00000000", {}},
+        {"        ", {}},
+        {std::string(8, '\0'), {}},
+        {" 2024022", {}},
+        {"2024-2-1", {}},
+        {"2024\xff"
+         "229",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("'" + c.bytes + "'");
+        EXPECT_EQ(dbf::dateFromBytes(c.bytes), c.date);
+        std::string raw = t.rawRecord();
+        raw.replace(std::size_t(t.field(dt).offset), 8, c.bytes);
+        t.setRawRecord(raw);
+        t.post();
+        EXPECT_EQ(t.getDate(dt), c.date);
+    }
+    EXPECT_EQ(dbf::dateFromBytes("2024022"), Date{});   // too short
+    EXPECT_EQ(dbf::dateFromBytes("202402290"), Date{}); // too long
+}
+
+TEST_F(TableTest, ValidValuesAreToldFromWhatTheGettersReadAsZeroOrEmpty) {
+    Table t;
+    openWithBlankRecord(t, file("v.dbf"));
     const int name = t.fieldIndex("NAME"), amt = t.fieldIndex("AMT"), dt = t.fieldIndex("DT"),
               ok = t.fieldIndex("OK");
     const struct {

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <tuple>
 
 using namespace talver;
 using talver::test::ScriptedInteraction;
@@ -919,4 +920,125 @@ TEST_F(CheckFixture, CorrectionSwapsInTheCopyAndUndoTakesItBack) {
     EXPECT_TRUE(saved);
     EXPECT_EQ(storedRows(data), before);
     EXPECT_EQ(data.tagCount(), 5);
+}
+
+TEST_F(CheckFixture, MergedSumsAreStoredRoundedToTheField) {
+    // Two records of one group with S_NAR as stored; the copy's S_NAR field takes their sum.
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* stored; // the twelve bytes of the copy's field
+    };
+    const std::vector<Case> cases = {
+        {"      0.0050", "           0", "        0.01"},
+        {"     -0.0040", "           0", "        0.00"}, // no sign on zero
+        {"     -0.0050", "        0.00", "       -0.01"},
+        {"       1.005", "       1.005", "        2.01"},
+        {"      99.995", "            ", "      100.00"},
+        {"    -12.3449", "     -0.0001", "      -12.35"},
+        {"999999999.99", "        0.00", "999999999.99"},
+        {"          12", "         0.5", "       12.50"},
+    };
+    auto setNar = [&](std::uint32_t record, const char* text) {
+        data.go(record);
+        std::string raw = data.rawRecord();
+        raw.replace(std::size_t(data.fieldOffset("S_NAR") - 1), 12, text);
+        data.setRawRecord(raw);
+        data.post();
+    };
+    for (const Case& c : cases) {
+        data.zap();
+        add(person(1, "1234567890", 0));
+        add(person(2, "1234567890", 0));
+        addHeads();
+        setNar(1, c.first);
+        setNar(2, c.second);
+        const CheckResult r = check();
+        ASSERT_FALSE(r.failed()) << r.failure.toStdString();
+        dbf::Table copied;
+        copied.open(copyFile().toStdString());
+        copied.go(1);
+        EXPECT_EQ(copied.getString("S_NAR"), c.stored) << c.first << " + " << c.second;
+        EXPECT_EQ(copied.getString("NP"), "    1");
+        EXPECT_EQ(copied.getString("KOD"), "12345678  ");
+        EXPECT_EQ(copied.getString("TYP"), "0");
+    }
+    // A sum wider than the field ends the check with the engine's reason.
+    setNar(1, "999999999.99");
+    setNar(2, "        0.01");
+    const CheckResult r = check();
+    EXPECT_EQ(r.failure, "Значение 1000000000.00 не помещается в поле S_NAR (ширина 12)");
+}
+
+TEST_F(CheckFixture, EveryRecordOfAPersonGetsTheStaffDates) {
+    // In TOP order: two records of a person on the staff list, then two of one who is not;
+    // each has its own income kind, so nothing is merged.
+    staff.push_back({"1000000001", D(5, 5, 2004), D(20, 6, 2004)});
+    for (auto [np, tin, dox] : {std::tuple{1, "1000000001", 1},
+                                {2, "1000000001", 2},
+                                {3, "1000000002", 1},
+                                {4, "1000000002", 2}}) {
+        Row r = person(np, tin, 10, dox);
+        r.period = 2;
+        add(r);
+    }
+    for (Row s : {director(), accountant(), totals(40, 40, 4, 4)}) {
+        s.period = 2;
+        add(s);
+    }
+    const CheckResult r = check();
+    EXPECT_EQ(r.counts[RuleHire], 2);
+    EXPECT_EQ(r.counts[RuleDismissal], 2);
+    const QList<QStringList> copied = storedRows(copyFile());
+    ASSERT_EQ(copied.size(), 7);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(copied[i][13], i < 2 ? "20040505" : "") << i;
+        EXPECT_EQ(copied[i][14], i < 2 ? "20040620" : "") << i;
+    }
+}
+
+TEST_F(CheckFixture, FieldBytesAreReadAsTheirTypeAllows) {
+    struct Case {
+        const char* field;
+        std::string bytes;    // as stored, the field's width
+        const char* failure;  // after "Запись № 1 (NP 1): "; empty: the check runs through
+        bool incomeKindFound; // OZN_DOX reads as a known code
+    };
+    const std::vector<Case> cases = {
+        {"S_NAR", "         12a", "поле S_NAR содержит не число «12a»", true},
+        {"S_NAR", "          +5", "", true},
+        {"S_NAR", "         -.5", "", true},
+        {"S_NAR", "          5.", "", true},
+        {"S_NAR", "   123456789", "", true},
+        {"S_NAR", "12345678.901", "", true},
+        {"S_NAR", "           -", "поле S_NAR содержит не число «-»", true},
+        {"S_NAR", "   1.2.3    ", "поле S_NAR содержит не число «1.2.3»", true},
+        {"OZN_DOX", " -", "поле OZN_DOX содержит не число «-»", true},
+        {"OZN_DOX", "01", "", true},
+        {"OZN_DOX", "1 ", "", true},
+        {"OZN_DOX", "-1", "", false},
+        {"D_ZVILN", "2004013X", "поле D_ZVILN содержит невозможную дату «2004013X»", true},
+        {"D_ZVILN", "20040230", "поле D_ZVILN содержит невозможную дату «20040230»", true},
+        {"D_ZVILN", std::string(8, '\0'), "", true},
+        {"D_PRIYN", "  2004  ", "поле D_PRIYN содержит невозможную дату «2004»", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field + (" «" + c.bytes + "»"));
+        data.zap();
+        add(person(1, "1234567890", 10));
+        addHeads();
+        data.go(1);
+        std::string raw = data.rawRecord();
+        raw.replace(std::size_t(data.fieldOffset(c.field) - 1), c.bytes.size(), c.bytes);
+        data.setRawRecord(raw);
+        data.post();
+        const CheckResult r = check();
+        if (*c.failure) {
+            EXPECT_EQ(r.failure,
+                      QStringLiteral("Запись № 1 (NP 1): ") + QString::fromUtf8(c.failure));
+            continue;
+        }
+        EXPECT_FALSE(r.failed()) << r.failure.toStdString();
+        EXPECT_EQ(r.counts[RuleIncome] == 0, c.incomeKindFound);
+    }
 }
