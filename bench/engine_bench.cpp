@@ -121,6 +121,29 @@ void BM_OpenReportWithStaffLookupAndTags(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenReportWithStaffLookupAndTags)->Unit(benchmark::kMillisecond);
 
+// The two halves of opening, for profiling: the records copied with the staff look-up, and the
+// five tags built on the loaded copy.
+void BM_LoadReportOnly(benchmark::State& state) {
+    Fixture& f = fixture();
+    const std::string path = f.dir.filePath("tbl2.tmp").toStdString();
+    for (auto _ : state) {
+        CreateTableFromLayout(QString::fromStdString(path), WorkingLayout());
+        dbf::Table w, source;
+        w.open(path);
+        source.open(f.report);
+        LoadReport(source, w, f.staffTable, f.staffOrders.kod, {});
+        benchmark::DoNotOptimize(w.recordCount());
+    }
+}
+BENCHMARK(BM_LoadReportOnly)->Unit(benchmark::kMillisecond);
+
+void BM_BuildFiveTags(benchmark::State& state) {
+    dbf::Table w;
+    workingCopyWithTags(w);
+    for (auto _ : state) benchmark::DoNotOptimize(BuildIndexTags(w).top);
+}
+BENCHMARK(BM_BuildFiveTags)->Unit(benchmark::kMillisecond);
+
 void BM_SwitchOrders(benchmark::State& state) {
     dbf::Table w;
     TagOrders o;
