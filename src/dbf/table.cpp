@@ -681,9 +681,8 @@ struct Tag {
                      std::uint32_t to) {
         if (fixed) {
             flat.resize(std::size_t(to) * width);
-            for (std::uint32_t r = from; r <= to; ++r)
-                expression.writeKey(records + std::size_t(r - 1) * recLen,
-                                    flat.data() + std::size_t(r - 1) * width, r);
+            expression.writeKeys(records + std::size_t(from - 1) * recLen, recLen, to - from + 1,
+                                 flat.data() + std::size_t(from - 1) * width, from);
         } else {
             keys.resize(to);
             for (std::uint32_t r = from; r <= to; ++r)
