@@ -548,7 +548,7 @@ std::string evalString(const Node& n, const Ctx& c) {
 
 // n bytes copied in at most two overlapping moves when short, as key parts are: a library call
 // per part would cost more than the copy.
-void copyBytes(char* to, const char* from, std::size_t n) {
+[[gnu::always_inline]] inline void copyBytes(char* to, const char* from, std::size_t n) {
     auto two = [&](auto word) {
         constexpr std::size_t k = sizeof word;
         decltype(word) tail;
@@ -578,7 +578,8 @@ void copyBytes(char* to, const char* from, std::size_t n) {
 // STR(field, width, 0) of a field that holds a plain whole number ("  -42": blanks, an optional
 // minus, digits without a leading zero) is that text right-aligned: no parsing and formatting.
 // False for anything else, which then takes the general way.
-bool copyWholeNumber(const char* p, std::size_t size, std::size_t width, char* out) {
+[[gnu::always_inline]] inline bool copyWholeNumber(const char* p, std::size_t size,
+                                                   std::size_t width, char* out) {
     if (size == 0 || size > 20) return false;
     // Bit k for byte k, found without a branch on the bytes: a branch per byte is mispredicted
     // whenever the numbers of a column differ in length.

@@ -712,11 +712,11 @@ struct Tag {
     }
 };
 
-// Stable LSD radix sort of 64-bit values by their bits from `low` up, a byte per pass; bytes
+// Stable LSD radix sort of 64-bit values by `bits` bits from `low` up, a byte per pass; bytes
 // where all values agree are skipped. Bits below `low` keep their order among equal ones.
-void radixSort(std::vector<std::uint64_t>& a, int low) {
+void radixSort(std::vector<std::uint64_t>& a, int low, int bits) {
     const std::size_t n = a.size();
-    const int passes = (64 - low + 7) / 8;
+    const int passes = (bits + 7) / 8;
     std::vector<std::uint32_t> counts(std::size_t(passes) * 256, 0);
     for (std::uint64_t x : a)
         for (int d = 0; d < passes; ++d)
@@ -798,7 +798,7 @@ void sortFixed(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
                 v += weighted[(u - begin) * 256 + static_cast<unsigned char>(k[used[u].at])];
             packed[i] = (v << recBits) | first[i];
         }
-        radixSort(packed, recBits);
+        radixSort(packed, recBits, std::bit_width(product - 1));
         for (std::size_t i = 0; i < n; ++i) first[i] = std::uint32_t(packed[i] & mask);
         end = begin;
     }
