@@ -667,10 +667,15 @@ struct Tag {
     std::vector<std::string> keys;    // otherwise: by record number - 1
     std::vector<std::uint32_t> order; // record numbers by key, ties by record number
 
-    void prepare() {
+    // No keys yet, room for those of `records` records.
+    void prepare(std::uint32_t records) {
         fixed = expression.fixedWidth(width);
         flat.clear();
         keys.clear();
+        if (fixed)
+            flat.reserve(std::size_t(records) * width);
+        else
+            keys.reserve(records);
     }
     std::string_view key(std::uint32_t r) const {
         if (fixed) return std::string_view(flat.data() + std::size_t(r - 1) * width, width);
@@ -1077,13 +1082,20 @@ struct Table::Impl {
     }
 
     // -- tags and filter
-    // One pass for the keys, one sort.
-    void buildTag(Tag& t) const {
-        t.prepare();
-        if (count()) t.computeKeys(data.data(), recLen(), 1, std::uint32_t(count()));
-        t.order.resize(count());
-        std::iota(t.order.begin(), t.order.end(), 1u);
-        sortByKey(t, t.order.data(), t.order.data() + t.order.size());
+    // The keys of all the tags in one pass over the records, a block at a time so that each
+    // block is read from memory once for all of them; then one sort per tag.
+    void buildTags(std::vector<Tag>& made) const {
+        const auto n = std::uint32_t(count());
+        for (Tag& t : made) t.prepare(n);
+        constexpr std::uint32_t kBlock = 512;
+        for (std::uint32_t from = 1; from <= n; from += kBlock)
+            for (Tag& t : made)
+                t.computeKeys(data.data(), recLen(), from, std::min(n, from + kBlock - 1));
+        for (Tag& t : made) {
+            t.order.resize(n);
+            std::iota(t.order.begin(), t.order.end(), 1u);
+            sortByKey(t, t.order.data(), t.order.data() + t.order.size());
+        }
     }
     // Records oldCount+1..count() are new: their keys, one sort of them, one merge.
     void extendTag(Tag& t, std::uint32_t oldCount) const {
@@ -1161,15 +1173,13 @@ struct Table::Impl {
         visibleCache.reset();
     }
     void rebuildAll() {
-        for (auto& t : tags) buildTag(t);
+        buildTags(tags);
         evaluateFilter();
     }
 
-    void writeIndexFile(const std::vector<const Tag*>& list, const std::string& extraName,
-                        const std::string& extraText) const {
+    void writeIndexFile(const std::vector<const Tag*>& list) const {
         std::string text = std::string(kNsxMagic) + "\n";
         for (const Tag* t : list) text += t->name + "\t" + t->text + "\n";
-        if (!extraName.empty()) text += extraName + "\t" + extraText + "\n";
         std::string ipath = indexPath(path);
         int fd = ::open(ipath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0)
@@ -1220,7 +1230,7 @@ struct Table::Impl {
             }
             loaded.push_back(std::move(t));
         }
-        for (auto& t : loaded) buildTag(t);
+        buildTags(loaded);
         tags = std::move(loaded);
     }
 
@@ -1819,40 +1829,57 @@ void Table::writeIndexFile() {
     d->requireOpen();
     std::vector<const Tag*> list;
     for (const auto& t : d->tags) list.push_back(&t);
-    d->writeIndexFile(list, "", "");
+    d->writeIndexFile(list);
 }
 
 int Table::createTag(const std::string& tagName, const std::string& keyExpression) {
+    return createTags({{tagName, keyExpression}}).front();
+}
+
+std::vector<int> Table::createTags(const std::vector<std::pair<std::string, std::string>>& tags) {
     d->requireOpen();
     d->ensureBrowse();
     d->flush();
-    std::string name = upperName(tagName);
-    if (!validName(name)) fail(Code::State, "Недопустимое имя тега: " + tagName);
-    if (keyExpression.find_first_of("\t\r\n") != std::string::npos)
-        fail(Code::Expression,
-             "Ключевое выражение не может содержать табуляцию или перевод строки");
-    Tag t;
-    t.name = name;
-    t.text = keyExpression;
-    t.expression = expr::Expression::parse(keyExpression, d->lay.fields);
-    d->buildTag(t);
+    std::vector<Tag> made;
+    for (const auto& [tagName, keyExpression] : tags) {
+        std::string name = upperName(tagName);
+        if (!validName(name)) fail(Code::State, "Недопустимое имя тега: " + tagName);
+        if (keyExpression.find_first_of("\t\r\n") != std::string::npos)
+            fail(Code::Expression,
+                 "Ключевое выражение не может содержать табуляцию или перевод строки");
+        Tag t;
+        t.name = name;
+        t.text = keyExpression;
+        t.expression = expr::Expression::parse(keyExpression, d->lay.fields);
+        made.push_back(std::move(t));
+    }
+    d->buildTags(made);
 
-    int existing = tagOrder(name);
+    // The index file as the tags will be, written before they change: a failed write leaves
+    // them as they were. A tag takes the place of one of its name.
     std::vector<const Tag*> list;
-    for (const auto& o : d->tags) list.push_back(existing && o.name == name ? &t : &o);
-    d->writeIndexFile(list, existing ? "" : name, keyExpression);
+    for (const auto& o : d->tags) list.push_back(&o);
+    std::vector<int> orders;
+    for (const Tag& t : made) {
+        auto at = std::find_if(list.begin(), list.end(),
+                               [&t](const Tag* o) { return o->name == t.name; });
+        if (at == list.end()) at = list.insert(list.end(), &t);
+        *at = &t;
+        orders.push_back(int(at - list.begin()) + 1);
+    }
+    d->writeIndexFile(list);
 
     std::uint32_t r = d->currentRecNo();
     bool wasEof = d->pos >= d->count();
-    int result = existing;
-    if (existing) {
-        d->tags[std::size_t(existing - 1)] = std::move(t);
-    } else {
-        d->tags.push_back(std::move(t));
-        result = int(d->tags.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const auto at = std::size_t(orders[i] - 1);
+        if (at < d->tags.size())
+            d->tags[at] = std::move(made[i]);
+        else
+            d->tags.push_back(std::move(made[i]));
     }
     if (!wasEof) d->reposition(r);
-    return result;
+    return orders;
 }
 
 int Table::setOrder(int order) {

@@ -895,6 +895,53 @@ TEST_F(TableTest, IndexFileTravelsWithTheTable) {
     other.open(file("copy.dbf"));
 }
 
+// Tags made together are the tags made one after the other: orders, keys, index file; a bad
+// one among them makes none.
+TEST_F(TableTest, TagsMadeTogetherAsOneAfterAnother) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 1300; ++i) // more records than one block of the key pass
+        names.push_back(i % 7 ? std::string(1, char('a' + i * 11 % 26)) + std::to_string(i % 97)
+                              : "");
+    const std::string p = people("p.dbf", names);
+    fs::copy_file(p, file("q.dbf"));
+    const std::vector<std::pair<std::string, std::string>> tags = {
+        {"NAME", "NAME"},
+        {"NUM", "STR(NUM,5,0)"},
+        {"TRIMMED", "TRIM(NAME) + 'x'"}, // keys of varying length
+        {"name", "UPPER(NAME) + STR(NUM % 10, 1)"},
+        {"BOTH", "UPPER(NAME) + DTOS(DT)"},
+    };
+    auto orders = [](Table& t) {
+        std::vector<std::vector<std::uint32_t>> out;
+        for (int order = 1; order <= t.tagCount(); ++order) {
+            t.setOrder(order);
+            out.emplace_back();
+            for (t.goTop(); !t.eof(); t.skip()) out.back().push_back(t.recNo());
+        }
+        return out;
+    };
+    Table one, together;
+    one.open(p);
+    together.open(file("q.dbf"));
+    for (Table* t : {&one, &together}) t->createTag("BOTH", "NUM"); // replaced, keeps order 1
+    std::vector<int> expected;
+    for (const auto& [name, expression] : tags) expected.push_back(one.createTag(name, expression));
+    EXPECT_EQ(together.createTags(tags), expected);
+    EXPECT_EQ(expected, (std::vector<int>{2, 3, 4, 2, 1}));
+    EXPECT_EQ(together.tagCount(), one.tagCount());
+    EXPECT_EQ(orders(together), orders(one));
+    EXPECT_EQ(readFile(file("q.nsx")), readFile(file("p.nsx")));
+
+    const std::string before = readFile(file("q.nsx"));
+    EXPECT_EQ(codeOf([&] {
+                  together.createTags({{"NEW", "NAME"}, {"BAD", "NOFIELD"}});
+              }),
+              Code::Expression);
+    EXPECT_EQ(together.tagCount(), one.tagCount());
+    EXPECT_EQ(together.tagOrder("NEW"), 0);
+    EXPECT_EQ(readFile(file("q.nsx")), before);
+}
+
 TEST_F(TableTest, CreateDropsStaleIndex) {
     std::string p = people("p.dbf", {"A"});
     {
