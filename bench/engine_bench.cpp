@@ -200,13 +200,20 @@ void BM_AppendFromIntoNewReport(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendFromIntoNewReport)->Unit(benchmark::kMillisecond);
 
+// Bytes in use on the heap, with the large blocks malloc maps apart from it: which way a block
+// goes depends on what was freed before, not on the table.
+size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 void BM_MemoryOfTaggedTable(benchmark::State& state) {
     double held = 0, file = 0;
     for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = heapInUse();
         dbf::Table w;
         file = double(fs::file_size(workingCopyWithTags(w)));
-        held = double(mallinfo2().uordblks - before);
+        held = double(heapInUse() - before);
         benchmark::DoNotOptimize(w.recordCount());
     }
     state.counters["held_MiB"] = held / (1024.0 * 1024.0);
