@@ -742,6 +742,37 @@ void radixSort(std::vector<std::uint64_t>& a, int low, int bits) {
     }
 }
 
+// The positions where some of `n` keys of width `w`, side by side, differs from the first:
+// only those can order anything. Eight keys make `w` whole words, compared with the first eight
+// a word at a time.
+std::vector<std::size_t> varyingPositions(const char* keys, std::size_t n, std::size_t w) {
+    std::vector<unsigned char> differs(w, 0);
+    auto compare = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k)
+            for (std::size_t j = 0; j < w; ++j) differs[j] |= keys[k * w + j] ^ keys[j];
+    };
+    std::size_t rest = 1;
+    if (n >= 16) {
+        std::vector<std::uint64_t> head(w), seen(w, 0);
+        std::memcpy(head.data(), keys, 8 * w);
+        for (rest = 8; rest + 8 <= n; rest += 8)
+            for (std::size_t q = 0; q < w; ++q) {
+                std::uint64_t word;
+                std::memcpy(&word, keys + rest * w + 8 * q, 8);
+                seen[q] |= word ^ head[q];
+            }
+        // Byte b of the eight keys is position b % w; the first eight against the first key.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(seen.data());
+        for (std::size_t b = 0; b < 8 * w; ++b) differs[b % w] |= bytes[b];
+        compare(1, 8);
+    }
+    compare(rest, n);
+    std::vector<std::size_t> positions;
+    for (std::size_t j = 0; j < w; ++j)
+        if (differs[j]) positions.push_back(j);
+    return positions;
+}
+
 // Sorts record numbers, given in ascending order, by key, ties by record number. Only positions
 // where the keys differ count, and each of those only by the rank of its byte among the bytes
 // that occur there (a digit position has some ten): neighbouring positions then make one
@@ -753,10 +784,16 @@ void sortFixed(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
     const char* flat = t.flat.data();
     auto keyOf = [&](std::uint32_t r) { return flat + std::size_t(r - 1) * w; };
 
+    // Records one after the other have their keys side by side.
+    std::vector<std::size_t> varying(w);
+    if (std::size_t(last[-1] - first[0]) + 1 == n)
+        varying = varyingPositions(keyOf(first[0]), n, w);
+    else
+        std::iota(varying.begin(), varying.end(), std::size_t(0));
     std::vector<std::uint16_t> rank(w * 256, 0); // first "seen" marks, then ranks
     for (std::size_t i = 0; i < n; ++i) {
         const char* k = keyOf(first[i]);
-        for (std::size_t j = 0; j < w; ++j) rank[j * 256 + static_cast<unsigned char>(k[j])] = 1;
+        for (std::size_t j : varying) rank[j * 256 + static_cast<unsigned char>(k[j])] = 1;
     }
     struct Position {
         std::size_t at;

@@ -780,6 +780,34 @@ TEST_F(TableTest, TagOrderMatchesAPlainSortForKeysOfEveryShape) {
     }
 }
 
+// Keys equal but for one byte, in records wherever they stand among the others: every eighth
+// one from the sixth, one in the middle, one among the last.
+TEST_F(TableTest, TagOrderSeesAByteThatDiffersInFewRecords) {
+    const std::string p = file("few.dbf");
+    Table::create(p, {{"KEY", 'C', 5, 0}});
+    Table t;
+    t.open(p);
+    std::vector<std::uint32_t> plain, every8th;
+    for (std::uint32_t r = 1; r <= 99; ++r) {
+        const bool eighth = r % 8 == 6 && r < 96;
+        t.append();
+        t.setString("KEY", eighth ? "abaaa" : r == 44 ? "aaaba" : r == 98 ? "aaaab" : "aaaaa");
+        t.post();
+        if (eighth)
+            every8th.push_back(r);
+        else if (r != 44 && r != 98)
+            plain.push_back(r);
+    }
+    std::vector<std::uint32_t> expected = plain;
+    expected.push_back(98);
+    expected.push_back(44);
+    expected.insert(expected.end(), every8th.begin(), every8th.end());
+    t.setOrder(t.createTag("KEY", "KEY"));
+    std::vector<std::uint32_t> got;
+    for (t.goTop(); !t.eof(); t.skip()) got.push_back(t.recNo());
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(TableTest, TagsOrderNavigationAndSeek) {
     std::string p = people("p.dbf", {"VERA", "anna", "BORIS", "ANTON", "BORIS"});
     Table t;
