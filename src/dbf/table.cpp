@@ -17,6 +17,7 @@
 #include "expr.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -28,6 +29,7 @@
 #include <functional>
 #include <numeric>
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -1128,11 +1130,40 @@ struct Table::Impl {
         for (std::uint32_t from = 1; from <= n; from += kBlock)
             for (Tag& t : made)
                 t.computeKeys(data.data(), recLen(), from, std::min(n, from + kBlock - 1));
-        for (Tag& t : made) {
-            t.order.resize(n);
-            std::iota(t.order.begin(), t.order.end(), 1u);
-            sortByKey(t, t.order.data(), t.order.data() + t.order.size());
+        sortTags(made);
+    }
+    // One sort per tag. On a large table they go side by side on the processors there are, each
+    // thread taking the next tag: a sort reads and writes only its own tag.
+    void sortTags(std::vector<Tag>& made) const {
+        const auto n = std::uint32_t(count());
+        std::atomic<std::size_t> next{0};
+        std::vector<std::exception_ptr> errors(made.size());
+        auto work = [&] {
+            for (std::size_t i; (i = next++) < made.size();) {
+                try {
+                    Tag& t = made[i];
+                    t.order.resize(n);
+                    std::iota(t.order.begin(), t.order.end(), 1u);
+                    sortByKey(t, t.order.data(), t.order.data() + t.order.size());
+                } catch (...) {
+                    errors[i] = std::current_exception();
+                }
+            }
+        };
+        constexpr std::uint32_t kParallelRecords = 20000;
+        const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+        std::size_t helpers = 0; // threads beside this one
+        if (n >= kParallelRecords && made.size() > 1)
+            helpers = std::min(made.size(), processors) - 1;
+        std::vector<std::thread> threads;
+        try {
+            while (threads.size() < helpers) threads.emplace_back(work);
+        } catch (...) { // no thread to be had: this one does the rest
         }
+        work();
+        for (std::thread& t : threads) t.join();
+        for (const std::exception_ptr& e : errors)
+            if (e) std::rethrow_exception(e);
     }
     // Records oldCount+1..count() are new: their keys, one sort of them, one merge.
     void extendTag(Tag& t, std::uint32_t oldCount) const {
