@@ -121,6 +121,29 @@ void BM_OpenReportWithStaffLookupAndTags(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenReportWithStaffLookupAndTags)->Unit(benchmark::kMillisecond);
 
+// The two halves of opening, for profiling: the records copied with the staff look-up, and the
+// five tags built on the loaded copy.
+void BM_LoadReportOnly(benchmark::State& state) {
+    Fixture& f = fixture();
+    const std::string path = f.dir.filePath("tbl2.tmp").toStdString();
+    for (auto _ : state) {
+        CreateTableFromLayout(QString::fromStdString(path), WorkingLayout());
+        dbf::Table w, source;
+        w.open(path);
+        source.open(f.report);
+        LoadReport(source, w, f.staffTable, f.staffOrders.kod, {});
+        benchmark::DoNotOptimize(w.recordCount());
+    }
+}
+BENCHMARK(BM_LoadReportOnly)->Unit(benchmark::kMillisecond);
+
+void BM_BuildFiveTags(benchmark::State& state) {
+    dbf::Table w;
+    workingCopyWithTags(w);
+    for (auto _ : state) benchmark::DoNotOptimize(BuildIndexTags(w).top);
+}
+BENCHMARK(BM_BuildFiveTags)->Unit(benchmark::kMillisecond);
+
 void BM_SwitchOrders(benchmark::State& state) {
     dbf::Table w;
     TagOrders o;
@@ -177,13 +200,20 @@ void BM_AppendFromIntoNewReport(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendFromIntoNewReport)->Unit(benchmark::kMillisecond);
 
+// Bytes in use on the heap, with the large blocks malloc maps apart from it: which way a block
+// goes depends on what was freed before, not on the table.
+size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 void BM_MemoryOfTaggedTable(benchmark::State& state) {
     double held = 0, file = 0;
     for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = heapInUse();
         dbf::Table w;
         file = double(fs::file_size(workingCopyWithTags(w)));
-        held = double(mallinfo2().uordblks - before);
+        held = double(heapInUse() - before);
         benchmark::DoNotOptimize(w.recordCount());
     }
     state.counters["held_MiB"] = held / (1024.0 * 1024.0);

@@ -546,21 +546,63 @@ std::string evalString(const Node& n, const Ctx& c) {
     }
 }
 
+// n bytes copied in at most two overlapping moves when short, as key parts are: a library call
+// per part would cost more than the copy.
+[[gnu::always_inline]] inline void copyBytes(char* to, const char* from, std::size_t n) {
+    auto two = [&](auto word) {
+        constexpr std::size_t k = sizeof word;
+        decltype(word) tail;
+        std::memcpy(&word, from, k);
+        std::memcpy(&tail, from + n - k, k);
+        std::memcpy(to, &word, k);
+        std::memcpy(to + n - k, &tail, k);
+    };
+    if (n >= 16 && n <= 32) {
+        struct Block {
+            std::uint64_t a, b;
+        };
+        two(Block{});
+    } else if (n >= 8 && n < 16) {
+        two(std::uint64_t{});
+    } else if (n >= 4 && n < 8) {
+        two(std::uint32_t{});
+    } else if (n > 0 && n < 4) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    } else if (n > 32) {
+        std::memcpy(to, from, n);
+    }
+}
+
 // STR(field, width, 0) of a field that holds a plain whole number ("  -42": blanks, an optional
 // minus, digits without a leading zero) is that text right-aligned: no parsing and formatting.
 // False for anything else, which then takes the general way.
-bool copyWholeNumber(const char* p, std::size_t size, std::size_t width, char* out) {
-    std::size_t i = 0;
-    while (i < size && p[i] == ' ') ++i;
-    const char* t = p + i;
-    const std::size_t len = size - i;
-    const std::size_t sign = len && t[0] == '-' ? 1 : 0;
-    if (len == sign || len - sign > 15 || len > width) return false;
-    if (t[sign] == '0' && len > 1) return false; // "007", "-0"
-    for (std::size_t k = sign; k < len; ++k)
-        if (static_cast<unsigned char>(t[k] - '0') > 9) return false;
-    std::memset(out, ' ', width - len);
-    std::memcpy(out + (width - len), t, len);
+[[gnu::always_inline]] inline bool copyWholeNumber(const char* p, std::size_t size,
+                                                   std::size_t width, char* out) {
+    if (size == 0 || size > 20) return false;
+    // Bit k for byte k, found without a branch on the bytes: a branch per byte is mispredicted
+    // whenever the numbers of a column differ in length.
+    std::uint32_t blank = 0, digit = 0;
+    for (std::size_t k = 0; k < size; ++k) {
+        blank |= std::uint32_t(p[k] == ' ') << k;
+        digit |= std::uint32_t(static_cast<unsigned char>(p[k] - '0') <= 9) << k;
+    }
+    const auto lead = static_cast<std::size_t>(std::countr_one(blank));
+    if (lead == size) return false; // blank
+    const std::size_t from = lead + (p[lead] == '-' ? 1 : 0), len = size - lead;
+    const std::uint32_t rest = ((std::uint32_t(1) << size) - 1) & ~((std::uint32_t(1) << from) - 1);
+    if (from == size || (digit & rest) != rest) return false;
+    if ((p[from] == '0') & (len > 1)) return false; // "007", "-0"
+    if (size - from > 15 || len > width) return false;
+    // The field's own leading blanks are the key's: its last `width` bytes, or all of it after
+    // more blanks.
+    if (size >= width) {
+        copyBytes(out, p + (size - width), width);
+    } else {
+        std::memset(out, ' ', width - size);
+        copyBytes(out + (width - size), p, size);
+    }
     return true;
 }
 
@@ -682,29 +724,49 @@ void flatten(const Node& n, int to, std::vector<KeyStep>& out) {
     add({KeyStep::Subtree, 0, n.keyWidth, to, &n, true});
 }
 
-void runProgram(const std::vector<KeyStep>& program, const Ctx& c, char* out) {
+// The keys of `count` records, `recLen` bytes apart and numbered from `recno`, each `width`
+// bytes after the one before. Each step is taken for every record before the next: a few
+// decisions per step, not per step and record.
+void runProgram(const std::vector<KeyStep>& program, const char* records, std::size_t recLen,
+                std::size_t count, char* out, std::size_t width, std::uint32_t recno) {
     for (const KeyStep& s : program) {
-        char* at = out + s.to;
+        const auto size = static_cast<std::size_t>(s.size);
+        const char* from = records + s.from;
+        char* to = out + s.to;
         switch (s.kind) {
         case KeyStep::Copy:
-            std::memcpy(at, c.record + s.from, static_cast<std::size_t>(s.size));
+            for (std::size_t i = 0; i < count; ++i)
+                copyBytes(to + i * width, from + i * recLen, size);
             break;
         case KeyStep::MapCase: {
             const auto& table = s.upper ? kCase.upper : kCase.lower;
-            for (int i = 0; i < s.size; ++i)
-                at[i] = static_cast<char>(table[static_cast<unsigned char>(at[i])]);
+            for (std::size_t i = 0; i < count; ++i) {
+                char* at = to + i * width;
+                for (std::size_t k = 0; k < size; ++k)
+                    at[k] = static_cast<char>(table[static_cast<unsigned char>(at[k])]);
+            }
             break;
         }
         case KeyStep::Literal:
-            std::memcpy(at, s.node->text.data(), s.node->text.size());
+            for (std::size_t i = 0; i < count; ++i)
+                copyBytes(to + i * width, s.node->text.data(), size);
             break;
-        case KeyStep::WholeNumber:
-            if (!copyWholeNumber(c.record + s.from, static_cast<std::size_t>(s.size),
-                                 static_cast<std::size_t>(s.node->keyWidth), at))
-                writeStr(evalNumber(*s.node->kids[0], c), s.node->width, s.node->offset, at);
+        case KeyStep::WholeNumber: {
+            const Node& str = *s.node;
+            const auto keyWidth = static_cast<std::size_t>(str.keyWidth);
+            for (std::size_t i = 0; i < count; ++i) {
+                char* at = to + i * width;
+                if (!copyWholeNumber(from + i * recLen, size, keyWidth, at))
+                    writeStr(evalNumber(*str.kids[0],
+                                        Ctx{records + i * recLen, recno + std::uint32_t(i)}),
+                             str.width, str.offset, at);
+            }
             break;
+        }
         case KeyStep::Subtree:
-            writeString(*s.node, c, at);
+            for (std::size_t i = 0; i < count; ++i)
+                writeString(*s.node, Ctx{records + i * recLen, recno + std::uint32_t(i)},
+                            to + i * width);
             break;
         }
     }
@@ -1645,7 +1707,7 @@ void Expression::writeKey(const char* record, char* out, std::uint32_t recno) co
     Ctx c{record, recno};
     switch (root.type) {
     case Type::String:
-        runProgram(root.program, c, out);
+        runProgram(root.program, record, 0, 1, out, 0, recno);
         return;
     case Type::Number:
         writeNumberKey(evalNumber(root, c), out);
@@ -1657,6 +1719,24 @@ void Expression::writeKey(const char* record, char* out, std::uint32_t recno) co
         *out = evalBool(root, c) ? 'T' : 'F';
         return;
     }
+}
+
+void Expression::writeKeys(const char* records, std::size_t recordLength, std::size_t count,
+                           char* out, std::uint32_t recno) const {
+    const Node& root = rootOf(root_);
+    if (root.type != Type::String || keyWidth_ < 0) {
+        for (std::size_t i = 0; i < count; ++i)
+            writeKey(records + i * recordLength, out + i * std::size_t(std::max(keyWidth_, 0)),
+                     recno + std::uint32_t(i));
+        return;
+    }
+    // Blocks of records that stay in the cache while each step passes over them.
+    constexpr std::size_t kBlock = 128;
+    const auto width = static_cast<std::size_t>(keyWidth_);
+    for (std::size_t at = 0; at < count; at += kBlock)
+        runProgram(root.program, records + at * recordLength, recordLength,
+                   std::min(kBlock, count - at), out + at * width, width,
+                   recno + std::uint32_t(at));
 }
 
 char upper1251(char c) {

@@ -54,6 +54,11 @@ public:
     // sortKey() written into `out` (fixedWidth() bytes) without allocating; Expression error
     // when the width is not fixed.
     void writeKey(const char* record, char* out, std::uint32_t recno = 0) const;
+    // writeKey() for `count` records one after the other, `recordLength` bytes apart and
+    // numbered from `recno`, their keys one after the other in `out`: the same bytes, written
+    // a step of the expression at a time over many records.
+    void writeKeys(const char* records, std::size_t recordLength, std::size_t count, char* out,
+                   std::uint32_t recno) const;
 
 private:
     std::shared_ptr<const Node> root_;

@@ -17,6 +17,7 @@
 #include "expr.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -28,6 +29,7 @@
 #include <functional>
 #include <numeric>
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -740,10 +742,15 @@ struct Tag {
     std::vector<std::string> keys;    // otherwise: by record number - 1
     std::vector<std::uint32_t> order; // record numbers by key, ties by record number
 
-    void prepare() {
+    // No keys yet, room for those of `records` records.
+    void prepare(std::uint32_t records) {
         fixed = expression.fixedWidth(width);
         flat.clear();
         keys.clear();
+        if (fixed)
+            flat.reserve(std::size_t(records) * width);
+        else
+            keys.reserve(records);
     }
     std::string_view key(std::uint32_t r) const {
         if (fixed) return std::string_view(flat.data() + std::size_t(r - 1) * width, width);
@@ -754,9 +761,8 @@ struct Tag {
                      std::uint32_t to) {
         if (fixed) {
             flat.resize(std::size_t(to) * width);
-            for (std::uint32_t r = from; r <= to; ++r)
-                expression.writeKey(records + std::size_t(r - 1) * recLen,
-                                    flat.data() + std::size_t(r - 1) * width, r);
+            expression.writeKeys(records + std::size_t(from - 1) * recLen, recLen, to - from + 1,
+                                 flat.data() + std::size_t(from - 1) * width, from);
         } else {
             keys.resize(to);
             for (std::uint32_t r = from; r <= to; ++r)
@@ -786,11 +792,11 @@ struct Tag {
     }
 };
 
-// Stable LSD radix sort of 64-bit values by their bits from `low` up, a byte per pass; bytes
+// Stable LSD radix sort of 64-bit values by `bits` bits from `low` up, a byte per pass; bytes
 // where all values agree are skipped. Bits below `low` keep their order among equal ones.
-void radixSort(std::vector<std::uint64_t>& a, int low) {
+void radixSort(std::vector<std::uint64_t>& a, int low, int bits) {
     const std::size_t n = a.size();
-    const int passes = (64 - low + 7) / 8;
+    const int passes = (bits + 7) / 8;
     std::vector<std::uint32_t> counts(std::size_t(passes) * 256, 0);
     for (std::uint64_t x : a)
         for (int d = 0; d < passes; ++d)
@@ -811,6 +817,37 @@ void radixSort(std::vector<std::uint64_t>& a, int low) {
     }
 }
 
+// The positions where some of `n` keys of width `w`, side by side, differs from the first:
+// only those can order anything. Eight keys make `w` whole words, compared with the first eight
+// a word at a time.
+std::vector<std::size_t> varyingPositions(const char* keys, std::size_t n, std::size_t w) {
+    std::vector<unsigned char> differs(w, 0);
+    auto compare = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k)
+            for (std::size_t j = 0; j < w; ++j) differs[j] |= keys[k * w + j] ^ keys[j];
+    };
+    std::size_t rest = 1;
+    if (n >= 16) {
+        std::vector<std::uint64_t> head(w), seen(w, 0);
+        std::memcpy(head.data(), keys, 8 * w);
+        for (rest = 8; rest + 8 <= n; rest += 8)
+            for (std::size_t q = 0; q < w; ++q) {
+                std::uint64_t word;
+                std::memcpy(&word, keys + rest * w + 8 * q, 8);
+                seen[q] |= word ^ head[q];
+            }
+        // Byte b of the eight keys is position b % w; the first eight against the first key.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(seen.data());
+        for (std::size_t b = 0; b < 8 * w; ++b) differs[b % w] |= bytes[b];
+        compare(1, 8);
+    }
+    compare(rest, n);
+    std::vector<std::size_t> positions;
+    for (std::size_t j = 0; j < w; ++j)
+        if (differs[j]) positions.push_back(j);
+    return positions;
+}
+
 // Sorts record numbers, given in ascending order, by key, ties by record number. Only positions
 // where the keys differ count, and each of those only by the rank of its byte among the bytes
 // that occur there (a digit position has some ten): neighbouring positions then make one
@@ -822,10 +859,16 @@ void sortFixed(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
     const char* flat = t.flat.data();
     auto keyOf = [&](std::uint32_t r) { return flat + std::size_t(r - 1) * w; };
 
+    // Records one after the other have their keys side by side.
+    std::vector<std::size_t> varying(w);
+    if (std::size_t(last[-1] - first[0]) + 1 == n)
+        varying = varyingPositions(keyOf(first[0]), n, w);
+    else
+        std::iota(varying.begin(), varying.end(), std::size_t(0));
     std::vector<std::uint16_t> rank(w * 256, 0); // first "seen" marks, then ranks
     for (std::size_t i = 0; i < n; ++i) {
         const char* k = keyOf(first[i]);
-        for (std::size_t j = 0; j < w; ++j) rank[j * 256 + static_cast<unsigned char>(k[j])] = 1;
+        for (std::size_t j : varying) rank[j * 256 + static_cast<unsigned char>(k[j])] = 1;
     }
     struct Position {
         std::size_t at;
@@ -872,7 +915,7 @@ void sortFixed(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
                 v += weighted[(u - begin) * 256 + static_cast<unsigned char>(k[used[u].at])];
             packed[i] = (v << recBits) | first[i];
         }
-        radixSort(packed, recBits);
+        radixSort(packed, recBits, std::bit_width(product - 1));
         for (std::size_t i = 0; i < n; ++i) first[i] = std::uint32_t(packed[i] & mask);
         end = begin;
     }
@@ -1151,13 +1194,49 @@ struct Table::Impl {
     }
 
     // -- tags and filter
-    // One pass for the keys, one sort.
-    void buildTag(Tag& t) const {
-        t.prepare();
-        if (count()) t.computeKeys(data.data(), recLen(), 1, std::uint32_t(count()));
-        t.order.resize(count());
-        std::iota(t.order.begin(), t.order.end(), 1u);
-        sortByKey(t, t.order.data(), t.order.data() + t.order.size());
+    // The keys of all the tags in one pass over the records, a block at a time so that each
+    // block is read from memory once for all of them; then one sort per tag.
+    void buildTags(std::vector<Tag>& made) const {
+        const auto n = std::uint32_t(count());
+        for (Tag& t : made) t.prepare(n);
+        constexpr std::uint32_t kBlock = 512;
+        for (std::uint32_t from = 1; from <= n; from += kBlock)
+            for (Tag& t : made)
+                t.computeKeys(data.data(), recLen(), from, std::min(n, from + kBlock - 1));
+        sortTags(made);
+    }
+    // One sort per tag. On a large table they go side by side on the processors there are, each
+    // thread taking the next tag: a sort reads and writes only its own tag.
+    void sortTags(std::vector<Tag>& made) const {
+        const auto n = std::uint32_t(count());
+        std::atomic<std::size_t> next{0};
+        std::vector<std::exception_ptr> errors(made.size());
+        auto work = [&] {
+            for (std::size_t i; (i = next++) < made.size();) {
+                try {
+                    Tag& t = made[i];
+                    t.order.resize(n);
+                    std::iota(t.order.begin(), t.order.end(), 1u);
+                    sortByKey(t, t.order.data(), t.order.data() + t.order.size());
+                } catch (...) {
+                    errors[i] = std::current_exception();
+                }
+            }
+        };
+        constexpr std::uint32_t kParallelRecords = 20000;
+        const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+        std::size_t helpers = 0; // threads beside this one
+        if (n >= kParallelRecords && made.size() > 1)
+            helpers = std::min(made.size(), processors) - 1;
+        std::vector<std::thread> threads;
+        try {
+            while (threads.size() < helpers) threads.emplace_back(work);
+        } catch (...) { // no thread to be had: this one does the rest
+        }
+        work();
+        for (std::thread& t : threads) t.join();
+        for (const std::exception_ptr& e : errors)
+            if (e) std::rethrow_exception(e);
     }
     // Records oldCount+1..count() are new: their keys, one sort of them, one merge.
     void extendTag(Tag& t, std::uint32_t oldCount) const {
@@ -1235,15 +1314,13 @@ struct Table::Impl {
         visibleCache.reset();
     }
     void rebuildAll() {
-        for (auto& t : tags) buildTag(t);
+        buildTags(tags);
         evaluateFilter();
     }
 
-    void writeIndexFile(const std::vector<const Tag*>& list, const std::string& extraName,
-                        const std::string& extraText) const {
+    void writeIndexFile(const std::vector<const Tag*>& list) const {
         std::string text = std::string(kNsxMagic) + "\n";
         for (const Tag* t : list) text += t->name + "\t" + t->text + "\n";
-        if (!extraName.empty()) text += extraName + "\t" + extraText + "\n";
         std::string ipath = indexPath(path);
         int fd = ::open(ipath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0)
@@ -1294,7 +1371,7 @@ struct Table::Impl {
             }
             loaded.push_back(std::move(t));
         }
-        for (auto& t : loaded) buildTag(t);
+        buildTags(loaded);
         tags = std::move(loaded);
     }
 
@@ -1901,40 +1978,57 @@ void Table::writeIndexFile() {
     d->requireOpen();
     std::vector<const Tag*> list;
     for (const auto& t : d->tags) list.push_back(&t);
-    d->writeIndexFile(list, "", "");
+    d->writeIndexFile(list);
 }
 
 int Table::createTag(const std::string& tagName, const std::string& keyExpression) {
+    return createTags({{tagName, keyExpression}}).front();
+}
+
+std::vector<int> Table::createTags(const std::vector<std::pair<std::string, std::string>>& tags) {
     d->requireOpen();
     d->ensureBrowse();
     d->flush();
-    std::string name = upperName(tagName);
-    if (!validName(name)) fail(Code::State, "Недопустимое имя тега: " + tagName);
-    if (keyExpression.find_first_of("\t\r\n") != std::string::npos)
-        fail(Code::Expression,
-             "Ключевое выражение не может содержать табуляцию или перевод строки");
-    Tag t;
-    t.name = name;
-    t.text = keyExpression;
-    t.expression = expr::Expression::parse(keyExpression, d->lay.fields);
-    d->buildTag(t);
+    std::vector<Tag> made;
+    for (const auto& [tagName, keyExpression] : tags) {
+        std::string name = upperName(tagName);
+        if (!validName(name)) fail(Code::State, "Недопустимое имя тега: " + tagName);
+        if (keyExpression.find_first_of("\t\r\n") != std::string::npos)
+            fail(Code::Expression,
+                 "Ключевое выражение не может содержать табуляцию или перевод строки");
+        Tag t;
+        t.name = name;
+        t.text = keyExpression;
+        t.expression = expr::Expression::parse(keyExpression, d->lay.fields);
+        made.push_back(std::move(t));
+    }
+    d->buildTags(made);
 
-    int existing = tagOrder(name);
+    // The index file as the tags will be, written before they change: a failed write leaves
+    // them as they were. A tag takes the place of one of its name.
     std::vector<const Tag*> list;
-    for (const auto& o : d->tags) list.push_back(existing && o.name == name ? &t : &o);
-    d->writeIndexFile(list, existing ? "" : name, keyExpression);
+    for (const auto& o : d->tags) list.push_back(&o);
+    std::vector<int> orders;
+    for (const Tag& t : made) {
+        auto at = std::find_if(list.begin(), list.end(),
+                               [&t](const Tag* o) { return o->name == t.name; });
+        if (at == list.end()) at = list.insert(list.end(), &t);
+        *at = &t;
+        orders.push_back(int(at - list.begin()) + 1);
+    }
+    d->writeIndexFile(list);
 
     std::uint32_t r = d->currentRecNo();
     bool wasEof = d->pos >= d->count();
-    int result = existing;
-    if (existing) {
-        d->tags[std::size_t(existing - 1)] = std::move(t);
-    } else {
-        d->tags.push_back(std::move(t));
-        result = int(d->tags.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const auto at = std::size_t(orders[i] - 1);
+        if (at < d->tags.size())
+            d->tags[at] = std::move(made[i]);
+        else
+            d->tags.push_back(std::move(made[i]));
     }
     if (!wasEof) d->reposition(r);
-    return result;
+    return orders;
 }
 
 int Table::setOrder(int order) {

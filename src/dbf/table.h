@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dbf {
@@ -178,6 +179,9 @@ public:
     // .nsx and returns the order number; the current order stays as it was. Tag names are
     // 1..10 letters, digits or "_", kept upper-case (State otherwise). open() leaves order 0.
     int createTag(const std::string& tagName, const std::string& keyExpression);
+    // The tags (name, key expression) made as createTag() would make them one after the other,
+    // with their order numbers; their keys are computed in one pass over the records.
+    std::vector<int> createTags(const std::vector<std::pair<std::string, std::string>>& tags);
     int setOrder(int order); // returns the previous order
     int order() const;
     int tagCount() const;

@@ -9,8 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
-
-#include <unordered_map>
+#include <bit>
+#include <cstring>
 
 namespace talver {
 
@@ -131,14 +131,75 @@ bool IsOldReportFile(const QString& path) {
     throw ETmpTable(QStringLiteral("Ошибка открытия таблицы:\n\r") + differences);
 }
 
+namespace {
+
+// TABN and FULLNAME of the working copy by TIN, for the look-up of every record of a large
+// report: an open-addressed table holding each person's bytes in its slot, so that building it
+// takes no allocation per person and a look-up mostly one read of memory. The first person
+// added under a number stays.
+class StaffByTin {
+public:
+    static constexpr std::size_t kTin = 10, kTabn = 6, kName = 30;
+
+    explicit StaffByTin(std::size_t people)
+        : slots_(std::bit_ceil(std::max<std::size_t>(people + people / 2, 16))),
+          shift_(64 - std::bit_width(slots_.size() - 1)) {}
+    // `tin` has kTin bytes; the others are cut or padded with blanks.
+    void add(const char* tin, std::string_view tabn, std::string_view name) {
+        Slot& slot = slots_[slotOf(tin)];
+        if (slot.used) return;
+        slot.used = true;
+        std::memcpy(slot.tin, tin, kTin);
+        std::memcpy(slot.fields, PadRight(std::string(tabn.substr(0, kTabn)), kTabn).data(), kTabn);
+        std::memcpy(slot.fields + kTabn, PadRight(std::string(name.substr(0, kName)), kName).data(),
+                    kName);
+    }
+    // kTabn bytes of TABN followed by kName of the name; nullptr when the number is not there.
+    const char* find(const char* tin) const {
+        const Slot& slot = slots_[slotOf(tin)];
+        return slot.used ? slot.fields : nullptr;
+    }
+
+private:
+    struct Slot {
+        bool used = false;
+        char tin[kTin];
+        char fields[kTabn + kName];
+    };
+    // The slot of the number, or the empty one where it would go (the table is never full).
+    std::size_t slotOf(const char* tin) const {
+        std::uint64_t head = 0;
+        std::uint16_t tail = 0;
+        std::memcpy(&head, tin, 8);
+        std::memcpy(&tail, tin + 8, 2);
+        std::size_t at = std::size_t(
+            ((head ^ (tail * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> shift_);
+        const std::size_t mask = slots_.size() - 1;
+        while (slots_[at].used && std::memcmp(slots_[at].tin, tin, kTin) != 0) at = (at + 1) & mask;
+        return at;
+    }
+
+    std::vector<Slot> slots_;
+    int shift_;
+};
+
+} // namespace
+
 bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int staffTinOrder,
                 const std::function<bool(std::uint32_t)>& step) {
     struct Span {
         int from, to, width;
     };
+    // Fields that follow each other in both layouts are copied as one block.
     std::vector<Span> spans;
-    for (const auto& f : ReportLayout())
-        spans.push_back({source.fieldOffset(f.name) - 1, working.fieldOffset(f.name) - 1, f.width});
+    for (const auto& f : ReportLayout()) {
+        const Span s{source.fieldOffset(f.name) - 1, working.fieldOffset(f.name) - 1, f.width};
+        if (!spans.empty() && spans.back().from + spans.back().width == s.from &&
+            spans.back().to + spans.back().width == s.to)
+            spans.back().width += s.width;
+        else
+            spans.push_back(s);
+    }
     const int tin = working.fieldOffset("TIN") - 1;
     const int tabn = working.fieldOffset("TABN") - 1;
     const int fullname = working.fieldOffset("FULLNAME") - 1;
@@ -158,37 +219,38 @@ bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int 
     // A report of at least as many records as the staff list has people: the staff fields by
     // identification number, taken in one walk of the list in its order (the first visible
     // person of a number, as a seek finds), cost less than a seek per record.
-    std::unordered_map<std::string, std::pair<std::string, std::string>> byTin;
     const bool table = staffTabn >= 0 && staffSurn >= 0 && staff.recordCount() > 0 &&
                        source.recordCount() >= std::max<std::uint32_t>(staff.recordCount(), 1000);
+    StaffByTin byTin(table ? staff.recordCount() : 0);
     if (table) {
-        byTin.reserve(staff.recordCount());
         const std::uint32_t was = staff.recNo();
         for (staff.goTop(); !staff.eof(); staff.skip()) {
             const std::string key = staff.currentKey();
-            if (key.size() >= 10)
-                byTin.try_emplace(key.substr(0, 10), staff.rawField(staffTabn),
-                                  staff.rawField(staffSurn));
+            if (key.size() >= StaffByTin::kTin)
+                byTin.add(key.data(), staff.rawField(staffTabn), staff.rawField(staffSurn));
         }
         staff.go(was);
     }
+    // TABN and FULLNAME are written whole for every record, found or not.
     auto putStaff = [&](char* record, std::string_view tinKey) {
+        std::memset(record + tabn, ' ', StaffByTin::kTabn);
+        std::memset(record + fullname, ' ', StaffByTin::kName);
+        if (tinKey.find_first_not_of(' ') == std::string_view::npos) return;
         if (table) {
-            const auto it = byTin.find(std::string(tinKey));
-            if (it == byTin.end()) return;
-            std::copy_n(it->second.first.data(), std::min<size_t>(6, it->second.first.size()),
-                        record + tabn);
-            std::copy_n(it->second.second.data(), std::min<size_t>(30, it->second.second.size()),
-                        record + fullname);
+            if (const char* found = byTin.find(tinKey.data())) {
+                std::memcpy(record + tabn, found, StaffByTin::kTabn);
+                std::memcpy(record + fullname, found + StaffByTin::kTabn, StaffByTin::kName);
+            }
         } else if (staff.seek(tinKey)) {
-            putStaffField(record + tabn, staffTabn, "TABN", 6);
-            putStaffField(record + fullname, staffSurn, "SURN", 30);
+            putStaffField(record + tabn, staffTabn, "TABN", StaffByTin::kTabn);
+            putStaffField(record + fullname, staffSurn, "SURN", StaffByTin::kName);
         }
     };
     // The records go in as one block write: the working copy is new, nothing typed is at stake.
     working.setFastMode(true);
     working.reserve(working.recordCount() + source.recordCount());
     auto copyAll = [&] {
+        // Bytes neither the spans nor the staff fields cover stay blank.
         std::string record(size_t(working.recordSize()), ' ');
         for (source.goTop(); !source.eof(); source.skip()) {
             const std::string_view in = source.rawRecordView();
@@ -196,12 +258,9 @@ bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int 
                 if (step && step(source.recNo())) return false;
                 continue;
             }
-            std::fill(record.begin(), record.end(), ' ');
             for (const Span& s : spans)
-                std::copy_n(in.data() + s.from, s.width, record.data() + s.to);
-            const std::string_view key = std::string_view(record).substr(size_t(tin), 10);
-            const bool blank = key.find_first_not_of(' ') == std::string_view::npos;
-            if (!blank) putStaff(record.data(), key);
+                std::memcpy(record.data() + s.to, in.data() + s.from, size_t(s.width));
+            putStaff(record.data(), std::string_view(record).substr(size_t(tin), 10));
             working.append();
             working.setRawRecord(record);
             const bool stop = step && step(source.recNo());

@@ -171,8 +171,11 @@ const TagSpec kWorkingTags[] = {
 TagOrders BuildIndexTags(dbf::Table& t) {
     t.closeIndexes();
     std::remove(indexFileName(t.path()).c_str());
+    std::vector<std::pair<std::string, std::string>> tags;
+    for (const TagSpec& tag : kWorkingTags) tags.emplace_back(tag.name, tag.expression);
+    const std::vector<int> orders = t.createTags(tags);
     TagOrders o;
-    for (const TagSpec& tag : kWorkingTags) o.*tag.order = t.createTag(tag.name, tag.expression);
+    for (std::size_t i = 0; i < orders.size(); ++i) o.*kWorkingTags[i].order = orders[i];
     return o;
 }
 

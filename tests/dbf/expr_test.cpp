@@ -555,7 +555,8 @@ TEST(Expression, Upper1251) {
 
 } // namespace
 
-// Tags keep keys of one length in a flat buffer: the writer must give exactly sortKey().
+// Tags keep keys of one length in a flat buffer: the writers, of one key and of many records at
+// once, must give exactly sortKey().
 TEST(Expression, FixedWidthKeysMatchSortKeys) {
     const std::pair<const char*, int> cases[] = {
         {"TIN", 10},
@@ -563,13 +564,17 @@ TEST(Expression, FixedWidthKeysMatchSortKeys) {
         {"STR(NP,5,0)", 5},
         {"STR(NP)", 10},
         {"STR(NP,3)", 3},
+        {"STR(OZN_DOX,5,0)", 5},
+        {"STR(OZNAKA,1,0) + STR(NP,1,0)", 2},
         {"STR(S_NAR,12,2)", 12},
         {"STR(S_NAR,6,1)", 6},
         {"TIN + STR(OZN_DOX,2,0) + STR(OZN_PILG,2,0)+STR(RIK,4,0)+STR(PERIOD,1,0)+STR(OZNAKA,1,0)",
          20},
+        {"UPPER(TABN) + 'ab' + UPPER(FULLNAME) + LOWER(KOD)", 48},
         {"DTOS(D_PRIYN) + 'x'", 9},
         {"LOWER(KOD) - TABN", 16},
         {"IIF(EMPTY(TIN), KOD, '0123456789')", 10},
+        {"IIF(RECNO() > 9, KOD, TIN)", 10},
         {"S_NAR", 8},
         {"D_PRIYN", 8},
         {"EMPTY(TIN)", 1},
@@ -579,9 +584,11 @@ TEST(Expression, FixedWidthKeysMatchSortKeys) {
         {"IIF(.T., TIN, KOD + 'x')", -1},
     };
     // Number texts as other programs may leave them, beside the ones we write.
-    const char* numbers[] = {"    7", "  007", "   -0", "   -5", "     ", "12345",
-                             "  1.5", "7    ", "  abc", "-1234", "    0", " +12 "};
-    const char* small[] = {" 1", "99", "-1", "  ", "0 "};
+    const char* numbers[] = {"    7", "  007", "   -0", "   -5", "     ",       "12345",
+                             "  1.5", "7    ", "  abc", "-1234", "    0",       " +12 ",
+                             "    -", "  - 5", "99999", "-9999", "\xff\x00 12", "   00"};
+    const char* small[] = {" 1", "99", "-1", "  ", "0 ", "-0", "00", " -"};
+    const char* one[] = {"1", " ", "0", "-", "x"};
     for (const auto& [text, width] : cases) {
         Expression e = Expression::parse(text, working());
         std::size_t w = 0;
@@ -590,27 +597,41 @@ TEST(Expression, FixedWidthKeysMatchSortKeys) {
             std::string rec = record(working(), {});
             char out[64];
             EXPECT_THROW(e.writeKey(rec.data(), out), Error) << text;
+            EXPECT_THROW(e.writeKeys(rec.data(), rec.size(), 1, out, 1), Error) << text;
             continue;
         }
         EXPECT_EQ(w, std::size_t(width)) << text;
+        std::string records;
         for (std::size_t i = 0; i < std::size(numbers); ++i) {
             std::string rec = record(working(), {{"TIN", i % 3 ? "0123456789" : ""},
-                                                 {"FULLNAME", "\xe0\xe1\xe2 Petrenko"},
+                                                 {"FULLNAME", i % 4 ? "\xe0\xe1\xe2 Petrenko" : ""},
+                                                 {"TABN", i % 2 ? "ab\xb3" : "12"},
                                                  {"KOD", "AbC"},
                                                  {"S_NAR", i % 2 ? "-1234.565" : "1.05"},
                                                  {"D_PRIYN", i % 2 ? "20240229" : ""}});
-            auto put = [&rec](const char* field, const char* bytes) {
+            auto put = [&rec](const char* field, std::string_view bytes) {
                 for (const FieldInfo& f : working())
                     if (f.name == field) rec.replace(f.offset, f.width, bytes);
             };
-            put("NP", numbers[i]);
+            put("NP", std::string_view(numbers[i], 5));
             put("OZN_DOX", small[i % std::size(small)]);
+            put("OZNAKA", one[i % std::size(one)]);
             put("RIK", i % 2 ? "2026" : "  26");
             std::string out(w + 1, '#');
             e.writeKey(rec.data(), out.data(), 7);
             EXPECT_EQ(out.substr(0, w), e.sortKey(rec.data(), 7))
                 << text << " with NP \"" << numbers[i] << "\"";
             EXPECT_EQ(out[w], '#') << text; // nothing written past the width
+            records += rec;
         }
+        // All the records at once, numbered from 5.
+        const std::size_t size = records.size() / std::size(numbers);
+        std::string keys(std::size(numbers) * w + 1, '#');
+        e.writeKeys(records.data(), size, std::size(numbers), keys.data(), 5);
+        for (std::size_t i = 0; i < std::size(numbers); ++i)
+            EXPECT_EQ(keys.substr(i * w, w),
+                      e.sortKey(records.data() + i * size, std::uint32_t(5 + i)))
+                << text << " with NP \"" << numbers[i] << "\"";
+        EXPECT_EQ(keys.back(), '#') << text;
     }
 }

@@ -868,6 +868,34 @@ TEST_F(TableTest, TagOrderMatchesAPlainSortForKeysOfEveryShape) {
     }
 }
 
+// Keys equal but for one byte, in records wherever they stand among the others: every eighth
+// one from the sixth, one in the middle, one among the last.
+TEST_F(TableTest, TagOrderSeesAByteThatDiffersInFewRecords) {
+    const std::string p = file("few.dbf");
+    Table::create(p, {{"KEY", 'C', 5, 0}});
+    Table t;
+    t.open(p);
+    std::vector<std::uint32_t> plain, every8th;
+    for (std::uint32_t r = 1; r <= 99; ++r) {
+        const bool eighth = r % 8 == 6 && r < 96;
+        t.append();
+        t.setString("KEY", eighth ? "abaaa" : r == 44 ? "aaaba" : r == 98 ? "aaaab" : "aaaaa");
+        t.post();
+        if (eighth)
+            every8th.push_back(r);
+        else if (r != 44 && r != 98)
+            plain.push_back(r);
+    }
+    std::vector<std::uint32_t> expected = plain;
+    expected.push_back(98);
+    expected.push_back(44);
+    expected.insert(expected.end(), every8th.begin(), every8th.end());
+    t.setOrder(t.createTag("KEY", "KEY"));
+    std::vector<std::uint32_t> got;
+    for (t.goTop(); !t.eof(); t.skip()) got.push_back(t.recNo());
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(TableTest, TagsOrderNavigationAndSeek) {
     std::string p = people("p.dbf", {"VERA", "anna", "BORIS", "ANTON", "BORIS"});
     Table t;
@@ -981,6 +1009,53 @@ TEST_F(TableTest, IndexFileTravelsWithTheTable) {
     fs::remove(file("copy.nsx"));
     Table other; // the failed opens released the lock
     other.open(file("copy.dbf"));
+}
+
+// Tags made together are the tags made one after the other: orders, keys, index file; a bad
+// one among them makes none.
+TEST_F(TableTest, TagsMadeTogetherAsOneAfterAnother) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 20500; ++i) // many blocks of the key pass; sorts side by side
+        names.push_back(i % 7 ? std::string(1, char('a' + i * 11 % 26)) + std::to_string(i % 97)
+                              : "");
+    const std::string p = people("p.dbf", names);
+    fs::copy_file(p, file("q.dbf"));
+    const std::vector<std::pair<std::string, std::string>> tags = {
+        {"NAME", "NAME"},
+        {"NUM", "STR(NUM,5,0)"},
+        {"TRIMMED", "TRIM(NAME) + 'x'"}, // keys of varying length
+        {"name", "UPPER(NAME) + STR(NUM % 10, 1)"},
+        {"BOTH", "UPPER(NAME) + DTOS(DT)"},
+    };
+    auto orders = [](Table& t) {
+        std::vector<std::vector<std::uint32_t>> out;
+        for (int order = 1; order <= t.tagCount(); ++order) {
+            t.setOrder(order);
+            out.emplace_back();
+            for (t.goTop(); !t.eof(); t.skip()) out.back().push_back(t.recNo());
+        }
+        return out;
+    };
+    Table one, together;
+    one.open(p);
+    together.open(file("q.dbf"));
+    for (Table* t : {&one, &together}) t->createTag("BOTH", "NUM"); // replaced, keeps order 1
+    std::vector<int> expected;
+    for (const auto& [name, expression] : tags) expected.push_back(one.createTag(name, expression));
+    EXPECT_EQ(together.createTags(tags), expected);
+    EXPECT_EQ(expected, (std::vector<int>{2, 3, 4, 2, 1}));
+    EXPECT_EQ(together.tagCount(), one.tagCount());
+    EXPECT_EQ(orders(together), orders(one));
+    EXPECT_EQ(readFile(file("q.nsx")), readFile(file("p.nsx")));
+
+    const std::string before = readFile(file("q.nsx"));
+    EXPECT_EQ(codeOf([&] {
+                  together.createTags({{"NEW", "NAME"}, {"BAD", "NOFIELD"}});
+              }),
+              Code::Expression);
+    EXPECT_EQ(together.tagCount(), one.tagCount());
+    EXPECT_EQ(together.tagOrder("NEW"), 0);
+    EXPECT_EQ(readFile(file("q.nsx")), before);
 }
 
 TEST_F(TableTest, CreateDropsStaleIndex) {
