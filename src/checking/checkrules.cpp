@@ -216,14 +216,6 @@ ShortText periodShortText(long long year, long long quarter) {
     return text;
 }
 
-std::string quarterKey(dbf::Date date) {
-    return std::string(quarterText(date).view());
-}
-
-std::string periodText(long long year, long long quarter) {
-    return std::string(periodShortText(year, quarter).view());
-}
-
 } // namespace
 
 bool IsValidIncomeKind(dbf::Table& incomeKinds, long long code, long long year, long long quarter) {
@@ -236,11 +228,13 @@ bool IsValidBenefitCode(dbf::Table& benefitCodes, long long code, long long year
 }
 
 QString QuarterKey(dbf::Date date) {
-    return QString::fromStdString(quarterKey(date));
+    const ShortText key = quarterText(date);
+    return QString::fromLatin1(key.bytes, qsizetype(key.size));
 }
 
 QString PeriodText(long long year, long long quarter) {
-    return QString::fromStdString(periodText(year, quarter));
+    const ShortText text = periodShortText(year, quarter);
+    return QString::fromLatin1(text.bytes, qsizetype(text.size));
 }
 
 // ---------------------------------------------------------------- the check

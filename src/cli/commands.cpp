@@ -146,7 +146,8 @@ int exportCsv(const QString& file, FILE* out, FILE* err) {
                 while (end > from && blankByte(end[-1])) --end;
                 if (from == end) continue;
                 if (f.type == 'D') {
-                    to = writeDate(to, table.getDate(int(i)));
+                    to = writeDate(to,
+                                   dbf::dateFromBytes({record + f.offset, std::size_t(f.width)}));
                     continue;
                 }
                 const std::string_view bytes(from, std::size_t(end - from));
