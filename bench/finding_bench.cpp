@@ -1,6 +1,6 @@
 // Finding one's way in a report of 99,990 records: a search that finds nothing (it reads every
 // visible cell of every record) and a filter applied as the filter dialog's OK applies it.
-#include "document/childfilter.h"
+#include "document/filterconditions.h"
 #include "document/reportmodel.h"
 #include "editing/textsearch.h"
 #include "storage/codec.h"
@@ -85,7 +85,7 @@ BENCHMARK(BM_SearchFindingNothing)->Unit(benchmark::kMillisecond);
 void BM_FilterFromTheDialog(benchmark::State& state) {
     dbf::Table& t = report().table;
     ReportModel model(t);
-    TChildFilter f;
+    FilterConditions f;
     f.DoxSN = QStringLiteral("1000");
     f.DoxPN = QStringLiteral("2500.5");
     f.TaxSP = QStringLiteral("10");

@@ -3,7 +3,7 @@
 // through the record buffer into another report's working copy.
 #include "core/progress.h"
 #include "dbf/table.h"
-#include "document/marking.h"
+#include "document/recordmarks.h"
 #include "editing/bulkfill.h"
 #include "editing/deletion.h"
 #include "editing/recordbuffer.h"

@@ -1,7 +1,7 @@
 // The staff list in reports: adding 1,000 picked people to a report (with its undo snapshot),
 // and the staff grid over 10,000 people (opening the picker, a screenful of rows).
+#include "document/referencemodel.h"
 #include "editing/stafftransfer.h"
-#include "reference/refmodel.h"
 #include "reference/requisites.h"
 #include "storage/layouts.h"
 #include "storage/undo.h"

@@ -13,9 +13,9 @@
 
 using namespace talver;
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+bool Application::notify(QObject* receiver, QEvent* event) {
     if (!interaction_) return QApplication::notify(receiver, event);
     try {
         return QApplication::notify(receiver, event);
@@ -25,7 +25,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-QString TApplication::ErrorText(std::exception_ptr error) {
+QString Application::ErrorText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
@@ -39,7 +39,7 @@ QString TApplication::ErrorText(std::exception_ptr error) {
     return QStringLiteral("Неизвестная ошибка.");
 }
 
-void TApplication::ShowError(std::exception_ptr error) {
+void Application::ShowError(std::exception_ptr error) {
     const QString text = ErrorText(error);
     // An error raised again while its box is up (a paint that fails) gets no second box.
     if (!interaction_ || showing_) {

@@ -10,10 +10,10 @@
 
 class QTranslator;
 
-class TApplication : public QApplication {
+class Application : public QApplication {
     Q_OBJECT
 public:
-    TApplication(int& argc, char** argv);
+    Application(int& argc, char** argv);
 
     // The general error message goes through this; without one, nothing is caught.
     void setInteraction(talver::Interaction* interaction) { interaction_ = interaction; }

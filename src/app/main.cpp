@@ -1,6 +1,6 @@
 // Program entry: the administrator's company-code command, or the program itself.
 #include "app/application.h"
-#include "app/mainr.h"
+#include "app/mainwindow.h"
 #include "app/qtinteraction.h"
 #include "app/singleinstance.h"
 #include "core/apptitle.h"
@@ -57,7 +57,7 @@ public:
 int main(int argc, char** argv) {
     if (argc >= 2 && qstrcmp(argv[1], "--set-company-code") == 0) return setCompanyCode(argc, argv);
 
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     SingleInstance instance;
     if (!instance.IsFirstInstance()) return 0;
 
@@ -74,10 +74,10 @@ int main(int argc, char** argv) {
     QtInteraction interaction;
     app.setInteraction(&interaction);
     struct Unset {
-        TApplication& app;
+        Application& app;
         ~Unset() { app.setInteraction(nullptr); }
     } unset{app};
-    TfmMain frame(&interaction);
+    MainWindow frame(&interaction);
     if (frame.startFailed()) return 1; // the reason has been shown
     instance.setWindow(&frame);
     frame.show();

@@ -1,7 +1,7 @@
-#include "app/mainr.h"
+#include "app/mainwindow.h"
 
-#include "checking/check.h"
-#include "editing/Appoint.h"
+#include "checking/checkresultsdialog.h"
+#include "editing/filldialog.h"
 #include "storage/convert.h"
 
 #include "app/menustate.h"
@@ -45,7 +45,7 @@ namespace {
 
 const QString kStopHint = QStringLiteral("ESC - прервать процесс");
 
-using Handler = void (TfmMain::*)();
+using Handler = void (MainWindow::*)();
 
 // One line of the menu table; an item without a name is a separator.
 struct ItemDef {
@@ -71,10 +71,10 @@ QString u8(const char* text) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// TfmAboutBox
+// AboutDialog
 
-TfmAboutBox::TfmAboutBox(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("fmAboutBox"));
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("О программе"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -126,7 +126,7 @@ TfmAboutBox::TfmAboutBox(QWidget* parent) : QDialog(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QPixmap TfmAboutBox::programPicture(int size) {
+QPixmap AboutDialog::programPicture(int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -157,7 +157,7 @@ QPixmap TfmAboutBox::programPicture(int size) {
     return pixmap;
 }
 
-void TfmAboutBox::showCentred() {
+void AboutDialog::showCentred() {
     // Centred once it is shown, when its frame and final size are known.
     show();
     centreOnScreen(this);
@@ -165,15 +165,15 @@ void TfmAboutBox::showCentred() {
     activateWindow();
 }
 
-void TfmAboutBox::changeEvent(QEvent* event) {
+void AboutDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()) close();
 }
 
 // ---------------------------------------------------------------------------------------------
-// TfmStatusBar
+// FrameStatusBar
 
-TfmStatusBar::TfmStatusBar(QWidget* parent) : QStatusBar(parent) {
+FrameStatusBar::FrameStatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("StatusBar"));
     const int widths[kPanels] = {180, 200, 50, 16};
     for (int i = 0; i < kPanels; ++i) panels_[i].width = widths[i];
@@ -182,36 +182,36 @@ TfmStatusBar::TfmStatusBar(QWidget* parent) : QStatusBar(parent) {
     setMinimumHeight(qMax(19, fontMetrics().height() + 8));
 }
 
-int TfmStatusBar::panelWidth(int panel) const {
+int FrameStatusBar::panelWidth(int panel) const {
     return panel >= 0 && panel < kPanels ? panels_[panel].width : 0;
 }
 
-void TfmStatusBar::setPanelWidth(int panel, int width) {
+void FrameStatusBar::setPanelWidth(int panel, int width) {
     if (panel < 0 || panel >= kPanels || panels_[panel].width == width) return;
     panels_[panel].width = width;
     update();
 }
 
-QString TfmStatusBar::panelText(int panel) const {
+QString FrameStatusBar::panelText(int panel) const {
     return panel >= 0 && panel < kPanels ? panels_[panel].text : QString();
 }
 
-void TfmStatusBar::setPanelText(int panel, const QString& text) {
+void FrameStatusBar::setPanelText(int panel, const QString& text) {
     if (panel < 0 || panel >= kPanels || panels_[panel].text == text) return;
     panels_[panel].text = text;
     update();
 }
 
-BarRect TfmStatusBar::barRect() const {
+BarRect FrameStatusBar::barRect() const {
     return progressBarRect(panels_[0].width, panels_[1].width, height());
 }
 
-void TfmStatusBar::drawBar(int percent) {
+void FrameStatusBar::drawBar(int percent) {
     barPercent_ = percent;
     if (isVisible()) repaint();
 }
 
-void TfmStatusBar::paintEvent(QPaintEvent*) {
+void FrameStatusBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
     int x = 0;
@@ -239,16 +239,16 @@ void TfmStatusBar::paintEvent(QPaintEvent*) {
     }
 }
 
-void TfmStatusBar::resizeEvent(QResizeEvent* event) {
+void FrameStatusBar::resizeEvent(QResizeEvent* event) {
     QStatusBar::resizeEvent(event);
     emit resized();
 }
 
 // ---------------------------------------------------------------------------------------------
-// TfmMain
+// MainWindow
 
-TfmMain::TfmMain(Interaction* interaction, QWidget* parent) : QMainWindow(parent) {
-    setObjectName(QStringLiteral("fmMain"));
+MainWindow::MainWindow(Interaction* interaction, QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("mainWindow"));
     setInteraction(interaction);
     progress_.setView(this);
 
@@ -268,19 +268,19 @@ TfmMain::TfmMain(Interaction* interaction, QWidget* parent) : QMainWindow(parent
     btStop_->setFocusPolicy(Qt::StrongFocus);
     btStop_->hide();
     btStop_->installEventFilter(this);
-    connect(btStop_, &QPushButton::clicked, this, &TfmMain::btStopClick);
+    connect(btStop_, &QPushButton::clicked, this, &MainWindow::btStopClick);
 
     FormCreate();
     createDialogs();
 }
 
-TfmMain::~TfmMain() {
+MainWindow::~MainWindow() {
     FormDestroy();
     // The windows go while the frame is whole: their editors still report focus changes to it.
     for (QMdiSubWindow* sub : mdiArea_->subWindowList()) delete sub;
 }
 
-void TfmMain::setInteraction(Interaction* interaction) {
+void MainWindow::setInteraction(Interaction* interaction) {
     if (!interaction) {
         if (!ownInteraction_) ownInteraction_ = std::make_unique<QtInteraction>(this);
         interaction = ownInteraction_.get();
@@ -290,9 +290,9 @@ void TfmMain::setInteraction(Interaction* interaction) {
         qt->setParentWidget(this);
 }
 
-void TfmMain::FormCreate() {
+void MainWindow::FormCreate() {
     // 1. Hints go to the status bar (event()); the commands follow the active window.
-    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TfmMain::UpdateMenuItems);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainWindow::UpdateMenuItems);
     focusConnection_ = connect(qApp, &QGuiApplication::focusWindowChanged, this,
                                [this](QWindow*) { UpdateMenuItems(); });
     // 2. Placement.
@@ -312,7 +312,7 @@ void TfmMain::FormCreate() {
     UpdateMenuItems();
 }
 
-void TfmMain::applyPlacement() {
+void MainWindow::applyPlacement() {
     const FramePlacement p = readFramePlacement(SettingsFileName(), 458, 652);
     QRect g(p.left, p.top, qMax(p.width, 1), qMax(p.height, 1));
     if (p.top == FramePlacement::kCentred) {
@@ -323,34 +323,34 @@ void TfmMain::applyPlacement() {
     if (p.maximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void TfmMain::createDialogs() {
-    aboutBox_ = new TfmAboutBox(this);
-    fmConvertQuestion_ = new TfmConvertQuestion(this);
-    dialogChoice_ = std::make_unique<DialogConvertChoice>(*fmConvertQuestion_);
+void MainWindow::createDialogs() {
+    aboutBox_ = new AboutDialog(this);
+    convertQuestionDialog_ = new ConvertQuestionDialog(this);
+    dialogChoice_ = std::make_unique<DialogConvertChoice>(*convertQuestionDialog_);
     convertChoice_ = dialogChoice_.get();
-    fmCheck_ = new TfmCheck(*interaction_, CheckRules, this);
-    checkDialogRunner_ = [](TfmCheck& dialog) { dialog.exec(); };
+    checkResultsDialog_ = new CheckResultsDialog(*interaction_, CheckRules, this);
+    checkDialogRunner_ = [](CheckResultsDialog& dialog) { dialog.exec(); };
     createFindingDialogs();
-    fmApnt_ = new TfmApnt(requisites_, *refs_, *interaction_, this);
-    appointDialogRunner_ = [](TfmApnt& dialog) { return dialog.exec() == QDialog::Accepted; };
-    setWindowIcon(QIcon(TfmAboutBox::programPicture(64)));
+    fillDialog_ = new FillDialog(requisites_, *refs_, *interaction_, this);
+    fillDialogRunner_ = [](FillDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+    setWindowIcon(QIcon(AboutDialog::programPicture(64)));
     createStaffDialogs();
 }
 
-void TfmMain::UpdateProgramTitle(const QString& name) {
+void MainWindow::UpdateProgramTitle(const QString& name) {
     const QString title = ProgramTitle(name);
     SetApplicationTitle(title);
     setWindowTitle(title);
 }
 
-bool TfmMain::FormCloseQuery() {
+bool MainWindow::FormCloseQuery() {
     const QList<QMdiSubWindow*> windows = documentWindows();
     for (qsizetype i = windows.size() - 1; i >= 0; --i)
         if (!windows[i]->close()) return false;
     return true;
 }
 
-void TfmMain::deleteLeftoverFile(const QString& name, const QString& failureText) {
+void MainWindow::deleteLeftoverFile(const QString& name, const QString& failureText) {
     const QDir folder(ProgramFolder());
     const QStringList entries = folder.entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
                                                  QDir::System | QDir::NoDotAndDotDot);
@@ -361,7 +361,7 @@ void TfmMain::deleteLeftoverFile(const QString& name, const QString& failureText
     }
 }
 
-void TfmMain::FormClose() {
+void MainWindow::FormClose() {
     closeReferenceTables();
     deleteLeftoverFile(QStringLiteral("buf.dbf"),
                        QStringLiteral("Ошибка удаления временного файла - буфер обмена."));
@@ -369,7 +369,7 @@ void TfmMain::FormClose() {
                        QStringLiteral("Ошибка удаления индексного файла."));
 }
 
-void TfmMain::FormDestroy() {
+void MainWindow::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
     disconnect(focusConnection_);
@@ -379,7 +379,7 @@ void TfmMain::FormDestroy() {
     writeWorkDir(ini, workFolder_);
 }
 
-void TfmMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // Windows cannot go while a long operation runs on one of them.
     if (Busy() || !FormCloseQuery()) {
         event->ignore();
@@ -389,64 +389,64 @@ void TfmMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TfmMain::mnFileExitClick() {
+void MainWindow::mnFileExitClick() {
     close();
 }
 
-void TfmMain::ShowError(const QString& text) {
+void MainWindow::ShowError(const QString& text) {
     interaction_->message(ApplicationTitle(), text, MsgIcon::Error);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Menu and toolbar
 
-void TfmMain::createMenu() {
+void MainWindow::createMenu() {
     const MenuDef menus[] = {
         {"mnFile",
          "Файл",
          {
-             {"mnFileNew", "Создать", "Ctrl+N", "Создать новый файл", &TfmMain::mnFileNewClick},
+             {"mnFileNew", "Создать", "Ctrl+N", "Создать новый файл", &MainWindow::mnFileNewClick},
              {"mnFileOpen", "Открыть", "Ctrl+O", "Открыть сушествующий файл",
-              &TfmMain::mnFileOpenClick},
+              &MainWindow::mnFileOpenClick},
              kSeparator,
-             {"mnFileSave", "Сохранить", "Ctrl+S", "Сохранить файл", &TfmMain::mnFileSaveClick},
+             {"mnFileSave", "Сохранить", "Ctrl+S", "Сохранить файл", &MainWindow::mnFileSaveClick},
              {"mnFileSaveAs", "Сохранить как...", nullptr, "Сохранить файл под другим именем",
-              &TfmMain::mnFileSaveAsClick},
+              &MainWindow::mnFileSaveAsClick},
              {"mnFileFloppy", "Сохранить на дискету", nullptr, nullptr,
-              &TfmMain::mnFileFloppyClick},
+              &MainWindow::mnFileFloppyClick},
              {"mnFileSaveAll", "Сохранить все", nullptr, "Сохранить все файлы",
-              &TfmMain::mnFileSaveAllClick},
+              &MainWindow::mnFileSaveAllClick},
              kSeparator,
              {"mnFileClose", "Закрыть", "Ctrl+F4", "Закрыть текущий файл",
-              &TfmMain::mnFileCloseClick},
+              &MainWindow::mnFileCloseClick},
              {"mnFileCloseAll", "Закрыть все", nullptr, "Закрыть все файлы",
-              &TfmMain::mnFileCloseAllClick},
+              &MainWindow::mnFileCloseAllClick},
              kSeparator,
              {"mnFilePrint", "Печать", "F9", "Просмотр и печать документа",
-              &TfmMain::mnFilePrintClick},
+              &MainWindow::mnFilePrintClick},
              kSeparator,
              {"mnFileExit", "Выход", nullptr, "Закрыть все окна и выйти из программы",
-              &TfmMain::mnFileExitClick},
+              &MainWindow::mnFileExitClick},
          }},
         {"mnEdit",
          "Правка",
          {
              {"mnEditUndo", "Отменить", "Ctrl+Z", "Отменить сделанные изменения",
-              &TfmMain::mnEditUndoClick},
+              &MainWindow::mnEditUndoClick},
              {"mnEditRedo", "Повторить", "Ctrl+Shift+Z", "Вернуть изменения обратно",
-              &TfmMain::mnEditRedoClick},
+              &MainWindow::mnEditRedoClick},
              kSeparator,
              {"mnEditCut", "Вырезать", "Ctrl+X", "Вырезать в буфер обмена",
-              &TfmMain::mnEditCutClick},
+              &MainWindow::mnEditCutClick},
              {"mnEditCopy", "Копировать", "Ctrl+C", "Копировать в буфер обмена",
-              &TfmMain::mnEditCopyClick},
+              &MainWindow::mnEditCopyClick},
              {"mnEditPaste", "Вставить", "Ctrl+V", "Вставить из  буфера обмена",
-              &TfmMain::mnEditPasteClick},
-             {"mnEditDel", "Удалить", "Del", "Удалить", &TfmMain::mnEditDelClick},
+              &MainWindow::mnEditPasteClick},
+             {"mnEditDel", "Удалить", "Del", "Удалить", &MainWindow::mnEditDelClick},
              kSeparator,
-             {"mnEditFind", "Найти...", "Ctrl+F", "Поиск в таблице", &TfmMain::mnEditFindClick},
+             {"mnEditFind", "Найти...", "Ctrl+F", "Поиск в таблице", &MainWindow::mnEditFindClick},
              {"mnEditFindNext", "Найти далее", "F3", "Продолжить поиск",
-              &TfmMain::mnEditFindNextClick},
+              &MainWindow::mnEditFindNextClick},
          }},
         {"mnView",
          "Вид",
@@ -456,49 +456,49 @@ void TfmMain::createMenu() {
         {"mnService",
          "Сервис",
          {
-             {"mnEditCheck", "Проверка", "F7", "Проверка файла ", &TfmMain::mnEditCheckClick},
+             {"mnEditCheck", "Проверка", "F7", "Проверка файла ", &MainWindow::mnEditCheckClick},
              {"mnViewSelect", "Отметить записи", nullptr, nullptr, nullptr},
              kSeparator,
              {"mnEditAppoint", "Заполнить", "F5", "Заполнить поля отмеченных записей",
-              &TfmMain::mnEditAppointClick},
+              &MainWindow::mnEditAppointClick},
              {"mnEditAdd", "Добавить из списка", "Ctrl+I", "Добавление физических лиц",
-              &TfmMain::mnEditAddClick},
+              &MainWindow::mnEditAddClick},
              {"mnExport", "Экспорт в список", "Ctrl+E",
-              "Добавить информацию из отмеченных в списочный состав", &TfmMain::mnExportClick},
+              "Добавить информацию из отмеченных в списочный состав", &MainWindow::mnExportClick},
              kSeparator,
              {"mnViewOptions", "Параметры...", "F10", "Настройка различных параметров",
-              &TfmMain::mnViewOptionsClick},
+              &MainWindow::mnViewOptionsClick},
          }},
         {"mnWindow",
          "Окно",
          {
              {"mnWindowCascade", "&Каскадом", nullptr, "Расположить окна с  перекрытием",
-              &TfmMain::mnWindowCascadeClick},
+              &MainWindow::mnWindowCascadeClick},
              {"mnWindowTile", "&Рядом", nullptr, "Расположить окна без  перекрытия",
-              &TfmMain::mnWindowTileClick},
+              &MainWindow::mnWindowTileClick},
              {"mnWindowArrange", "&Упорядочить значки", nullptr,
               "Выстроить значки окон в нижней части основного окна",
-              &TfmMain::mnWindowArrangeClick},
+              &MainWindow::mnWindowArrangeClick},
              {"mnWindowMinimize", "&Минимизировать все", nullptr, "Минимизировать все окна",
-              &TfmMain::mnWindowMinimizeClick},
+              &MainWindow::mnWindowMinimizeClick},
          }},
         {"mnHelp",
          "Справка",
          {
              {"mnHelpOpen", "Вызов справки", nullptr, "Показать файл справки", nullptr},
              {"mnHelpAbout", "О программе", nullptr, "Краткая информация о программе",
-              &TfmMain::mnHelpAboutClick},
+              &MainWindow::mnHelpAboutClick},
          }},
     };
     // The submenus' own items.
     const ItemDef columnItems[] = {
         {"mnViewGridCol", "Настроить...", nullptr,
-         "Настройка отображаемых столбцов и их расположения", &TfmMain::mnViewGridColClick},
+         "Настройка отображаемых столбцов и их расположения", &MainWindow::mnViewGridColClick},
         {"mnStandart", "Стандартная установка", nullptr, "Выставить столбцы по-умолчанию",
-         &TfmMain::mnStandartClick},
+         &MainWindow::mnStandartClick},
         kSeparator,
         {"mnSaveTuning", "Запомнить настройку", nullptr, "Сохранить текущую настройку столбцов",
-         &TfmMain::mnSaveTuningClick},
+         &MainWindow::mnSaveTuningClick},
     };
     const ItemDef selectItems[] = {
         {"mnViewSelectTIN", "С неверным иден. кодом", "Ctrl+1", nullptr, nullptr},
@@ -556,10 +556,10 @@ void TfmMain::createMenu() {
         connect(menu, &QMenu::hovered, this, [this](QAction* a) { setHint(a->statusTip()); });
     actions_.value(QStringLiteral("mnHelpOpen"))->setVisible(false);
     actions_.value(QStringLiteral("mnEditPaste"))->setEnabled(false);
-    connect(windowMenu_, &QMenu::aboutToShow, this, &TfmMain::fillWindowMenu);
+    connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::fillWindowMenu);
 }
 
-void TfmMain::fillWindowMenu() {
+void MainWindow::fillWindowMenu() {
     for (QAction* action : std::as_const(windowListActions_)) {
         windowMenu_->removeAction(action);
         action->deleteLater();
@@ -585,7 +585,7 @@ void TfmMain::fillWindowMenu() {
     }
 }
 
-void TfmMain::createToolBar() {
+void MainWindow::createToolBar() {
     struct ButtonDef {
         const char* name;
         const char* caption;
@@ -632,29 +632,29 @@ void TfmMain::createToolBar() {
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, &TfmMain::btClick);
+        connect(button, &QToolButton::clicked, this, &MainWindow::btClick);
         QAction* holder = toolBar_->addWidget(button);
         holder->setVisible(def.visible);
     }
 }
 
-QToolButton* TfmMain::toolButton(const QString& name) const {
+QToolButton* MainWindow::toolButton(const QString& name) const {
     return toolBar_->findChild<QToolButton*>(name, Qt::FindDirectChildrenOnly);
 }
 
-bool TfmMain::menuItemEnabled(const QString& name) const {
+bool MainWindow::menuItemEnabled(const QString& name) const {
     const QAction* item = menuItem(name);
     return item && item->isEnabled();
 }
 
-bool TfmMain::runMenuCommand(const QString& name) {
+bool MainWindow::runMenuCommand(const QString& name) {
     QAction* item = menuItem(name);
     if (!item || !item->isEnabled()) return false;
     item->trigger();
     return true;
 }
 
-QAction* TfmMain::FindMenuItemForButton(const QObject* button) const {
+QAction* MainWindow::FindMenuItemForButton(const QObject* button) const {
     if (!button) return nullptr;
     const QString name = button->objectName().mid(2);
     if (name.isEmpty()) return nullptr;
@@ -669,11 +669,11 @@ QAction* TfmMain::FindMenuItemForButton(const QObject* button) const {
     return nullptr;
 }
 
-void TfmMain::btClick() {
+void MainWindow::btClick() {
     if (QAction* item = FindMenuItemForButton(sender())) item->trigger();
 }
 
-void TfmMain::SyncToolbarWithMenu() {
+void MainWindow::SyncToolbarWithMenu() {
     const QList<QToolButton*> buttons =
         toolBar_->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
     for (QToolButton* button : buttons) {
@@ -683,33 +683,33 @@ void TfmMain::SyncToolbarWithMenu() {
     }
 }
 
-QList<QMdiSubWindow*> TfmMain::documentWindows() const {
+QList<QMdiSubWindow*> MainWindow::documentWindows() const {
     QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::StackingOrder);
     std::reverse(windows.begin(), windows.end());
     return windows;
 }
 
-DocumentWindow* TfmMain::documentOf(QMdiSubWindow* window) {
+DocumentInterface* MainWindow::documentOf(QMdiSubWindow* window) {
     if (!window) return nullptr;
-    if (auto* document = dynamic_cast<DocumentWindow*>(window)) return document;
-    return dynamic_cast<DocumentWindow*>(window->widget());
+    if (auto* document = dynamic_cast<DocumentInterface*>(window)) return document;
+    return dynamic_cast<DocumentInterface*>(window->widget());
 }
 
-QMdiSubWindow* TfmMain::activeWindow() const {
+QMdiSubWindow* MainWindow::activeWindow() const {
     return mdiArea_->currentSubWindow();
 }
 
-void TfmMain::UpdateMenuItems() {
+void MainWindow::UpdateMenuItems() {
     if (destroyed_) return;
     MenuInputs in;
     const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
     in.openWindows = int(windows.size());
     for (QMdiSubWindow* window : windows)
-        if (const DocumentWindow* document = documentOf(window); document && !document->saved())
+        if (const DocumentInterface* document = documentOf(window); document && !document->saved())
             in.someUnsaved = true;
     QMdiSubWindow* active = activeWindow();
     in.activeWindow = active != nullptr;
-    if (const DocumentWindow* document = documentOf(active)) {
+    if (const DocumentInterface* document = documentOf(active)) {
         in.activeHasRecord = document->hasRecord();
         in.markedCount = document->markedCount();
         in.undoFiles = undoAvailable(document->workingCopy());
@@ -729,15 +729,15 @@ void TfmMain::UpdateMenuItems() {
 // ---------------------------------------------------------------------------------------------
 // Window commands
 
-void TfmMain::mnWindowCascadeClick() {
+void MainWindow::mnWindowCascadeClick() {
     mdiArea_->cascadeSubWindows();
 }
 
-void TfmMain::mnWindowTileClick() {
+void MainWindow::mnWindowTileClick() {
     mdiArea_->tileSubWindows();
 }
 
-void TfmMain::mnWindowArrangeClick() {
+void MainWindow::mnWindowArrangeClick() {
     // The icons of minimised windows in rows along the bottom, left to right.
     const QSize area = mdiArea_->viewport()->size();
     int x = 0;
@@ -758,35 +758,35 @@ void TfmMain::mnWindowArrangeClick() {
     }
 }
 
-void TfmMain::mnWindowMinimizeClick() {
+void MainWindow::mnWindowMinimizeClick() {
     const QList<QMdiSubWindow*> windows = documentWindows();
     for (qsizetype i = windows.size() - 1; i >= 0; --i) windows[i]->showMinimized();
 }
 
-void TfmMain::mnHelpAboutClick() {
+void MainWindow::mnHelpAboutClick() {
     aboutBox_->showCentred();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Status bar and hints
 
-void TfmMain::createStatusBar() {
-    statusBar_ = new TfmStatusBar(this);
+void MainWindow::createStatusBar() {
+    statusBar_ = new FrameStatusBar(this);
     setStatusBar(statusBar_);
-    connect(statusBar_, &TfmStatusBar::resized, this, &TfmMain::StatusBarResize);
+    connect(statusBar_, &FrameStatusBar::resized, this, &MainWindow::StatusBarResize);
 }
 
-void TfmMain::StatusBarResize() {
+void MainWindow::StatusBarResize() {
     const int w = (statusBar_->width() - statusBar_->panelWidth(2) - statusBar_->panelWidth(3)) / 2;
     statusBar_->setPanelWidth(0, w);
     statusBar_->setPanelWidth(1, w);
 }
 
-void TfmMain::setHint(const QString& hint) {
+void MainWindow::setHint(const QString& hint) {
     statusBar_->setPanelText(0, QStringLiteral("  ") + hint);
 }
 
-bool TfmMain::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         setHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
@@ -797,7 +797,7 @@ bool TfmMain::event(QEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // Progress indicator
 
-bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == btStop_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && btStop_->isVisible()) {
         btStop_->click();
@@ -806,11 +806,11 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TfmMain::btStopClick() {
+void MainWindow::btStopClick() {
     progress_.requestStop();
 }
 
-void TfmMain::progressStarted() {
+void MainWindow::progressStarted() {
     btStop_->show();
     btStop_->raise();
     statusBar_->setPanelText(0, kStopHint);
@@ -818,7 +818,7 @@ void TfmMain::progressStarted() {
     busyWindow_ = activeWindow();
     if (busyWindow_) {
         busyWindow_->setEnabled(false);
-        if (DocumentWindow* document = documentOf(busyWindow_)) document->suspendDisplay();
+        if (DocumentInterface* document = documentOf(busyWindow_)) document->suspendDisplay();
     }
     // Focus after the window is disabled, which would otherwise move the focus on.
     btStop_->setFocus(Qt::OtherFocusReason);
@@ -828,16 +828,16 @@ void TfmMain::progressStarted() {
     }
 }
 
-void TfmMain::processEvents() {
+void MainWindow::processEvents() {
     QCoreApplication::processEvents();
 }
 
-void TfmMain::drawPercent(int percent) {
+void MainWindow::drawPercent(int percent) {
     statusBar_->setPanelText(2, QString::number(percent) + QLatin1Char('%'));
     statusBar_->drawBar(percent);
 }
 
-void TfmMain::progressEnded() {
+void MainWindow::progressEnded() {
     toolBar_->setEnabled(true);
     // The operation is over: the line no longer offers to stop it.
     if (statusBar_->panelText(0) == kStopHint) setHint(QString());
@@ -851,7 +851,7 @@ void TfmMain::progressEnded() {
     try {
         if (busyWindow_) {
             busyWindow_->setEnabled(true);
-            DocumentWindow* document = documentOf(busyWindow_);
+            DocumentInterface* document = documentOf(busyWindow_);
             if (document) document->resumeDisplay();
             busyWindow_->setFocus(Qt::OtherFocusReason);
             if (document) document->focusGrid();

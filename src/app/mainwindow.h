@@ -2,7 +2,7 @@
 // with the progress indicator, and the start-up and shutdown of the program.
 #pragma once
 
-#include "core/documentwindow.h"
+#include "core/documentinterface.h"
 #include "core/interaction.h"
 #include "core/progress.h"
 #include "dbf/table.h"
@@ -27,26 +27,26 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QToolButton;
-class TfmApnt;
-class TfmCheck;
-class TfmCol;
-class TfmFilter;
-class TfmSearch;
-class TfmMDIChild;
-class TfmParam;
-class TfmSpis;
-class TfrmAsker;
+class FillDialog;
+class CheckResultsDialog;
+class ColumnDialog;
+class FilterDialog;
+class SearchWindow;
+class DocumentWindow;
+class OptionsDialog;
+class StaffPicker;
+class YearQuarterDialog;
 
 namespace talver {
 class ConvertChoice;
-class TfmConvertQuestion;
+class ConvertQuestionDialog;
 } // namespace talver
 
 // "О программе": not modal, above the other windows, gone as soon as it loses the focus.
-class TfmAboutBox : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmAboutBox(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
     void showCentred();
     static QPixmap programPicture(int size);
 
@@ -55,11 +55,11 @@ protected:
 };
 
 // The status bar with its four panels, painted by itself; panel 1 is the progress bar's area.
-class TfmStatusBar : public QStatusBar {
+class FrameStatusBar : public QStatusBar {
     Q_OBJECT
 public:
     static constexpr int kPanels = 4;
-    explicit TfmStatusBar(QWidget* parent = nullptr);
+    explicit FrameStatusBar(QWidget* parent = nullptr);
 
     int panelWidth(int panel) const;
     void setPanelWidth(int panel, int width);
@@ -89,12 +89,12 @@ private:
     int barPercent_ = 0;
 };
 
-class TfmMain : public QMainWindow, public talver::ProgressView, public talver::FrameServices {
+class MainWindow : public QMainWindow, public talver::ProgressView, public talver::FrameServices {
     Q_OBJECT
 public:
     // Without an interaction the frame talks to the user through Qt's own dialogs.
-    explicit TfmMain(talver::Interaction* interaction = nullptr, QWidget* parent = nullptr);
-    ~TfmMain() override;
+    explicit MainWindow(talver::Interaction* interaction = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     talver::Requisites& requisites() override { return requisites_; }
     const talver::Requisites& requisites() const { return requisites_; }
@@ -105,10 +105,10 @@ public:
     talver::Interaction* interaction() const { return interaction_; }
     void setInteraction(talver::Interaction* interaction);
     talver::Progress& progress() override { return progress_; }
-    TfmStatusBar* StatusBar() const { return statusBar_; }
+    FrameStatusBar* StatusBar() const { return statusBar_; }
     QToolBar* toolBar() const { return toolBar_; }
     QPushButton* btStop() const { return btStop_; }
-    TfmAboutBox* aboutBox() const { return aboutBox_; }
+    AboutDialog* aboutBox() const { return aboutBox_; }
     // A menu item by its name ("mnFileSave"), or nullptr.
     QAction* menuItem(const QString& name) const { return actions_.value(name); }
     QToolButton* toolButton(const QString& name) const;
@@ -121,41 +121,41 @@ public:
     talver::ReferenceTables& referenceTables() override { return *refs_; }
     dbf::Table& recordBuffer() override { return tblBuf_; }
     void ResetColumnLayout() override;
-    TfmFilter* filterDialog() override { return fmFilter_; }
-    TfmCol* fmCol() const { return fmCol_; }
-    TfmSearch* fmSearch() const { return fmSearch_; }
+    FilterDialog* filterDialog() override { return filterDialog_; }
+    ColumnDialog* columnDialog() const { return columnDialog_; }
+    SearchWindow* searchWindow() const { return searchWindow_; }
 
     // A reference table or the record buffer could not be opened: the program ends.
     bool startFailed() const { return startFailed_; }
 
     // Report windows: opening, converting, recovering.
-    TfmMDIChild* OpenReportWindow(const QString& path, bool newDocument);
+    DocumentWindow* OpenReportWindow(const QString& path, bool newDocument);
     QString ConvertOldReport(const QString& oldPath);
     void ScanForUnsavedTables();
-    TfmMDIChild* OpenRestoredTable(const QString& path);
+    DocumentWindow* OpenRestoredTable(const QString& path);
     // Tests answer the conversion question through this; the program asks with the dialog.
     void setConvertChoice(talver::ConvertChoice* choice) { convertChoice_ = choice; }
-    talver::TfmConvertQuestion* convertQuestion() const { return fmConvertQuestion_; }
-    TfmMDIChild* activeDocument() const;
-    QList<TfmMDIChild*> documents() const; // window-list order
-    static TfmMDIChild* childOf(QMdiSubWindow* window);
+    talver::ConvertQuestionDialog* convertQuestion() const { return convertQuestionDialog_; }
+    DocumentWindow* activeDocument() const;
+    QList<DocumentWindow*> documents() const; // window-list order
+    static DocumentWindow* childOf(QMdiSubWindow* window);
 
     // Saving: true when the target file was created (a failure while filling it has been
     // reported, and the window stays unsaved); false when it could not be created.
-    bool SaveReport(TfmMDIChild* window, const QString& target);
+    bool SaveReport(DocumentWindow* window, const QString& target);
     // The findings dialog and how it is shown: modally, unless a test drives it.
-    TfmCheck* fmCheck() const { return fmCheck_; }
-    void setCheckDialogRunner(std::function<void(TfmCheck&)> runner) {
+    CheckResultsDialog* checkResultsDialog() const { return checkResultsDialog_; }
+    void setCheckDialogRunner(std::function<void(CheckResultsDialog&)> runner) {
         checkDialogRunner_ = std::move(runner);
     }
     // How the fill dialog is shown: modally (true for "&OK"), unless a test drives it.
-    void setAppointDialogRunner(std::function<bool(TfmApnt&)> runner) {
-        appointDialogRunner_ = std::move(runner);
+    void setAppointDialogRunner(std::function<bool(FillDialog&)> runner) {
+        fillDialogRunner_ = std::move(runner);
     }
     // The options dialog, the staff picker and the year and quarter question.
-    TfmParam* fmParam() const { return fmParam_; }
-    TfmSpis* fmSpis() const { return fmSpis_; }
-    TfrmAsker* frmAsker() const { return frmAsker_; }
+    OptionsDialog* optionsDialog() const { return optionsDialog_; }
+    StaffPicker* staffPicker() const { return staffPicker_; }
+    YearQuarterDialog* yearQuarterDialog() const { return yearQuarterDialog_; }
     void ShowOptions(int page);
     void AddFromStaffList();
     void ExportToStaffList();
@@ -171,7 +171,7 @@ public:
 
     // The document windows, the active one first and the one at the bottom last.
     QList<QMdiSubWindow*> documentWindows() const;
-    static talver::DocumentWindow* documentOf(QMdiSubWindow* window);
+    static talver::DocumentInterface* documentOf(QMdiSubWindow* window);
     QMdiSubWindow* activeWindow() const;
     // Copy (move false) or move the active window's marked records into the window the entry
     // names, or into the record buffer only.
@@ -269,24 +269,24 @@ private:
     QString savePath(const QString& name) const;
     // Undo, redo and the correction rewrite the window's table under it; the failure's text, or
     // empty.
-    QString rewriteTable(TfmMDIChild* window, const std::function<talver::TagOrders()>& work);
+    QString rewriteTable(DocumentWindow* window, const std::function<talver::TagOrders()>& work);
     void reportFailure(const QString& failure); // the error box, when there is a failure
-    QMdiSubWindow* addDocument(TfmMDIChild* child);
-    // The record buffer's and the bulk commands' steps (mainr_records.cpp).
-    QList<TfmMDIChild*> documentsTopmostFirst() const;
-    void windowOpened(TfmMDIChild* child);
-    void windowClosing(TfmMDIChild* child);
-    void windowRetitled(TfmMDIChild* child, const QString& oldCaption);
-    bool copyMarked(TfmMDIChild* w);
-    void pasteRecords(TfmMDIChild* w);
-    void deleteMarked(TfmMDIChild* w);
+    QMdiSubWindow* addDocument(DocumentWindow* child);
+    // The record buffer's and the bulk commands' steps (mainwindow_records.cpp).
+    QList<DocumentWindow*> documentsTopmostFirst() const;
+    void windowOpened(DocumentWindow* child);
+    void windowClosing(DocumentWindow* child);
+    void windowRetitled(DocumentWindow* child, const QString& oldCaption);
+    bool copyMarked(DocumentWindow* w);
+    void pasteRecords(DocumentWindow* w);
+    void deleteMarked(DocumentWindow* w);
     // Undo snapshot with the view off, the work (true: stopped, the snapshot is put back), the
     // view on again; `finish` runs in every case before the display resumes.
-    void bulkChange(TfmMDIChild* w, const std::function<bool()>& work,
+    void bulkChange(DocumentWindow* w, const std::function<bool()>& work,
                     const std::function<void(bool stopped)>& finish);
     // A left-over that cannot be restored: reported, and renamed out of the scan's way.
     void setAsideLeftOver(const QString& path, const QString& reason);
-    void discard(TfmMDIChild* child);
+    void discard(DocumentWindow* child);
     void deleteLeftoverFile(const QString& name, const QString& failureText);
     void setHint(const QString& hint);
     void fillWindowMenu();
@@ -302,25 +302,25 @@ private:
     bool startFailed_ = false;
     int newDocuments_ = 0;
     int restoredDocuments_ = 0;
-    talver::TfmConvertQuestion* fmConvertQuestion_ = nullptr;
+    talver::ConvertQuestionDialog* convertQuestionDialog_ = nullptr;
     std::unique_ptr<talver::ConvertChoice> dialogChoice_;
     talver::ConvertChoice* convertChoice_ = nullptr;
-    TfmCheck* fmCheck_ = nullptr;
-    TfmCol* fmCol_ = nullptr;
-    TfmFilter* fmFilter_ = nullptr;
-    TfmSearch* fmSearch_ = nullptr;
-    TfmParam* fmParam_ = nullptr;
-    TfmSpis* fmSpis_ = nullptr;
-    TfrmAsker* frmAsker_ = nullptr;
-    std::function<void(TfmCheck&)> checkDialogRunner_;
-    TfmApnt* fmApnt_ = nullptr;
-    std::function<bool(TfmApnt&)> appointDialogRunner_;
+    CheckResultsDialog* checkResultsDialog_ = nullptr;
+    ColumnDialog* columnDialog_ = nullptr;
+    FilterDialog* filterDialog_ = nullptr;
+    SearchWindow* searchWindow_ = nullptr;
+    OptionsDialog* optionsDialog_ = nullptr;
+    StaffPicker* staffPicker_ = nullptr;
+    YearQuarterDialog* yearQuarterDialog_ = nullptr;
+    std::function<void(CheckResultsDialog&)> checkDialogRunner_;
+    FillDialog* fillDialog_ = nullptr;
+    std::function<bool(FillDialog&)> fillDialogRunner_;
 
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolBar_ = nullptr;
-    TfmStatusBar* statusBar_ = nullptr;
+    FrameStatusBar* statusBar_ = nullptr;
     QPushButton* btStop_ = nullptr;
-    TfmAboutBox* aboutBox_ = nullptr;
+    AboutDialog* aboutBox_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QList<QAction*> windowListActions_;
     QHash<QString, QAction*> actions_;

@@ -1,10 +1,10 @@
 // The frame's table-wide edit commands: undo, redo and the check with its correction.
-#include "app/mainr.h"
+#include "app/mainwindow.h"
 
-#include "checking/check.h"
+#include "checking/checkresultsdialog.h"
 #include "checking/checkrules.h"
 #include "core/errors.h"
-#include "document/childwr.h"
+#include "document/documentwindow.h"
 #include "storage/documents.h"
 #include "storage/undo.h"
 
@@ -12,7 +12,7 @@
 
 using namespace talver;
 
-QString TfmMain::rewriteTable(TfmMDIChild* w, const std::function<TagOrders()>& work) {
+QString MainWindow::rewriteTable(DocumentWindow* w, const std::function<TagOrders()>& work) {
     // The table is rewritten under the window: its view comes off first and back afterwards.
     w->postPendingEdit();
     w->ClearFilter();
@@ -41,12 +41,12 @@ QString TfmMain::rewriteTable(TfmMDIChild* w, const std::function<TagOrders()>& 
     return failure;
 }
 
-void TfmMain::reportFailure(const QString& failure) {
+void MainWindow::reportFailure(const QString& failure) {
     if (!failure.isEmpty()) interaction_->message(kDocumentCaption, failure, MsgIcon::Error);
 }
 
-void TfmMain::mnEditUndoClick() {
-    TfmMDIChild* w = activeDocument();
+void MainWindow::mnEditUndoClick() {
+    DocumentWindow* w = activeDocument();
     if (!w || Busy() || !undoAvailable(w->WorkingCopyName)) return;
     reportFailure(rewriteTable(w, [w] {
         RestoreUndoSnapshot(w->tblData, w->Saved, true);
@@ -54,8 +54,8 @@ void TfmMain::mnEditUndoClick() {
     }));
 }
 
-void TfmMain::mnEditRedoClick() {
-    TfmMDIChild* w = activeDocument();
+void MainWindow::mnEditRedoClick() {
+    DocumentWindow* w = activeDocument();
     if (!w || Busy() || !redoAvailable(w->WorkingCopyName)) return;
     reportFailure(rewriteTable(w, [w] {
         RestoreRedoSnapshot(w->tblData, w->Saved, true);
@@ -63,8 +63,8 @@ void TfmMain::mnEditRedoClick() {
     }));
 }
 
-void TfmMain::mnEditCheckClick() {
-    TfmMDIChild* w = activeDocument();
+void MainWindow::mnEditCheckClick() {
+    DocumentWindow* w = activeDocument();
     if (!w || Busy()) return;
     w->postPendingEdit();
     if (!w->hasRecord()) return;
@@ -89,11 +89,11 @@ void TfmMain::mnEditCheckClick() {
     }
     UpdateMenuItems();
     // A failed correction raises, so that the dialog keeps the findings.
-    fmCheck_->correction = [this, w] {
+    checkResultsDialog_->correction = [this, w] {
         const QString failure =
             rewriteTable(w, [w] { return ApplyCorrection(w->tblData, w->Saved); });
         if (!failure.isEmpty()) throw ProgramError(failure);
     };
-    if (fmCheck_->ShowFindings()) checkDialogRunner_(*fmCheck_);
-    fmCheck_->correction = nullptr;
+    if (checkResultsDialog_->ShowFindings()) checkDialogRunner_(*checkResultsDialog_);
+    checkResultsDialog_->correction = nullptr;
 }

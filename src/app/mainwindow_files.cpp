@@ -1,8 +1,8 @@
 // The frame's file commands: reference tables at start, new, open, convert, recover, close.
-#include "app/mainr.h"
+#include "app/mainwindow.h"
 #include "core/errors.h"
 #include "core/folders.h"
-#include "document/childwr.h"
+#include "document/documentwindow.h"
 #include "editing/recordbuffer.h"
 #include "storage/convert.h"
 #include "storage/documents.h"
@@ -47,7 +47,7 @@ private:
 
 } // namespace
 
-void TfmMain::openReferenceTables(bool backup) {
+void MainWindow::openReferenceTables(bool backup) {
     refs_ = std::make_unique<ReferenceTables>(ProgramFolder());
     try {
         refs_->OpenStaffList(backup, *interaction_);
@@ -64,34 +64,34 @@ void TfmMain::openReferenceTables(bool backup) {
     }
 }
 
-void TfmMain::closeReferenceTables() {
+void MainWindow::closeReferenceTables() {
     tblBuf_.close();
     if (refs_) refs_->closeAll();
 }
 
-bool TfmMain::bufferHasRecord() const {
+bool MainWindow::bufferHasRecord() const {
     return tblBuf_.isOpen() && tblBuf_.recordCount() > 0;
 }
 
-TfmMDIChild* TfmMain::childOf(QMdiSubWindow* window) {
-    return window ? qobject_cast<TfmMDIChild*>(window->widget()) : nullptr;
+DocumentWindow* MainWindow::childOf(QMdiSubWindow* window) {
+    return window ? qobject_cast<DocumentWindow*>(window->widget()) : nullptr;
 }
 
-TfmMDIChild* TfmMain::activeDocument() const {
+DocumentWindow* MainWindow::activeDocument() const {
     return childOf(activeWindow());
 }
 
-QList<TfmMDIChild*> TfmMain::documents() const {
-    QList<TfmMDIChild*> result;
+QList<DocumentWindow*> MainWindow::documents() const {
+    QList<DocumentWindow*> result;
     const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow* window : windows)
-        if (TfmMDIChild* child = childOf(window)) result << child;
+        if (DocumentWindow* child = childOf(window)) result << child;
     return result;
 }
 
-QStringList TfmMain::openCaptions() const {
+QStringList MainWindow::openCaptions() const {
     QStringList captions;
-    for (const TfmMDIChild* child : documents()) {
+    for (const DocumentWindow* child : documents()) {
         captions << child->windowTitle();
         // A new window's caption does not name its future NONAME file, and that file does not
         // exist yet: without its name two new windows would be given the same file.
@@ -100,17 +100,17 @@ QStringList TfmMain::openCaptions() const {
     return captions;
 }
 
-QMdiSubWindow* TfmMain::addDocument(TfmMDIChild* child) {
+QMdiSubWindow* MainWindow::addDocument(DocumentWindow* child) {
     QMdiSubWindow* window = mdiArea_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    connect(child, &TfmMDIChild::closing, this, &TfmMain::windowClosing);
+    connect(child, &DocumentWindow::closing, this, &MainWindow::windowClosing);
     window->resize(594, 300);
     window->show();
     mdiArea_->setActiveSubWindow(window);
     return window;
 }
 
-void TfmMain::discard(TfmMDIChild* child) {
+void MainWindow::discard(DocumentWindow* child) {
     if (!child) return;
     child->Saved = true; // nothing of a half-made window is worth a question
     if (auto* window = qobject_cast<QMdiSubWindow*>(child->parentWidget())) {
@@ -123,14 +123,14 @@ void TfmMain::discard(TfmMDIChild* child) {
 
 // ---------------------------------------------------------------------------------------------
 
-TfmMDIChild* TfmMain::OpenReportWindow(const QString& path, bool newDocument) {
+DocumentWindow* MainWindow::OpenReportWindow(const QString& path, bool newDocument) {
     dbf::Table& staff = refs_->tblSpr;
     const int staffOrder = staff.isOpen() ? staff.setOrder(refs_->sprOrders.kod) : 0;
     auto restoreStaff = [&] {
         if (staff.isOpen()) staff.setOrder(staffOrder);
     };
 
-    auto* child = new TfmMDIChild(*this);
+    auto* child = new DocumentWindow(*this);
     child->IsNewDocument = newDocument;
     child->DocumentFileName = path;
     child->setWindowTitle(
@@ -215,7 +215,7 @@ TfmMDIChild* TfmMain::OpenReportWindow(const QString& path, bool newDocument) {
     return child;
 }
 
-QString TfmMain::ConvertOldReport(const QString& oldPath) {
+QString MainWindow::ConvertOldReport(const QString& oldPath) {
     bool paid = true, accrued = false;
     if (!convertChoice_ || !convertChoice_->ask(paid, accrued)) return {};
     const QString name = NextNonameName(workFolder_, openCaptions());
@@ -235,7 +235,7 @@ QString TfmMain::ConvertOldReport(const QString& oldPath) {
     return target;
 }
 
-void TfmMain::setAsideLeftOver(const QString& path, const QString& reason) {
+void MainWindow::setAsideLeftOver(const QString& path, const QString& reason) {
     DeleteCompanionFiles(path);
     const QString kept = SetAsideLeftOver(path);
     QString text = QStringLiteral("Не удается восстановить таблицу 1ДФ:\r\n") + reason;
@@ -244,7 +244,7 @@ void TfmMain::setAsideLeftOver(const QString& path, const QString& reason) {
     interaction_->message(QStringLiteral("Восстановление"), text, MsgIcon::Error);
 }
 
-TfmMDIChild* TfmMain::OpenRestoredTable(const QString& path) {
+DocumentWindow* MainWindow::OpenRestoredTable(const QString& path) {
     makeWritable(path);
     // A file of another layout can never be restored: it is put aside once, not offered again.
     QString differences;
@@ -252,7 +252,7 @@ TfmMDIChild* TfmMain::OpenRestoredTable(const QString& path) {
         setAsideLeftOver(path, differences);
         return nullptr;
     }
-    auto* child = new TfmMDIChild(*this);
+    auto* child = new DocumentWindow(*this);
     child->Saved = true;
     child->WorkingCopyName = path;
     // A bare name that the saves resolve against the working folder: it must be free there,
@@ -299,9 +299,9 @@ TfmMDIChild* TfmMain::OpenRestoredTable(const QString& path) {
     return child;
 }
 
-void TfmMain::ScanForUnsavedTables() {
+void MainWindow::ScanForUnsavedTables() {
     QStringList open;
-    for (const TfmMDIChild* child : documents()) open << child->WorkingCopyName;
+    for (const DocumentWindow* child : documents()) open << child->WorkingCopyName;
     const QString temp = TempFolder();
     for (const QString& file : FindLeftOverCopies(temp, open)) {
         DeleteCompanionFiles(file);
@@ -317,7 +317,7 @@ void TfmMain::ScanForUnsavedTables() {
     DeleteNewTemps(temp);
 }
 
-void TfmMain::OpenCommandLineFiles(const QStringList& arguments) {
+void MainWindow::OpenCommandLineFiles(const QStringList& arguments) {
     for (const QString& argument : arguments) {
         // A relative name is the current folder's, and the window gets the path tested.
         const QString path = QFileInfo(argument).absoluteFilePath();
@@ -328,7 +328,7 @@ void TfmMain::OpenCommandLineFiles(const QStringList& arguments) {
 
 // ---------------------------------------------------------------------------------------------
 
-void TfmMain::mnFileNewClick() {
+void MainWindow::mnFileNewClick() {
     if (Busy()) return; // a long operation is running on a window
     const QString name = NextNonameName(workFolder_, openCaptions());
     if (name.isEmpty()) {
@@ -340,7 +340,7 @@ void TfmMain::mnFileNewClick() {
     OpenReportWindow(workFolder_ + name, true);
 }
 
-void TfmMain::mnFileOpenClick() {
+void MainWindow::mnFileOpenClick() {
     if (Busy()) return; // a long operation is running on a window
     FileDialogRequest request;
     request.folder = workFolder_;
@@ -348,7 +348,7 @@ void TfmMain::mnFileOpenClick() {
     request.mustExist = true;
     const QString chosen = interaction_->openFile(request);
     if (chosen.isEmpty()) return;
-    for (const TfmMDIChild* child : documents()) {
+    for (const DocumentWindow* child : documents()) {
         if (child->SourceFileName == chosen) {
             interaction_->message(kDocumentCaption, QStringLiteral("Таблица уже открыта."),
                                   MsgIcon::Warning);
@@ -358,13 +358,13 @@ void TfmMain::mnFileOpenClick() {
     OpenReportWindow(chosen, false);
 }
 
-void TfmMain::mnFileCloseClick() {
+void MainWindow::mnFileCloseClick() {
     if (Busy()) return; // a long operation is running on a window
     if (QMdiSubWindow* window = activeWindow()) window->close();
     UpdateMenuItems();
 }
 
-void TfmMain::mnFileCloseAllClick() {
+void MainWindow::mnFileCloseAllClick() {
     if (Busy()) return; // a long operation is running on a window
     const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow* window : windows) window->close(); // each asks its own question

@@ -1,10 +1,10 @@
 // The frame's finding commands: the column layout and its dialog, the filter dialog, search.
-#include "app/mainr.h"
+#include "app/mainwindow.h"
 #include "core/folders.h"
-#include "document/childwr.h"
-#include "document/filter.h"
-#include "document/grdCol.h"
-#include "editing/Search.h"
+#include "document/columndialog.h"
+#include "document/documentwindow.h"
+#include "document/filterdialog.h"
+#include "editing/searchwindow.h"
 
 #include <QPointer>
 
@@ -15,7 +15,7 @@ namespace {
 // The search over one document window; the window may go while the search runs.
 class WindowSearch : public SearchTarget {
 public:
-    explicit WindowSearch(TfmMDIChild* window) : w_(window) {}
+    explicit WindowSearch(DocumentWindow* window) : w_(window) {}
     dbf::Table* searchTable() override {
         return w_ && w_->tblData.isOpen() ? &w_->tblData : nullptr;
     }
@@ -38,47 +38,47 @@ public:
     }
 
 private:
-    QPointer<TfmMDIChild> w_;
+    QPointer<DocumentWindow> w_;
     int column_ = -1;
 };
 
 } // namespace
 
-void TfmMain::createFindingDialogs() {
+void MainWindow::createFindingDialogs() {
     columnSetup().settingsFile = SettingsFileName();
-    fmCol_ = new TfmCol(columnSetup(), this);
-    fmFilter_ = new TfmFilter(*refs_, *interaction_, this);
-    fmSearch_ = new TfmSearch(this);
-    fmSearch_->activeTarget = [this]() -> std::unique_ptr<SearchTarget> {
-        TfmMDIChild* w = activeDocument();
+    columnDialog_ = new ColumnDialog(columnSetup(), this);
+    filterDialog_ = new FilterDialog(*refs_, *interaction_, this);
+    searchWindow_ = new SearchWindow(this);
+    searchWindow_->activeTarget = [this]() -> std::unique_ptr<SearchTarget> {
+        DocumentWindow* w = activeDocument();
         if (!w) return nullptr;
         return std::make_unique<WindowSearch>(w);
     };
 }
 
-void TfmMain::mnEditFindClick() {
-    fmSearch_->showSearch();
+void MainWindow::mnEditFindClick() {
+    searchWindow_->showSearch();
 }
 
-void TfmMain::mnEditFindNextClick() {
-    fmSearch_->findNext();
+void MainWindow::mnEditFindNextClick() {
+    searchWindow_->findNext();
 }
 
-void TfmMain::mnViewGridColClick() {
-    if (!fmCol_->execute()) return;
-    for (TfmMDIChild* w : documents()) w->ApplyColumnLayout();
+void MainWindow::mnViewGridColClick() {
+    if (!columnDialog_->execute()) return;
+    for (DocumentWindow* w : documents()) w->ApplyColumnLayout();
 }
 
-void TfmMain::ResetColumnLayout() {
+void MainWindow::ResetColumnLayout() {
     columnSetup().ResetColumnLayout();
-    for (TfmMDIChild* w : documents()) w->ApplyColumnLayout();
+    for (DocumentWindow* w : documents()) w->ApplyColumnLayout();
 }
 
-void TfmMain::mnStandartClick() {
+void MainWindow::mnStandartClick() {
     ResetColumnLayout();
 }
 
-void TfmMain::mnSaveTuningClick() {
-    const TfmMDIChild* w = activeDocument();
+void MainWindow::mnSaveTuningClick() {
+    const DocumentWindow* w = activeDocument();
     columnSetup().CaptureColumnLayout(w ? w->currentColumns() : QVector<WindowColumn>());
 }

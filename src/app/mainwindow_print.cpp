@@ -1,8 +1,8 @@
 // "Печать": the report of the active window through its template into the preview.
-#include "app/mainr.h"
+#include "app/mainwindow.h"
 
 #include "core/folders.h"
-#include "document/childwr.h"
+#include "document/documentwindow.h"
 #include "reference/reftables.h"
 #include "report/preparedreport.h"
 #include "report/printpreview.h"
@@ -20,8 +20,8 @@ const QString kNoPrinter = QStringLiteral(
 
 } // namespace
 
-void TfmMain::mnFilePrintClick() {
-    TfmMDIChild* w = activeDocument();
+void MainWindow::mnFilePrintClick() {
+    DocumentWindow* w = activeDocument();
     if (!w || Busy()) return;
     w->postPendingEdit();
     dbf::Table& data = w->tblData;
@@ -46,7 +46,7 @@ void TfmMain::mnFilePrintClick() {
         interaction_->message(QStringLiteral("Тальвер"), kNoPrinter, MsgIcon::Information);
         return;
     }
-    TfmPreview* preview = TfmPreview::of(w, *interaction_);
+    PrintPreview* preview = PrintPreview::of(w, *interaction_);
     preview->setPrinterName(printer.name);
     preview->setProtectedFile(w->DocumentFileName);
     // The landscape template for a landscape page; the portrait one when that cannot be had. A

@@ -1,11 +1,11 @@
 // The frame's record commands: marking by test, the record buffer (copy, cut, paste, copy and
 // move into another window), deleting marked records, and the entries for the other windows.
-#include "app/mainr.h"
-#include "document/childwr.h"
-#include "editing/Appoint.h"
+#include "app/mainwindow.h"
+#include "document/documentwindow.h"
 #include "editing/bulkfill.h"
 #include "editing/cellclipboard.h"
 #include "editing/deletion.h"
+#include "editing/filldialog.h"
 #include "editing/recordbuffer.h"
 #include "editing/windowentries.h"
 #include "storage/documents.h"
@@ -32,29 +32,29 @@ QString clipboardText() {
 
 } // namespace
 
-QList<TfmMDIChild*> TfmMain::documentsTopmostFirst() const {
-    QList<TfmMDIChild*> result;
+QList<DocumentWindow*> MainWindow::documentsTopmostFirst() const {
+    QList<DocumentWindow*> result;
     for (QMdiSubWindow* window : documentWindows())
-        if (TfmMDIChild* child = childOf(window)) result << child;
+        if (DocumentWindow* child = childOf(window)) result << child;
     return result;
 }
 
 // ---------------------------------------------------------------- entries for other windows
 
-void TfmMain::windowOpened(TfmMDIChild* child) {
+void MainWindow::windowOpened(DocumentWindow* child) {
     listedWindows_.insert(child);
     AddWindowEntries(child, documentsTopmostFirst(),
                      [this](const QString& caption, bool move) { CopyMarkedTo(caption, move); });
 }
 
-void TfmMain::windowClosing(TfmMDIChild* child) {
+void MainWindow::windowClosing(DocumentWindow* child) {
     if (!listedWindows_.remove(child)) return; // a window that never finished opening
-    QList<TfmMDIChild*> others = documentsTopmostFirst();
+    QList<DocumentWindow*> others = documentsTopmostFirst();
     others.removeAll(child);
     RemoveWindowEntries(others, child->shortCaption());
 }
 
-void TfmMain::windowRetitled(TfmMDIChild* child, const QString& oldCaption) {
+void MainWindow::windowRetitled(DocumentWindow* child, const QString& oldCaption) {
     if (!listedWindows_.contains(child) || child->shortCaption() == ShortCaption(oldCaption))
         return;
     RetitleWindowEntries(
@@ -64,16 +64,16 @@ void TfmMain::windowRetitled(TfmMDIChild* child, const QString& oldCaption) {
 
 // ---------------------------------------------------------------- marking
 
-void TfmMain::mnViewSelectTINClick(int test) {
-    TfmMDIChild* w = activeDocument();
+void MainWindow::mnViewSelectTINClick(int test) {
+    DocumentWindow* w = activeDocument();
     if (!w || Busy()) return;
     w->MarkByTest(test);
 }
 
 // ---------------------------------------------------------------- bulk frame
 
-void TfmMain::bulkChange(TfmMDIChild* w, const std::function<bool()>& work,
-                         const std::function<void(bool stopped)>& finish) {
+void MainWindow::bulkChange(DocumentWindow* w, const std::function<bool()>& work,
+                            const std::function<void(bool stopped)>& finish) {
     const std::uint32_t current = w->tblData.recNo();
     rewriteTable(w, [&] {
         bool stopped = false;
@@ -95,7 +95,7 @@ void TfmMain::bulkChange(TfmMDIChild* w, const std::function<bool()>& work,
 
 // ---------------------------------------------------------------- record buffer
 
-bool TfmMain::copyMarked(TfmMDIChild* w) {
+bool MainWindow::copyMarked(DocumentWindow* w) {
     if (!w->postPendingEdit()) return false;
     setClipboardText(QString());
     bool complete = false;
@@ -109,8 +109,8 @@ bool TfmMain::copyMarked(TfmMDIChild* w) {
     return complete;
 }
 
-void TfmMain::mnEditCopyClick() {
-    TfmMDIChild* w = activeDocument();
+void MainWindow::mnEditCopyClick() {
+    DocumentWindow* w = activeDocument();
     if (w && !Busy()) {
         if (w->InCellEdit) {
             if (QLineEdit* editor = FocusedCellEditor()) editor->copy();
@@ -125,8 +125,8 @@ void TfmMain::mnEditCopyClick() {
     UpdateMenuItems();
 }
 
-void TfmMain::mnEditCutClick() {
-    TfmMDIChild* w = activeDocument();
+void MainWindow::mnEditCutClick() {
+    DocumentWindow* w = activeDocument();
     if (w && !Busy()) {
         if (w->InCellEdit) {
             if (QLineEdit* editor = FocusedCellEditor())
@@ -144,7 +144,7 @@ void TfmMain::mnEditCutClick() {
     UpdateMenuItems();
 }
 
-void TfmMain::pasteRecords(TfmMDIChild* w) {
+void MainWindow::pasteRecords(DocumentWindow* w) {
     if (!w->postPendingEdit()) return;
     PasteOutcome outcome;
     bulkChange(
@@ -161,8 +161,8 @@ void TfmMain::pasteRecords(TfmMDIChild* w) {
         });
 }
 
-void TfmMain::mnEditPasteClick() {
-    TfmMDIChild* w = activeDocument();
+void MainWindow::mnEditPasteClick() {
+    DocumentWindow* w = activeDocument();
     if (w && !Busy()) {
         const QString text = clipboardText();
         if (w->InCellEdit) {
@@ -177,8 +177,8 @@ void TfmMain::mnEditPasteClick() {
     UpdateMenuItems();
 }
 
-void TfmMain::CopyMarkedTo(const QString& entryCaption, bool move) {
-    TfmMDIChild* source = activeDocument();
+void MainWindow::CopyMarkedTo(const QString& entryCaption, bool move) {
+    DocumentWindow* source = activeDocument();
     if (!source || Busy() || source->markedList().isEmpty()) return;
     QMdiSubWindow* sourceWindow = activeWindow();
     if (!copyMarked(source)) {
@@ -186,7 +186,7 @@ void TfmMain::CopyMarkedTo(const QString& entryCaption, bool move) {
         return;
     }
     if (move) deleteMarked(source);
-    TfmMDIChild* target = FindWindowByShortCaption(documentsTopmostFirst(), entryCaption);
+    DocumentWindow* target = FindWindowByShortCaption(documentsTopmostFirst(), entryCaption);
     if (target && target != source) {
         if (auto* targetWindow = qobject_cast<QMdiSubWindow*>(target->parentWidget())) {
             mdiArea_->setActiveSubWindow(targetWindow);
@@ -199,7 +199,7 @@ void TfmMain::CopyMarkedTo(const QString& entryCaption, bool move) {
 
 // ---------------------------------------------------------------- deleting
 
-void TfmMain::deleteMarked(TfmMDIChild* w) {
+void MainWindow::deleteMarked(DocumentWindow* w) {
     if (!w->hasRecord()) return;
     if (!AskDeleteMarked(*interaction_, int(w->markedList().size()))) return;
     if (!w->postPendingEdit()) return;
@@ -219,8 +219,8 @@ void TfmMain::deleteMarked(TfmMDIChild* w) {
         });
 }
 
-void TfmMain::mnEditDelClick() {
-    TfmMDIChild* w = activeDocument();
+void MainWindow::mnEditDelClick() {
+    DocumentWindow* w = activeDocument();
     if (!w || Busy()) return;
     if (w->InCellEdit) {
         QLineEdit* editor = FocusedCellEditor();
@@ -235,13 +235,13 @@ void TfmMain::mnEditDelClick() {
 
 // ---------------------------------------------------------------- bulk fill
 
-void TfmMain::mnEditAppointClick() {
-    TfmMDIChild* w = activeDocument();
+void MainWindow::mnEditAppointClick() {
+    DocumentWindow* w = activeDocument();
     if (!w || Busy() || w->markedList().isEmpty()) return;
-    if (!appointDialogRunner_(*fmApnt_)) return;
+    if (!fillDialogRunner_(*fillDialog_)) return;
     w = activeDocument();
     if (!w || w->markedList().isEmpty() || !w->postPendingEdit()) return;
-    const FillInput in = fmApnt_->input();
+    const FillInput in = fillDialog_->input();
     const QList<std::uint32_t> records = w->markedList();
     const std::uint32_t current = w->tblData.recNo();
     FillOutcome outcome;

@@ -1,9 +1,9 @@
 // The frame's save commands: Save, Save as, Save to floppy, Save all.
-#include "app/mainr.h"
+#include "app/mainwindow.h"
 #include "core/errors.h"
 #include "core/folders.h"
 #include "core/settings.h"
-#include "document/childwr.h"
+#include "document/documentwindow.h"
 #include "storage/documents.h"
 #include "storage/media.h"
 #include "storage/saving.h"
@@ -26,17 +26,17 @@ struct CursorScope {
 
 } // namespace
 
-QString TfmMain::savePath(const QString& name) const {
+QString MainWindow::savePath(const QString& name) const {
     // A bare name (a recovered window's NONAME file) goes to the working folder.
     return name.contains(QLatin1Char('/')) ? name : workFolder_ + name;
 }
 
-bool TfmMain::SaveReport(TfmMDIChild* w, const QString& requested) {
+bool MainWindow::SaveReport(DocumentWindow* w, const QString& requested) {
     bool result = false;
     w->suspendDisplay();
     CursorScope cursor;
     struct Resume {
-        TfmMDIChild* w;
+        DocumentWindow* w;
         ~Resume() { w->resumeDisplay(); }
     } resume{w};
 
@@ -79,13 +79,13 @@ bool TfmMain::SaveReport(TfmMDIChild* w, const QString& requested) {
     return result;
 }
 
-QString TfmMain::floppyFolder() const {
+QString MainWindow::floppyFolder() const {
     return RemovableMediaFolder(SettingsFileName());
 }
 
-void TfmMain::mnFileSaveClick() {
+void MainWindow::mnFileSaveClick() {
     if (Busy()) return; // a long operation is running on a window
-    TfmMDIChild* w = activeDocument();
+    DocumentWindow* w = activeDocument();
     if (!w) return;
     if (w->IsNewDocument) {
         mnFileSaveAsClick();
@@ -101,9 +101,9 @@ void TfmMain::mnFileSaveClick() {
     }
 }
 
-void TfmMain::mnFileSaveAsClick() {
+void MainWindow::mnFileSaveAsClick() {
     if (Busy()) return; // a long operation is running on a window
-    TfmMDIChild* w = activeDocument();
+    DocumentWindow* w = activeDocument();
     if (!w) return;
     w->postPendingEdit(); // the proposed name follows the quarter typed last
     QString proposed;
@@ -137,9 +137,9 @@ void TfmMain::mnFileSaveAsClick() {
                               MsgIcon::Error);
 }
 
-void TfmMain::mnFileFloppyClick() {
+void MainWindow::mnFileFloppyClick() {
     if (Busy()) return; // a long operation is running on a window
-    TfmMDIChild* w = activeDocument();
+    DocumentWindow* w = activeDocument();
     if (!w) return;
     const QString folder = floppyFolder();
     bool saved = false;
@@ -158,10 +158,10 @@ void TfmMain::mnFileFloppyClick() {
                               MsgIcon::Error);
 }
 
-void TfmMain::mnFileSaveAllClick() {
+void MainWindow::mnFileSaveAllClick() {
     if (Busy()) return; // a long operation is running on a window
-    const QList<TfmMDIChild*> windows = documents();
-    for (TfmMDIChild* w : windows) {
+    const QList<DocumentWindow*> windows = documents();
+    for (DocumentWindow* w : windows) {
         try {
             SaveReport(w, savePath(w->SourceFileName));
         } catch (const dbf::Error&) {

@@ -1,12 +1,12 @@
 // The frame's commands of the options dialog and the staff list: "Параметры...", "Добавить из
 // списка" and "Экспорт в список".
-#include "app/mainr.h"
+#include "app/mainwindow.h"
 #include "core/folders.h"
-#include "document/childwr.h"
-#include "editing/asker.h"
-#include "editing/spis.h"
+#include "document/documentwindow.h"
+#include "editing/staffpicker.h"
 #include "editing/stafftransfer.h"
-#include "reference/param.h"
+#include "editing/yearquarterdialog.h"
+#include "options/optionsdialog.h"
 #include "storage/undo.h"
 
 #include <QApplication>
@@ -14,46 +14,47 @@
 
 using namespace talver;
 
-void TfmMain::createStaffDialogs() {
-    fmParam_ = new TfmParam(
+void MainWindow::createStaffDialogs() {
+    optionsDialog_ = new OptionsDialog(
         requisites_, SettingsFileName(), *refs_, *interaction_,
         [this](const QString& name) { UpdateProgramTitle(name); }, this);
-    fmSpis_ = new TfmSpis(*refs_, *interaction_, this);
-    frmAsker_ = new TfrmAsker(this);
+    staffPicker_ = new StaffPicker(*refs_, *interaction_, this);
+    yearQuarterDialog_ = new YearQuarterDialog(this);
 }
 
-void TfmMain::mnViewOptionsClick() {
+void MainWindow::mnViewOptionsClick() {
     if (Busy()) return;
-    guarded([this] { ShowOptions(TfmParam::PageGeneral); });
+    guarded([this] { ShowOptions(OptionsDialog::PageGeneral); });
 }
 
-void TfmMain::ShowOptions(int page) {
+void MainWindow::ShowOptions(int page) {
     // The grids read AutoUnselect from the live requisites: storing it applies it to every
     // open window.
-    fmParam_->ShowOptions(page);
+    optionsDialog_->ShowOptions(page);
     UpdateMenuItems();
 }
 
-void TfmMain::mnEditAddClick() {
+void MainWindow::mnEditAddClick() {
     if (Busy()) return;
     guarded([this] { AddFromStaffList(); });
-    fmSpis_->UnmarkAll();
+    staffPicker_->UnmarkAll();
 }
 
-void TfmMain::AddFromStaffList() {
+void MainWindow::AddFromStaffList() {
     if (refs_->tblSpr.recordCount() == 0) {
         interaction_->message(kDocumentCaption,
                               QStringLiteral("Справочник списочного состава пуст."),
                               MsgIcon::Information);
         return;
     }
-    TfmMDIChild* w = activeDocument();
+    DocumentWindow* w = activeDocument();
     if (!w || !w->tblData.isOpen()) return;
     if (!w->postPendingEdit()) return;
-    if (fmSpis_->ShowPicker() != QDialog::Accepted || fmSpis_->markedRecords().isEmpty()) {
+    if (staffPicker_->ShowPicker() != QDialog::Accepted ||
+        staffPicker_->markedRecords().isEmpty()) {
         w->focusGrid();
         UpdateMenuItems();
-        if (fmSpis_->editRequested()) ShowOptions(TfmParam::PageStaff);
+        if (staffPicker_->editRequested()) ShowOptions(OptionsDialog::PageStaff);
         return;
     }
     const std::uint32_t back = w->tblData.recNo();
@@ -65,8 +66,8 @@ void TfmMain::AddFromStaffList() {
         if (!period) {
             const QDate today = QDate::currentDate();
             ReportPeriod asked;
-            asked.year = AskYear(*frmAsker_, today);
-            asked.quarter = AskQuarter(*frmAsker_, today);
+            asked.year = AskYear(*yearQuarterDialog_, today);
+            asked.quarter = AskQuarter(*yearQuarterDialog_, today);
             period = asked;
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -74,7 +75,7 @@ void TfmMain::AddFromStaffList() {
         // reopens the table, so the view comes off around it.
         w->ClearFilter();
         TakeUndoSnapshot(w->tblData, w->Saved);
-        AppendStaffRecords(w->tblData, refs_->tblSpr, fmSpis_->markedRecords(), requisites_,
+        AppendStaffRecords(w->tblData, refs_->tblSpr, staffPicker_->markedRecords(), requisites_,
                            *period);
         w->Saved = false;
         QApplication::restoreOverrideCursor();
@@ -91,13 +92,13 @@ void TfmMain::AddFromStaffList() {
     if (!failure.isEmpty()) ShowError(failure);
 }
 
-void TfmMain::mnExportClick() {
+void MainWindow::mnExportClick() {
     if (Busy()) return;
     guarded([this] { ExportToStaffList(); });
 }
 
-void TfmMain::ExportToStaffList() {
-    TfmMDIChild* w = activeDocument();
+void MainWindow::ExportToStaffList() {
+    DocumentWindow* w = activeDocument();
     if (!w || !w->tblData.isOpen()) return;
     if (interaction_->message(ExportCaption(), ExportQuestionText(), MsgIcon::Information,
                               MsgButtons::OkCancel) != MsgResult::Ok)

@@ -1,4 +1,4 @@
-#include "checking/check.h"
+#include "checking/checkresultsdialog.h"
 
 #include "core/errors.h"
 #include "core/interaction.h"
@@ -28,7 +28,7 @@ QIcon drawImage(int which) {
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    if (which == TfmCheck::ImageRepaired) {
+    if (which == CheckResultsDialog::ImageRepaired) {
         p.setPen(QPen(QColor(0, 140, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QPainterPath tick;
         tick.moveTo(4, 11);
@@ -49,11 +49,11 @@ QIcon drawImage(int which) {
 
 } // namespace
 
-TfmCheck::TfmCheck(Interaction& ui, RuleTable& rules, QWidget* parent)
+CheckResultsDialog::CheckResultsDialog(Interaction& ui, RuleTable& rules, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       ui_(ui), rules_(rules) {
-    setObjectName(QStringLiteral("fmCheck"));
+    setObjectName(QStringLiteral("checkResultsDialog"));
     setWindowTitle(QStringLiteral("Проверка файла"));
     setModal(true);
     resize(420, 260);
@@ -79,8 +79,8 @@ TfmCheck::TfmCheck(Interaction& ui, RuleTable& rules, QWidget* parent)
     btClose = new QPushButton(QStringLiteral("Закрыть"), this);
     btClose->setObjectName(QStringLiteral("btClose"));
     btClose->setAutoDefault(false);
-    connect(btFix, &QPushButton::clicked, this, &TfmCheck::btFixClick);
-    connect(btClose, &QPushButton::clicked, this, &TfmCheck::btCloseClick);
+    connect(btFix, &QPushButton::clicked, this, &CheckResultsDialog::btFixClick);
+    connect(btClose, &QPushButton::clicked, this, &CheckResultsDialog::btCloseClick);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -97,11 +97,11 @@ TfmCheck::TfmCheck(Interaction& ui, RuleTable& rules, QWidget* parent)
     }
 }
 
-bool TfmCheck::ShowFindings() {
+bool CheckResultsDialog::ShowFindings() {
     btFix->setEnabled(false);
     lstErrors->clear();
     for (int n = 0; n < kRuleCount; ++n) {
-        const TError& rule = rules_[std::size_t(n)];
+        const Finding& rule = rules_[std::size_t(n)];
         if (rule.Count <= 0) continue;
         auto* item = new QTreeWidgetItem(lstErrors, QStringList{FindingCaption(rule)});
         const int image = rule.Kind == 3 ? ImageRepaired : ImageManual;
@@ -118,7 +118,7 @@ bool TfmCheck::ShowFindings() {
     return false;
 }
 
-QString TfmCheck::lstErrorsInfoTip(const QTreeWidgetItem* item) const {
+QString CheckResultsDialog::lstErrorsInfoTip(const QTreeWidgetItem* item) const {
     if (!item) return {};
     bool ok = false;
     const int n = item->data(0, RuleRole).toInt(&ok);
@@ -126,7 +126,7 @@ QString TfmCheck::lstErrorsInfoTip(const QTreeWidgetItem* item) const {
     return rules_[std::size_t(n)].Hint;
 }
 
-void TfmCheck::btFixClick() {
+void CheckResultsDialog::btFixClick() {
     if (correction) {
         try {
             correction();
@@ -138,16 +138,16 @@ void TfmCheck::btFixClick() {
             return;
         }
     }
-    for (TError& rule : rules_)
+    for (Finding& rule : rules_)
         if (rule.Kind == 3) rule.Count = 0;
     ShowFindings();
 }
 
-void TfmCheck::btCloseClick() {
+void CheckResultsDialog::btCloseClick() {
     reject();
 }
 
-void TfmCheck::keyPressEvent(QKeyEvent* e) {
+void CheckResultsDialog::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         btClose->click();
         return;

@@ -17,7 +17,7 @@ namespace talver {
 class Interaction;
 }
 
-class TfmCheck : public QDialog {
+class CheckResultsDialog : public QDialog {
     Q_OBJECT
 public:
     // Item data: the rule's number and the image shown.
@@ -25,8 +25,9 @@ public:
     static constexpr int ImageRole = Qt::UserRole + 1;
     enum Image { ImageRepaired = 0, ImageManual = 1 };
 
-    explicit TfmCheck(talver::Interaction& ui, talver::RuleTable& rules = talver::CheckRules,
-                      QWidget* parent = nullptr);
+    explicit CheckResultsDialog(talver::Interaction& ui,
+                                talver::RuleTable& rules = talver::CheckRules,
+                                QWidget* parent = nullptr);
 
     // The correction of the window under check; set by the check command while the dialog is
     // shown and cleared when it closes. It runs ApplyCorrection inside the window's frame and

@@ -21,7 +21,7 @@ namespace talver {
 
 RuleTable DefaultCheckRules() {
     auto rule = [](const char* title, bool countAll, int kind, const char* hint) {
-        return TError{QString::fromUtf8(title), countAll, kind, QString::fromUtf8(hint), 0};
+        return Finding{QString::fromUtf8(title), countAll, kind, QString::fromUtf8(hint), 0};
     };
     return RuleTable{
         rule("Ошибка итоговых записей", false, 3,
@@ -93,15 +93,15 @@ RuleTable DefaultCheckRules() {
 RuleTable CheckRules = DefaultCheckRules();
 
 void HitRule(RuleTable& rules, int rule) {
-    TError& r = rules[std::size_t(rule)];
+    Finding& r = rules[std::size_t(rule)];
     if (r.CountAll || r.Count == 0) ++r.Count;
 }
 
 void ResetCounts(RuleTable& rules) {
-    for (TError& r : rules) r.Count = 0;
+    for (Finding& r : rules) r.Count = 0;
 }
 
-QString FindingCaption(const TError& rule) {
+QString FindingCaption(const Finding& rule) {
     if (rule.Count <= 1) return rule.Title;
     return rule.Title + QStringLiteral(" (") + QString::number(rule.Count) + QLatin1Char(')');
 }

@@ -16,7 +16,7 @@ class Progress;
 class ReferenceTables;
 struct Requisites;
 
-struct TError {
+struct Finding {
     QString Title;
     bool CountAll = false; // false: the counter stops at 1
     int Kind = 0; // 0 record limit, 1 repaired by the user, 2 year or quarter, 3 repaired by the
@@ -26,7 +26,7 @@ struct TError {
 };
 
 constexpr int kRuleCount = 18;
-using RuleTable = std::array<TError, kRuleCount>;
+using RuleTable = std::array<Finding, kRuleCount>;
 
 // Rule numbers, the positions in the table.
 enum CheckRule : int {
@@ -59,7 +59,7 @@ extern RuleTable CheckRules;
 void HitRule(RuleTable& rules, int rule);
 void ResetCounts(RuleTable& rules);
 // A finding as it is listed: the title, followed by " (" Count ")" when Count is above 1.
-QString FindingCaption(const TError& rule);
+QString FindingCaption(const Finding& rule);
 
 constexpr std::uint32_t kMaxReportRecords = 99990;
 constexpr long long kDirectorNp = 99991;
@@ -120,7 +120,7 @@ struct CheckResult {
 //   3. r = CheckTable({tblData, OrderTop, tblSource, WithExtension(workingCopy(), "ret"), ...});
 //   4. store r.orders in the Order* members; ApplyFilter(); resumeDisplay();
 //   5. r.failed(): the error message box with r.failure, nothing else; r.stopped: nothing;
-//      otherwise TfmCheck::ShowFindings() and, when it returns true, the dialog with its
+//      otherwise CheckResultsDialog::ShowFindings() and, when it returns true, the dialog with its
 //      correction callback bound to this window (ApplyCorrection below).
 CheckResult CheckTable(const CheckContext& context);
 

@@ -127,7 +127,7 @@ Checked checkFile(Workspace& ws, const QString& file, const QString& tag) {
 // repairs.
 QStringList findingLines(bool manualOnly) {
     QStringList lines;
-    for (const TError& rule : CheckRules)
+    for (const Finding& rule : CheckRules)
         if (rule.Count > 0 && !(manualOnly && rule.Kind == 3)) lines << FindingCaption(rule);
     return lines;
 }

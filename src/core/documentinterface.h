@@ -6,9 +6,9 @@
 
 namespace talver {
 
-class DocumentWindow {
+class DocumentInterface {
 public:
-    virtual ~DocumentWindow() = default;
+    virtual ~DocumentInterface() = default;
 
     virtual bool saved() const = 0;     // no unsaved changes
     virtual bool hasRecord() const = 0; // its table has at least one record

@@ -1,4 +1,4 @@
-#include "document/grdCol.h"
+#include "document/columndialog.h"
 
 #include "document/dialogplace.h"
 
@@ -28,9 +28,9 @@ void fill(QListWidget* list, const QStringList& titles) {
 
 } // namespace
 
-TfmCol::TfmCol(ColumnSetup& setup, QWidget* parent)
+ColumnDialog::ColumnDialog(ColumnSetup& setup, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), setup_(setup) {
-    setObjectName(QStringLiteral("fmCol"));
+    setObjectName(QStringLiteral("columnDialog"));
     setWindowTitle(QStringLiteral("Столбцы"));
     lbAvailable = new QListWidget(this);
     lbAvailable->setObjectName(QStringLiteral("lbAvailable"));
@@ -39,8 +39,8 @@ TfmCol::TfmCol(ColumnSetup& setup, QWidget* parent)
     for (QListWidget* list : {lbAvailable, lbShown}) {
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         list->setMinimumSize(150, 300); // all 17 titles in view
-        connect(list, &QListWidget::itemSelectionChanged, this, &TfmCol::UpdateButtons);
-        connect(list, &QListWidget::currentRowChanged, this, &TfmCol::UpdateButtons);
+        connect(list, &QListWidget::itemSelectionChanged, this, &ColumnDialog::UpdateButtons);
+        connect(list, &QListWidget::currentRowChanged, this, &ColumnDialog::UpdateButtons);
     }
     btnAdd = new QPushButton(QStringLiteral("Добавить"), this);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
@@ -55,11 +55,11 @@ TfmCol::TfmCol(ColumnSetup& setup, QWidget* parent)
     btnDown->setObjectName(QStringLiteral("btnDown"));
     btnDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     QHBoxLayout* buttons = okCancelRow(this, btnOk, btnCancel);
-    connect(btnAdd, &QPushButton::clicked, this, &TfmCol::btnAddClick);
-    connect(btnRemove, &QPushButton::clicked, this, &TfmCol::btnRemoveClick);
-    connect(btnUp, &QPushButton::clicked, this, &TfmCol::btnUpClick);
-    connect(btnDown, &QPushButton::clicked, this, &TfmCol::btnDownClick);
-    connect(btnOk, &QPushButton::clicked, this, &TfmCol::btnOkClick);
+    connect(btnAdd, &QPushButton::clicked, this, &ColumnDialog::btnAddClick);
+    connect(btnRemove, &QPushButton::clicked, this, &ColumnDialog::btnRemoveClick);
+    connect(btnUp, &QPushButton::clicked, this, &ColumnDialog::btnUpClick);
+    connect(btnDown, &QPushButton::clicked, this, &ColumnDialog::btnDownClick);
+    connect(btnOk, &QPushButton::clicked, this, &ColumnDialog::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* middle = new QVBoxLayout;
@@ -82,10 +82,10 @@ TfmCol::TfmCol(ColumnSetup& setup, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    runner = [](TfmCol& dialog) { dialog.exec(); };
+    runner = [](ColumnDialog& dialog) { dialog.exec(); };
 }
 
-bool TfmCol::execute() {
+bool ColumnDialog::execute() {
     fill(lbAvailable, setup_.available);
     fill(lbShown, setup_.shown);
     setResult(QDialog::Rejected);
@@ -96,7 +96,7 @@ bool TfmCol::execute() {
     return result() == QDialog::Accepted;
 }
 
-void TfmCol::UpdateButtons() {
+void ColumnDialog::UpdateButtons() {
     if (updating_) return;
     updating_ = true;
     for (QListWidget* list : {lbAvailable, lbShown})
@@ -114,7 +114,7 @@ void TfmCol::UpdateButtons() {
     updating_ = false;
 }
 
-void TfmCol::move(QListWidget* from, QListWidget* to) {
+void ColumnDialog::move(QListWidget* from, QListWidget* to) {
     const int focused = from->currentRow();
     updating_ = true;
     for (int i = 0; i < from->count();) {
@@ -136,15 +136,15 @@ void TfmCol::move(QListWidget* from, QListWidget* to) {
     UpdateButtons();
 }
 
-void TfmCol::btnAddClick() {
+void ColumnDialog::btnAddClick() {
     move(lbAvailable, lbShown);
 }
 
-void TfmCol::btnRemoveClick() {
+void ColumnDialog::btnRemoveClick() {
     move(lbShown, lbAvailable);
 }
 
-void TfmCol::swapFocused(int step) {
+void ColumnDialog::swapFocused(int step) {
     const int row = lbShown->currentRow();
     const int to = row + step;
     if (row < 0 || to < 0 || to >= lbShown->count()) return;
@@ -158,27 +158,27 @@ void TfmCol::swapFocused(int step) {
     UpdateButtons();
 }
 
-void TfmCol::btnUpClick() {
+void ColumnDialog::btnUpClick() {
     swapFocused(-1);
 }
 
-void TfmCol::btnDownClick() {
+void ColumnDialog::btnDownClick() {
     swapFocused(1);
 }
 
-void TfmCol::btnOkClick() {
+void ColumnDialog::btnOkClick() {
     if (lbShown->count() < 2) return;
     setup_.AcceptShownTitles(titlesOf(lbShown));
     accept();
 }
 
-void TfmCol::showEvent(QShowEvent* event) {
+void ColumnDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     centreOnScreen(this);
     UpdateButtons();
 }
 
-void TfmCol::changeEvent(QEvent* event) {
+void ColumnDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     // Losing activation closes the dialog as cancelled; not the activation it loses while it
     // closes, which would turn an OK into a cancel.
@@ -186,7 +186,7 @@ void TfmCol::changeEvent(QEvent* event) {
         reject();
 }
 
-void TfmCol::done(int result) {
+void ColumnDialog::done(int result) {
     closing_ = true;
     QDialog::done(result);
     closing_ = false;

@@ -9,16 +9,16 @@
 class QListWidget;
 class QPushButton;
 
-class TfmCol : public QDialog {
+class ColumnDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmCol(talver::ColumnSetup& setup, QWidget* parent = nullptr);
+    explicit ColumnDialog(talver::ColumnSetup& setup, QWidget* parent = nullptr);
 
     // Shows the lists as the last rebuild or the last edits left them; true after "&OK" (the
     // layout is then saved). The lists' edits are kept either way.
     bool execute();
     // How the dialog is run: modally, unless a test drives the controls.
-    std::function<void(TfmCol&)> runner;
+    std::function<void(ColumnDialog&)> runner;
 
     QListWidget* lbAvailable = nullptr; // "Доступные"
     QListWidget* lbShown = nullptr;     // "Отображаемые"

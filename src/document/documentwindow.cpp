@@ -1,9 +1,9 @@
-#include "document/childwr.h"
+#include "document/documentwindow.h"
 
 #include "core/interaction.h"
 #include "core/progress.h"
 #include "document/fieldentry.h"
-#include "document/filter.h"
+#include "document/filterdialog.h"
 #include "document/frameservices.h"
 #include "reference/reftables.h"
 #include "reference/requisites.h"
@@ -49,9 +49,10 @@ bool isGray(const QKeyEvent* e, int key) {
 
 } // namespace
 
-// ---------------------------------------------------------------- TfmMDIChild
+// ---------------------------------------------------------------- DocumentWindow
 
-TfmMDIChild::TfmMDIChild(FrameServices& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+DocumentWindow::DocumentWindow(FrameServices& frame, QWidget* parent)
+    : QWidget(parent), frame_(frame) {
     resize(594, 300);
     model_ = new ReportModel(tblData, this);
     model_->setRequisites(&frame_.requisites());
@@ -66,20 +67,20 @@ TfmMDIChild::TfmMDIChild(FrameServices& frame, QWidget* parent) : QWidget(parent
                                           ? 1
                                           : 0;
     }
-    connect(model_, &ReportModel::valueRefused, this, &TfmMDIChild::showRefusal);
+    connect(model_, &ReportModel::valueRefused, this, &DocumentWindow::showRefusal);
     connect(model_, &ReportModel::postRefused, this, [this](const QString& message) {
         frame_.ui().message(kDocumentCaption, message, MsgIcon::Error);
     });
-    connect(model_, &ReportModel::dataStateChanged, this, &TfmMDIChild::dsDataDataChange);
+    connect(model_, &ReportModel::dataStateChanged, this, &DocumentWindow::dsDataDataChange);
     // Rebuilt rows (after a post, for one) keep the column the user is in.
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { resetColumn_ = grdData->currentIndex().column(); });
-    connect(model_, &QAbstractItemModel::modelReset, this, &TfmMDIChild::syncGridToCursor);
+    connect(model_, &QAbstractItemModel::modelReset, this, &DocumentWindow::syncGridToCursor);
     pnlGrid->hide();
     pnlBtn->hide();
 }
 
-TfmMDIChild::~TfmMDIChild() {
+DocumentWindow::~DocumentWindow() {
     model_->setEvents(nullptr);
     // The grid reads this window and the model reads tblData: both go while the window is still
     // whole and the table still exists, not later among the QWidget's children.
@@ -97,7 +98,7 @@ TfmMDIChild::~TfmMDIChild() {
     }
 }
 
-void TfmMDIChild::createControls() {
+void DocumentWindow::createControls() {
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(0);
@@ -106,11 +107,11 @@ void TfmMDIChild::createControls() {
     pnlGrid->setObjectName(QStringLiteral("pnlGrid"));
     auto* gridLayout = new QVBoxLayout(pnlGrid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
-    grdData = new TDataGrid(this);
+    grdData = new ReportGrid(this);
     grdData->setObjectName(QStringLiteral("grdData"));
     grdData->setParent(pnlGrid);
     grdData->setModel(model_);
-    grdData->setItemDelegate(new TCellDelegate(this));
+    grdData->setItemDelegate(new CellDelegate(this));
     grdData->setSelectionMode(QAbstractItemView::SingleSelection);
     grdData->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdData->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -130,7 +131,7 @@ void TfmMDIChild::createControls() {
     grdData->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grdData->horizontalHeader()->setHighlightSections(false);
     connect(grdData->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TfmMDIChild::grdDataTitleButtonClick);
+            &DocumentWindow::grdDataTitleButtonClick);
     gridLayout->addWidget(grdData);
     btnTop = new QToolButton(grdData);
     btnTop->setObjectName(QStringLiteral("btnTop"));
@@ -238,7 +239,7 @@ void TfmMDIChild::createControls() {
         w->installEventFilter(this);
 }
 
-void TfmMDIChild::createPopup() {
+void DocumentWindow::createPopup() {
     pmGrd = new QMenu(this);
     pmGrd->setObjectName(QStringLiteral("pmGrd"));
     miMark = pmGrd->addMenu(QStringLiteral("Отметка записей..."));
@@ -290,10 +291,10 @@ void TfmMDIChild::createPopup() {
                                 [this] { frame_.runMenuCommand(QStringLiteral("mnExport")); });
     miExport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     miExport->setEnabled(false);
-    connect(pmGrd, &QMenu::aboutToShow, this, &TfmMDIChild::pmGrdPopup);
+    connect(pmGrd, &QMenu::aboutToShow, this, &DocumentWindow::pmGrdPopup);
 }
 
-QList<QAction*> TfmMDIChild::popupShortcutActions() const {
+QList<QAction*> DocumentWindow::popupShortcutActions() const {
     QList<QAction*> list{miMarkAllButTotals, miDelete, miRefresh, miExport};
     for (QAction* a : miMarkTest) list << a;
     // A disabled submenu disables its items.
@@ -304,7 +305,7 @@ QList<QAction*> TfmMDIChild::popupShortcutActions() const {
     return list;
 }
 
-void TfmMDIChild::setTagOrders(const TagOrders& orders) {
+void DocumentWindow::setTagOrders(const TagOrders& orders) {
     OrderFio = orders.fio;
     OrderTin = orders.tin;
     OrderTabn = orders.tabn;
@@ -312,7 +313,7 @@ void TfmMDIChild::setTagOrders(const TagOrders& orders) {
     OrderTop = orders.top;
 }
 
-void TfmMDIChild::attachTable(const TagOrders& orders) {
+void DocumentWindow::attachTable(const TagOrders& orders) {
     setTagOrders(orders);
     tblData.setCentury(true);
     LoadColumnLayout();
@@ -330,7 +331,7 @@ void TfmMDIChild::attachTable(const TagOrders& orders) {
     syncGridToCursor();
 }
 
-void TfmMDIChild::detachTable() {
+void DocumentWindow::detachTable() {
     postPendingEdit();
     if (tblData.isOpen()) tblData.close();
     if (tblSource.isOpen()) tblSource.close();
@@ -339,7 +340,7 @@ void TfmMDIChild::detachTable() {
     pnlBtn->hide();
 }
 
-void TfmMDIChild::reloadTable(const TagOrders& orders) {
+void DocumentWindow::reloadTable(const TagOrders& orders) {
     setTagOrders(orders);
     marks_.dropBeyond(tblData.isOpen() ? tblData.recordCount() : 0);
     tblData.setCentury(true);
@@ -348,7 +349,7 @@ void TfmMDIChild::reloadTable(const TagOrders& orders) {
     dsDataDataChange();
 }
 
-void TfmMDIChild::clearViewBoxes() {
+void DocumentWindow::clearViewBoxes() {
     const bool guard = ViewGuard;
     ViewGuard = true;
     cbFilter->setChecked(false);
@@ -356,11 +357,11 @@ void TfmMDIChild::clearViewBoxes() {
     ViewGuard = guard;
 }
 
-QString TfmMDIChild::shortCaption() const {
+QString DocumentWindow::shortCaption() const {
     return ShortCaption(windowTitle());
 }
 
-void TfmMDIChild::closeEvent(QCloseEvent* event) {
+void DocumentWindow::closeEvent(QCloseEvent* event) {
     // What was typed counts before the question; an edit the engine refused keeps the window.
     if (!postPendingEdit()) {
         event->ignore();
@@ -393,43 +394,43 @@ void TfmMDIChild::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-bool TfmMDIChild::hasRecord() const {
+bool DocumentWindow::hasRecord() const {
     return tblData.isOpen() && tblData.recordCount() > 0;
 }
 
-QString TfmMDIChild::workingCopy() const {
+QString DocumentWindow::workingCopy() const {
     return tblData.isOpen() ? QString::fromStdString(tblData.path()) : QString();
 }
 
-void TfmMDIChild::suspendDisplay() {
+void DocumentWindow::suspendDisplay() {
     grdData->commitEditor(); // a frozen model takes no value
     grdData->setUpdatesEnabled(false);
     model_->freeze();
 }
 
-void TfmMDIChild::resumeDisplay() {
+void DocumentWindow::resumeDisplay() {
     model_->thaw();
     if (!model_->frozen()) grdData->setUpdatesEnabled(true);
 }
 
-void TfmMDIChild::focusGrid() {
+void DocumentWindow::focusGrid() {
     grdData->setFocus();
     grdData->viewport()->update();
 }
 
 // ---------------------------------------------------------------- columns
 
-void TfmMDIChild::LoadColumnLayout() {
+void DocumentWindow::LoadColumnLayout() {
     if (frame_.columnSetup().LoadColumnLayout()) frame_.ResetColumnLayout();
 }
 
-int TfmMDIChild::charWidth() const {
+int DocumentWindow::charWidth() const {
     // Widths are counted in characters; digits are what the narrow columns hold.
     return std::max(grdData->fontMetrics().averageCharWidth(),
                     grdData->fontMetrics().horizontalAdvance(QLatin1Char('0')));
 }
 
-void TfmMDIChild::ApplyColumnLayout() {
+void DocumentWindow::ApplyColumnLayout() {
     const bool updates = grdData->updatesEnabled();
     grdData->setUpdatesEnabled(false);
     model_->setColumns(shownColumns(frame_.columnSetup().layout));
@@ -441,11 +442,11 @@ void TfmMDIChild::ApplyColumnLayout() {
     grdData->setUpdatesEnabled(updates);
 }
 
-void TfmMDIChild::RefreshColumnLists() {
+void DocumentWindow::RefreshColumnLists() {
     frame_.columnSetup().RefreshColumnLists();
 }
 
-QVector<WindowColumn> TfmMDIChild::currentColumns() const {
+QVector<WindowColumn> DocumentWindow::currentColumns() const {
     QVector<WindowColumn> columns;
     const QHeaderView* header = grdData->horizontalHeader();
     const ColumnLayout& shown = model_->columns();
@@ -462,7 +463,7 @@ QVector<WindowColumn> TfmMDIChild::currentColumns() const {
     return columns;
 }
 
-QStringList TfmMDIChild::visibleFields() const {
+QStringList DocumentWindow::visibleFields() const {
     QStringList fields;
     const QHeaderView* header = grdData->horizontalHeader();
     for (int v = 0; v < header->count(); ++v) {
@@ -472,13 +473,13 @@ QStringList TfmMDIChild::visibleFields() const {
     return fields;
 }
 
-int TfmMDIChild::currentVisibleColumn() const {
+int DocumentWindow::currentVisibleColumn() const {
     const int c = grdData->currentIndex().column();
     if (c < 0) return -1;
     return visibleFields().indexOf(model_->fieldOfColumn(c));
 }
 
-void TfmMDIChild::goToCell(std::uint32_t record, int visibleColumn) {
+void DocumentWindow::goToCell(std::uint32_t record, int visibleColumn) {
     const QStringList fields = visibleFields();
     const int row = model_->rowOfRecord(record);
     if (row < 0 || visibleColumn < 0 || visibleColumn >= fields.size()) return;
@@ -487,13 +488,13 @@ void TfmMDIChild::goToCell(std::uint32_t record, int visibleColumn) {
     grdData->scrollTo(index);
 }
 
-int TfmMDIChild::fieldPosition(const QString& fieldName) const {
+int DocumentWindow::fieldPosition(const QString& fieldName) const {
     return workingFieldPosition(fieldName);
 }
 
 // ---------------------------------------------------------------- cursor and counters
 
-void TfmMDIChild::syncGridToCursor() {
+void DocumentWindow::syncGridToCursor() {
     if (!tblData.isOpen() || model_->frozen()) return;
     syncing_ = true;
     int row = tblData.state() == dbf::EditState::Insert ? model_->newRow()
@@ -513,25 +514,25 @@ void TfmMDIChild::syncGridToCursor() {
     dsDataDataChange();
 }
 
-void TfmMDIChild::gridCurrentChanged(int row) {
+void DocumentWindow::gridCurrentChanged(int row) {
     if (syncing_) return;
     model_->moveToRow(row, true);
     dsDataDataChange();
 }
 
-bool TfmMDIChild::postPendingEdit() {
+bool DocumentWindow::postPendingEdit() {
     if (grdData) grdData->commitEditor();
     if (!tblData.isOpen() || tblData.state() == dbf::EditState::Browse) return true;
     return model_->postPending();
 }
 
-void TfmMDIChild::appendRow() {
+void DocumentWindow::appendRow() {
     if (!tblData.isOpen()) return;
     model_->beginNewRow();
     syncGridToCursor();
 }
 
-void TfmMDIChild::dsDataDataChange() {
+void DocumentWindow::dsDataDataChange() {
     if (!tblData.isOpen()) return;
     const bool fresh = tblData.state() == dbf::EditState::Insert || tblData.recNo() == 0;
     const QString position = fresh ? QStringLiteral("новая") : QString::number(tblData.recNo());
@@ -543,7 +544,7 @@ void TfmMDIChild::dsDataDataChange() {
     cbFilter->setEnabled(!empty && !conditionsAllEmpty(Filter) && !Filter.Empty);
 }
 
-void TfmMDIChild::UpdateCounters(int markedCount) {
+void DocumentWindow::UpdateCounters(int markedCount) {
     stSel->setText(QString::number(markedCount));
     if (markedCount == 0) MarkedTotals.fill(0);
     stIncome->setText(
@@ -559,7 +560,7 @@ void TfmMDIChild::UpdateCounters(int markedCount) {
     miMark->menuAction()->setEnabled(frame_.menuItemEnabled(QStringLiteral("mnViewSelect")));
 }
 
-void TfmMDIChild::widenToFitPanel() {
+void DocumentWindow::widenToFitPanel() {
     // A squeezed panel would cut the totals to other numbers. The totals' group passes its new
     // size on to the panel's layout now, not when its layout request comes round.
     stIncome->parentWidget()->updateGeometry();
@@ -569,7 +570,7 @@ void TfmMDIChild::widenToFitPanel() {
     window->resize(window->width() + missing, window->height());
 }
 
-void TfmMDIChild::pmGrdPopup() {
+void DocumentWindow::pmGrdPopup() {
     const bool others = miCopyTo->actions().size() > 2;
     miCopyDivider->setVisible(others);
     miMoveDivider->setVisible(others);
@@ -577,17 +578,17 @@ void TfmMDIChild::pmGrdPopup() {
 
 // ---------------------------------------------------------------- marks
 
-bool TfmMDIChild::isRecordMarked(std::uint32_t record) const {
+bool DocumentWindow::isRecordMarked(std::uint32_t record) const {
     return marks_.contains(record);
 }
 
-bool TfmMDIChild::IsCurrentMarked() const {
+bool DocumentWindow::IsCurrentMarked() const {
     if (!tblData.isOpen() || tblData.state() == dbf::EditState::Insert) return false;
     const std::uint32_t r = tblData.recNo();
     return r != 0 && marks_.contains(r);
 }
 
-void TfmMDIChild::grdDataMultiSelectRecord(MarkKind kind, bool selecting, bool& accept) {
+void DocumentWindow::grdDataMultiSelectRecord(MarkKind kind, bool selecting, bool& accept) {
     MarkedCount = marks_.count();
     switch (kind) {
     case MarkKind::Bulk:
@@ -616,7 +617,7 @@ void TfmMDIChild::grdDataMultiSelectRecord(MarkKind kind, bool selecting, bool& 
     }
 }
 
-void TfmMDIChild::setRecordMarked(std::uint32_t record, bool marked) {
+void DocumentWindow::setRecordMarked(std::uint32_t record, bool marked) {
     if (!tblData.isOpen() || record == 0 || isRecordMarked(record) == marked) return;
     if (!postPendingEdit()) return;
     const std::uint32_t saved = tblData.recNo();
@@ -633,7 +634,7 @@ void TfmMDIChild::setRecordMarked(std::uint32_t record, bool marked) {
     grdData->viewport()->update();
 }
 
-void TfmMDIChild::MarkAll(bool excludeSpecial) {
+void DocumentWindow::MarkAll(bool excludeSpecial) {
     if (!tblData.isOpen() || !postPendingEdit()) return;
     MarkedTotals.fill(0);
     ExcludeSpecialRecords = excludeSpecial;
@@ -645,14 +646,14 @@ void TfmMDIChild::MarkAll(bool excludeSpecial) {
     grdData->viewport()->update();
 }
 
-void TfmMDIChild::UnmarkAll() {
+void DocumentWindow::UnmarkAll() {
     marks_.clear();
     bool accept = true;
     grdDataMultiSelectRecord(MarkKind::Closing, false, accept);
     grdData->viewport()->update();
 }
 
-void TfmMDIChild::MarkByTest(int kind) {
+void DocumentWindow::MarkByTest(int kind) {
     if (!tblData.isOpen() || !postPendingEdit()) return;
     const std::uint32_t saved = tblData.recNo();
     const std::vector<std::uint32_t> rows = model_->rows();
@@ -671,21 +672,21 @@ void TfmMDIChild::MarkByTest(int kind) {
     syncGridToCursor();
 }
 
-void TfmMDIChild::replaceMarks(const QList<std::uint32_t>& records) {
+void DocumentWindow::replaceMarks(const QList<std::uint32_t>& records) {
     marks_.clear();
     for (std::uint32_t r : records) marks_.add(r);
     RecomputeMarkedTotals();
     grdData->viewport()->update();
 }
 
-void TfmMDIChild::RecomputeMarkedTotals() {
+void DocumentWindow::RecomputeMarkedTotals() {
     MarkedCount = marks_.count();
     MarkedTotals.fill(0);
     if (tblData.isOpen() && postPendingEdit()) MarkedTotals = sumOfRecords(tblData, marks_.list());
     UpdateCounters(marks_.count());
 }
 
-void TfmMDIChild::keyboardMarkStep(bool up) {
+void DocumentWindow::keyboardMarkStep(bool up) {
     if (!tblData.isOpen() || tblData.state() == dbf::EditState::Insert) return;
     if (ShiftDirection == 2) ShiftUnmark = IsCurrentMarked();
     const int direction = up ? 0 : 1;
@@ -699,36 +700,36 @@ void TfmMDIChild::keyboardMarkStep(bool up) {
 
 // ---------------------------------------------------------------- table events
 
-void TfmMDIChild::tblDataBeforeEdit() {
+void DocumentWindow::tblDataBeforeEdit() {
     if (IsCurrentMarked()) addRecordAmounts(MarkedTotals, tblData, -1);
 }
 
-void TfmMDIChild::tblDataBeforePost() {}
+void DocumentWindow::tblDataBeforePost() {}
 
-void TfmMDIChild::tblDataAfterPost() {
+void DocumentWindow::tblDataAfterPost() {
     // Before the counters, which refresh the menus: "Сохранить все" follows `Saved`.
     Saved = false;
     if (IsCurrentMarked()) addRecordAmounts(MarkedTotals, tblData, 1);
     UpdateCounters(marks_.count());
 }
 
-void TfmMDIChild::tblDataAfterCancel() {
+void DocumentWindow::tblDataAfterCancel() {
     if (IsCurrentMarked()) addRecordAmounts(MarkedTotals, tblData, 1);
 }
 
-void TfmMDIChild::tblDataAfterDelete() {
+void DocumentWindow::tblDataAfterDelete() {
     Saved = false;
 }
 
-void TfmMDIChild::FillEmptyFields() {
+void DocumentWindow::FillEmptyFields() {
     talver::FillEmptyFields(tblData, frame_.requisites());
 }
 
-void TfmMDIChild::LookupStaff() {
+void DocumentWindow::LookupStaff() {
     talver::LookupStaff(tblData, frame_.referenceTables());
 }
 
-void TfmMDIChild::RefreshSurnames() {
+void DocumentWindow::RefreshSurnames() {
     if (!tblData.isOpen() || !postPendingEdit()) return;
     const std::uint32_t saved = tblData.recNo();
     const std::vector<std::uint32_t> rows = model_->rows();
@@ -755,11 +756,11 @@ void TfmMDIChild::RefreshSurnames() {
 
 // ---------------------------------------------------------------- sort and views
 
-QString TfmMDIChild::plainCaption() const {
+QString DocumentWindow::plainCaption() const {
     return ShortCaption(windowTitle());
 }
 
-void TfmMDIChild::SetSortOrder() {
+void DocumentWindow::SetSortOrder() {
     if (!tblData.isOpen()) return;
     int order = 0;
     QString column;
@@ -800,7 +801,7 @@ void TfmMDIChild::SetSortOrder() {
     grdData->setFocus();
 }
 
-void TfmMDIChild::grdDataTitleButtonClick(int column) {
+void DocumentWindow::grdDataTitleButtonClick(int column) {
     const QString field = model_->fieldOfColumn(column);
     int item = 0;
     if (field == u"NP")
@@ -818,7 +819,7 @@ void TfmMDIChild::grdDataTitleButtonClick(int column) {
         cbSort->setCurrentIndex(item);
 }
 
-void TfmMDIChild::ClearFilter() {
+void DocumentWindow::ClearFilter() {
     if (!tblData.isOpen() || !postPendingEdit()) return;
     const std::uint32_t saved = tblData.recNo();
     tblData.setFilter(std::string());
@@ -828,7 +829,7 @@ void TfmMDIChild::ClearFilter() {
     model_->reload();
 }
 
-void TfmMDIChild::ApplyFilter() {
+void DocumentWindow::ApplyFilter() {
     if (!tblData.isOpen() || FilterText.isEmpty() ||
         (!cbMan->isChecked() && !cbFilter->isChecked()))
         return;
@@ -864,13 +865,13 @@ void TfmMDIChild::ApplyFilter() {
     model_->reload();
 }
 
-void TfmMDIChild::ShowOnePerson() {
+void DocumentWindow::ShowOnePerson() {
     if (!tblData.isOpen() || !postPendingEdit()) return;
     FilterText = OnePersonFilterText(fromDbfTrimmed(tblData.getString("TIN")));
     ApplyFilter();
 }
 
-void TfmMDIChild::BuildFilter() {
+void DocumentWindow::BuildFilter() {
     if (conditionsAllEmpty(Filter) || Filter.Empty) {
         cbFilter->setEnabled(false);
         cbFilter->setChecked(false);
@@ -886,7 +887,7 @@ void TfmMDIChild::BuildFilter() {
     ApplyFilter();
 }
 
-void TfmMDIChild::cbManClick() {
+void DocumentWindow::cbManClick() {
     if (ViewGuard) return;
     GuardScope guard(ViewGuard);
     if (cbMan->isChecked()) {
@@ -898,7 +899,7 @@ void TfmMDIChild::cbManClick() {
     grdData->setFocus();
 }
 
-void TfmMDIChild::cbFilterClick() {
+void DocumentWindow::cbFilterClick() {
     if (ViewGuard) return;
     GuardScope guard(ViewGuard);
     if (cbFilter->isChecked()) {
@@ -911,36 +912,36 @@ void TfmMDIChild::cbFilterClick() {
     grdData->setFocus();
 }
 
-void TfmMDIChild::miCopyToBufferClick() {
+void DocumentWindow::miCopyToBufferClick() {
     frame_.runMenuCommand(QStringLiteral("mnEditCopy"));
 }
 
-void TfmMDIChild::miMoveToBufferClick() {
+void DocumentWindow::miMoveToBufferClick() {
     frame_.runMenuCommand(QStringLiteral("mnEditCut"));
 }
 
-TfmFilter* TfmMDIChild::filterDialog() {
-    if (TfmFilter* shared = frame_.filterDialog()) return shared;
+FilterDialog* DocumentWindow::filterDialog() {
+    if (FilterDialog* shared = frame_.filterDialog()) return shared;
     if (!ownFilterDialog_)
-        ownFilterDialog_ = new TfmFilter(frame_.referenceTables(), frame_.ui(), this);
+        ownFilterDialog_ = new FilterDialog(frame_.referenceTables(), frame_.ui(), this);
     return ownFilterDialog_;
 }
 
-void TfmMDIChild::LoadFilterDialog() {
-    TfmFilter* dialog = filterDialog();
+void DocumentWindow::LoadFilterDialog() {
+    FilterDialog* dialog = filterDialog();
     if (Filter.Empty)
         dialog->btnClearClick();
     else
         dialog->setConditions(Filter);
 }
 
-void TfmMDIChild::StoreFilterDialog() {
+void DocumentWindow::StoreFilterDialog() {
     Filter = filterDialog()->conditions();
     Filter.Empty = textsAllEmpty(Filter);
     if (Filter.Empty) ClearFilter();
 }
 
-void TfmMDIChild::sbFilterClick() {
+void DocumentWindow::sbFilterClick() {
     LoadFilterDialog();
     if (!filterDialog()->execute()) return;
     StoreFilterDialog();
@@ -954,7 +955,7 @@ void TfmMDIChild::sbFilterClick() {
 
 // ---------------------------------------------------------------- keyboard and mouse
 
-bool TfmMDIChild::FormKeyDown(QKeyEvent* e, bool inGrid) {
+bool DocumentWindow::FormKeyDown(QKeyEvent* e, bool inGrid) {
     const auto mods = plainModifiers(e);
     const int key = e->key();
     auto command = [this](const char* name) {
@@ -991,11 +992,11 @@ bool TfmMDIChild::FormKeyDown(QKeyEvent* e, bool inGrid) {
     return false;
 }
 
-void TfmMDIChild::FormKeyUp(QKeyEvent* e) {
+void DocumentWindow::FormKeyUp(QKeyEvent* e) {
     if (e->key() == Qt::Key_Shift) ShiftDirection = 2;
 }
 
-bool TfmMDIChild::gridKey(QKeyEvent* e) {
+bool DocumentWindow::gridKey(QKeyEvent* e) {
     const auto mods = plainModifiers(e);
     if (isGray(e, Qt::Key_Plus)) {
         MarkAll(false);
@@ -1032,7 +1033,7 @@ bool TfmMDIChild::gridKey(QKeyEvent* e) {
     return false;
 }
 
-void TfmMDIChild::grdDataMouseDown(QMouseEvent* e) {
+void DocumentWindow::grdDataMouseDown(QMouseEvent* e) {
     ExcludeSpecialRecords = false;
     if (e->buttons() & Qt::RightButton) {
         pmGrdPopup();
@@ -1040,13 +1041,13 @@ void TfmMDIChild::grdDataMouseDown(QMouseEvent* e) {
     }
 }
 
-void TfmMDIChild::grdDataMouseUp(QMouseEvent* e) {
+void DocumentWindow::grdDataMouseUp(QMouseEvent* e) {
     const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (mods == Qt::NoModifier && e->buttons() == Qt::NoButton && frame_.requisites().AutoUnselect)
         UnmarkAll();
 }
 
-void TfmMDIChild::editorCreated(QWidget* editor) {
+void DocumentWindow::editorCreated(QWidget* editor) {
     if (!editor) return;
     editor->installEventFilter(this);
     if (auto* c = qobject_cast<QComboBox*>(editor); c && c->lineEdit())
@@ -1058,7 +1059,7 @@ void TfmMDIChild::editorCreated(QWidget* editor) {
     });
 }
 
-void TfmMDIChild::showRefusal(const QString& fieldName, const QString& text) {
+void DocumentWindow::showRefusal(const QString& fieldName, const QString& text) {
     const bool date = editorKindOf(fieldName) == EditorKind::Date;
     frame_.ui().message(kDocumentCaption,
                         QStringLiteral("'%1' - %2")
@@ -1067,7 +1068,7 @@ void TfmMDIChild::showRefusal(const QString& fieldName, const QString& text) {
                         MsgIcon::Error);
 }
 
-bool TfmMDIChild::eventFilter(QObject* watched, QEvent* event) {
+bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool isEditor = watched != grdData && watched != cbMan && watched != cbFilter &&
                           watched != sbFilter && watched != cbSort;
     switch (event->type()) {

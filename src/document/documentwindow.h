@@ -2,12 +2,12 @@
 // controls and live counters, and the per-document state the rest of the program reads.
 #pragma once
 
-#include "core/documentwindow.h"
+#include "core/documentinterface.h"
 #include "dbf/table.h"
-#include "document/childfilter.h"
 #include "document/columnlayout.h"
-#include "document/datagrid.h"
-#include "document/marking.h"
+#include "document/filterconditions.h"
+#include "document/recordmarks.h"
+#include "document/reportgrid.h"
 #include "document/reportmodel.h"
 #include "storage/layouts.h"
 
@@ -19,8 +19,8 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QToolButton;
-class TfmFilter;
-class TfmMDIChild;
+class FilterDialog;
+class DocumentWindow;
 
 namespace talver {
 class FrameServices;
@@ -30,13 +30,15 @@ class FrameServices;
 // constructs it, sets the caption (setWindowTitle), Saved, IsNewDocument and DocumentFileName,
 // opens tblData, then calls attachTable(BuildIndexTags(tblData)), which shows the panels. On
 // closing it calls detachTable() before deleting the working copy's files.
-class TfmMDIChild : public QWidget, public talver::DocumentWindow, public talver::TableEvents {
+class DocumentWindow : public QWidget,
+                       public talver::DocumentInterface,
+                       public talver::TableEvents {
     Q_OBJECT
 public:
     enum class MarkKind { Single, Bulk, Closing };
 
-    explicit TfmMDIChild(talver::FrameServices& frame, QWidget* parent = nullptr);
-    ~TfmMDIChild() override;
+    explicit DocumentWindow(talver::FrameServices& frame, QWidget* parent = nullptr);
+    ~DocumentWindow() override;
 
     // After tblData is open and its tags are built: default columns, natural order, first
     // record, panels shown.
@@ -73,7 +75,7 @@ public:
     bool ViewGuard = false;
     bool FilterOn = false;
     QString FilterText;
-    talver::TChildFilter Filter;
+    talver::FilterConditions Filter;
     // Sort-column markers per field of tblData: 2 sorted by, 1 sortable, 0 the rest.
     std::array<int, 17> SortMarkers{};
 
@@ -87,7 +89,7 @@ public:
     // The window's conditions into the filter dialog, and the dialog's texts back ("&OK").
     void LoadFilterDialog();
     void StoreFilterDialog();
-    TfmFilter* filterDialog();
+    FilterDialog* filterDialog();
     void SetSortOrder();
     void MarkAll(bool excludeSpecial);
     void UnmarkAll();
@@ -130,7 +132,7 @@ public:
     // Data change of the data source: position label and view-control enabling.
     void dsDataDataChange();
 
-    // DocumentWindow
+    // DocumentInterface
     bool saved() const override { return Saved; }
     bool hasRecord() const override;
     int markedCount() const override { return MarkedCount; }
@@ -144,7 +146,7 @@ public:
 
     // Controls.
     QWidget* pnlGrid = nullptr;
-    TDataGrid* grdData = nullptr;
+    ReportGrid* grdData = nullptr;
     QToolButton* btnTop = nullptr;
     QWidget* pnlBtn = nullptr;
     QCheckBox* cbMan = nullptr;
@@ -156,9 +158,9 @@ public:
     QLabel* stTax = nullptr;
     QLabel* stRecs = nullptr;
     // In-cell editors, while one is placed over a cell.
-    QPointer<TCustomEdit> edtCustom;
-    QPointer<TDropList> cbPeriod, cbDOX, cbLgt, cbOZNAKA;
-    QPointer<TDatePicker> dtpDate;
+    QPointer<CellEdit> edtCustom;
+    QPointer<DropList> cbPeriod, cbDOX, cbLgt, cbOZNAKA;
+    QPointer<DatePicker> dtpDate;
     // Popup menu of the grid.
     QMenu* pmGrd = nullptr;
     QMenu* miMark = nullptr;
@@ -195,7 +197,7 @@ public:
 
 signals:
     // The window is going away: its working copy is about to be deleted.
-    void closing(TfmMDIChild* window);
+    void closing(DocumentWindow* window);
 
 protected:
     // FormClose: the question about unsaved changes, then the working copy goes.
@@ -205,7 +207,7 @@ protected:
 private:
     // A window too narrow for the bottom panel's texts grows to fit them.
     void widenToFitPanel();
-    friend class TDataGrid;
+    friend class ReportGrid;
     void createControls();
     void createPopup();
     void syncGridToCursor();
@@ -221,5 +223,5 @@ private:
     std::uint32_t anchor_ = 0;
     bool syncing_ = false;
     int resetColumn_ = -1; // the grid's column when its rows were last rebuilt
-    TfmFilter* ownFilterDialog_ = nullptr;
+    FilterDialog* ownFilterDialog_ = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "document/childfilter.h"
+#include "document/filterconditions.h"
 
 namespace talver {
 
@@ -48,14 +48,14 @@ bool isCode(const QString& code) {
 
 } // namespace
 
-bool textsAllEmpty(const TChildFilter& f) {
+bool textsAllEmpty(const FilterConditions& f) {
     for (const QString* t : {&f.DoxSN, &f.DoxPN, &f.TaxSN, &f.TaxPN, &f.DoxSP, &f.DoxPP, &f.TaxSP,
                              &f.TaxPP, &f.Ozn, &f.Lgt, &f.Dl})
         if (!t->isEmpty()) return false;
     return true;
 }
 
-QString FilterValueError(const TChildFilter& f) {
+QString FilterValueError(const FilterConditions& f) {
     for (const QString* t :
          {&f.DoxSN, &f.DoxPN, &f.TaxSN, &f.TaxPN, &f.DoxSP, &f.DoxPP, &f.TaxSP, &f.TaxPP})
         if (!t->isEmpty() && !isAmount(*t)) return *t;
@@ -65,13 +65,13 @@ QString FilterValueError(const TChildFilter& f) {
     return {};
 }
 
-bool conditionsAllEmpty(const TChildFilter& f) {
+bool conditionsAllEmpty(const FilterConditions& f) {
     return f.DoxSN.isEmpty() && f.DoxPN.isEmpty() && f.TaxSN.isEmpty() && f.TaxPN.isEmpty() &&
            f.DoxSP.isEmpty() && f.DoxPP.isEmpty() && f.TaxSP.isEmpty() && f.TaxPP.isEmpty() &&
            code(f.Ozn, 2).isEmpty() && code(f.Lgt, 2).isEmpty() && code(f.Dl, 1).isEmpty();
 }
 
-QString BuildFilterText(const TChildFilter& f) {
+QString BuildFilterText(const FilterConditions& f) {
     QString s;
     appendRange(s, "S_NAR", f.DoxSN, f.DoxPN);
     appendRange(s, "S_DOX", f.DoxSP, f.DoxPP);

@@ -1,4 +1,4 @@
-#include "document/filter.h"
+#include "document/filterdialog.h"
 
 #include "core/interaction.h"
 #include "document/dialogplace.h"
@@ -60,9 +60,9 @@ void refill(QComboBox* list, const QStringList& items) {
 
 } // namespace
 
-TfmFilter::TfmFilter(ReferenceTables& references, Interaction& ui, QWidget* parent)
+FilterDialog::FilterDialog(ReferenceTables& references, Interaction& ui, QWidget* parent)
     : QDialog(parent), references_(references), ui_(ui) {
-    setObjectName(QStringLiteral("fmFilter"));
+    setObjectName(QStringLiteral("filterDialog"));
     setWindowTitle(QStringLiteral("Фильтр"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* grid = new QGridLayout;
@@ -114,8 +114,8 @@ TfmFilter::TfmFilter(ReferenceTables& references, Interaction& ui, QWidget* pare
     btnClear = new QPushButton(QStringLiteral("Очистить"), this);
     btnClear->setObjectName(QStringLiteral("btnClear"));
     QHBoxLayout* buttons = okCancelRow(this, btnOk, btnCancel);
-    connect(btnClear, &QPushButton::clicked, this, &TfmFilter::btnClearClick);
-    connect(btnOk, &QPushButton::clicked, this, &TfmFilter::btnOkClick);
+    connect(btnClear, &QPushButton::clicked, this, &FilterDialog::btnClearClick);
+    connect(btnOk, &QPushButton::clicked, this, &FilterDialog::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->insertWidget(0, btnClear);
     auto* layout = new QVBoxLayout(this);
@@ -123,22 +123,22 @@ TfmFilter::TfmFilter(ReferenceTables& references, Interaction& ui, QWidget* pare
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    runner = [](TfmFilter& dialog) { dialog.exec(); };
+    runner = [](FilterDialog& dialog) { dialog.exec(); };
 }
 
-std::array<QLineEdit*, 11> TfmFilter::editors() const {
+std::array<QLineEdit*, 11> FilterDialog::editors() const {
     return {edtDoxSN, edtDoxPN, edtTaxSN,          edtTaxPN,          edtDoxSP,        edtDoxPP,
             edtTaxSP, edtTaxPP, cbOzn->lineEdit(), cbLgt->lineEdit(), cbDl->lineEdit()};
 }
 
-bool TfmFilter::execute() {
+bool FilterDialog::execute() {
     setResult(QDialog::Rejected);
     runner(*this);
     return result() == QDialog::Accepted;
 }
 
-TChildFilter TfmFilter::conditions() const {
-    TChildFilter f;
+FilterConditions FilterDialog::conditions() const {
+    FilterConditions f;
     f.DoxSN = edtDoxSN->text();
     f.DoxPN = edtDoxPN->text();
     f.TaxSN = edtTaxSN->text();
@@ -153,7 +153,7 @@ TChildFilter TfmFilter::conditions() const {
     return f;
 }
 
-void TfmFilter::setConditions(const TChildFilter& f) {
+void FilterDialog::setConditions(const FilterConditions& f) {
     edtDoxSN->setText(f.DoxSN);
     edtDoxPN->setText(f.DoxPN);
     edtTaxSN->setText(f.TaxSN);
@@ -167,11 +167,11 @@ void TfmFilter::setConditions(const TChildFilter& f) {
     cbDl->setEditText(f.Dl);
 }
 
-void TfmFilter::btnClearClick() {
+void FilterDialog::btnClearClick() {
     setConditions({});
 }
 
-void TfmFilter::btnOkClick() {
+void FilterDialog::btnOkClick() {
     const QString bad = FilterValueError(conditions());
     if (!bad.isEmpty()) {
         ui_.message(windowTitle(), QStringLiteral("'%1' - недопустимое числовое значение").arg(bad),
@@ -181,19 +181,19 @@ void TfmFilter::btnOkClick() {
     accept();
 }
 
-void TfmFilter::FormActivate() {
+void FilterDialog::FormActivate() {
     refill(cbOzn, codedListItems(references_.tblOzn, "OZN_DOX", "NAME_SHOT"));
     refill(cbLgt, codedListItems(references_.tblLgt, "KOD_P", "NAME_P"));
     edtDoxSN->setFocus();
 }
 
-void TfmFilter::showEvent(QShowEvent* event) {
+void FilterDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormActivate();
     centreOnScreen(this);
 }
 
-bool TfmFilter::filterKey(QLineEdit* edit, QKeyEvent* key) {
+bool FilterDialog::filterKey(QLineEdit* edit, QKeyEvent* key) {
     const QString text = key->text();
     if (text.isEmpty() || !text.at(0).isPrint()) return false; // editing keys, Backspace
     const QChar c = text.at(0);
@@ -205,7 +205,7 @@ bool TfmFilter::filterKey(QLineEdit* edit, QKeyEvent* key) {
     return true;
 }
 
-bool TfmFilter::eventFilter(QObject* watched, QEvent* event) {
+bool FilterDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress)
         for (QLineEdit* edit : editors())
             if ((watched == edit || watched == edit->parent()) &&

@@ -2,7 +2,7 @@
 // windows. Only numbers can be typed or pasted into it.
 #pragma once
 
-#include "document/childfilter.h"
+#include "document/filterconditions.h"
 
 #include <QDialog>
 #include <array>
@@ -17,20 +17,20 @@ class Interaction;
 class ReferenceTables;
 } // namespace talver
 
-class TfmFilter : public QDialog {
+class FilterDialog : public QDialog {
     Q_OBJECT
 public:
-    TfmFilter(talver::ReferenceTables& references, talver::Interaction& ui,
-              QWidget* parent = nullptr);
+    FilterDialog(talver::ReferenceTables& references, talver::Interaction& ui,
+                 QWidget* parent = nullptr);
 
     // Runs the dialog; true after "&OK" with texts that are all numbers or empty.
     bool execute();
     // How the dialog is run: modally, unless a test drives the controls.
-    std::function<void(TfmFilter&)> runner;
+    std::function<void(FilterDialog&)> runner;
 
     // The eleven texts as they stand, and put back.
-    talver::TChildFilter conditions() const;
-    void setConditions(const talver::TChildFilter& filter);
+    talver::FilterConditions conditions() const;
+    void setConditions(const talver::FilterConditions& filter);
     void btnClearClick(); // "Очистить": all eleven texts emptied
     void btnOkClick();
     // On activation: the two coded lists refilled from the reference tables, texts kept.

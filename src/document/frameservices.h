@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class TfmFilter;
+class FilterDialog;
 
 namespace dbf {
 class Table;
@@ -36,7 +36,7 @@ public:
     // The standard layout, applied to every open window.
     virtual void ResetColumnLayout() { columnSetup().ResetColumnLayout(); }
     // The filter dialog shared by all windows; without one a window makes its own.
-    virtual TfmFilter* filterDialog() { return nullptr; }
+    virtual FilterDialog* filterDialog() { return nullptr; }
 
 protected:
     ColumnSetup columnSetup_;

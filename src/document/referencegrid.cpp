@@ -1,9 +1,9 @@
-#include "reference/refgrid.h"
+#include "document/referencegrid.h"
 
 #include "dbf/table.h"
-#include "document/datagrid.h"
 #include "document/fieldentry.h"
-#include "reference/refmodel.h"
+#include "document/referencemodel.h"
+#include "document/reportgrid.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -14,10 +14,11 @@
 
 namespace talver {
 
-TRefGrid::TRefGrid(ReferenceModel* model, Marking marking, dbf::Table* benefits, QWidget* parent)
+ReferenceGrid::ReferenceGrid(ReferenceModel* model, Marking marking, dbf::Table* benefits,
+                             QWidget* parent)
     : QTableView(parent), model_(model), marking_(marking) {
     setModel(model);
-    setItemDelegate(new TRefDelegate(this, benefits));
+    setItemDelegate(new ReferenceDelegate(this, benefits));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(marking == Marking::Picker ? QAbstractItemView::SelectRows
                                                     : QAbstractItemView::SelectItems);
@@ -32,30 +33,30 @@ TRefGrid::TRefGrid(ReferenceModel* model, Marking marking, dbf::Table* benefits,
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TRefGrid::titleClicked);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ReferenceGrid::titleClicked);
     connect(model, &ReferenceModel::modelReset, this, [this] { anchor_ = 0; });
     applyColumnWidths();
 }
 
-void TRefGrid::applyColumnWidths() {
+void ReferenceGrid::applyColumnWidths() {
     const int charWidth = std::max(fontMetrics().averageCharWidth(),
                                    fontMetrics().horizontalAdvance(QLatin1Char('0')));
     for (int c = 0; c < model_->columns().size(); ++c)
         setColumnWidth(c, model_->columns()[c].width * charWidth + 12);
 }
 
-std::uint32_t TRefGrid::currentRecord() const {
+std::uint32_t ReferenceGrid::currentRecord() const {
     return model_->recordOfRow(currentIndex().row());
 }
 
-void TRefGrid::postEdit() {
+void ReferenceGrid::postEdit() {
     if (QWidget* editor = indexWidget(currentIndex())) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 }
 
-void TRefGrid::mousePressEvent(QMouseEvent* e) {
+void ReferenceGrid::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::RightButton) {
         emit contextMenuAt(e->globalPosition().toPoint());
         return;
@@ -85,7 +86,7 @@ void TRefGrid::mousePressEvent(QMouseEvent* e) {
     }
 }
 
-void TRefGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+void ReferenceGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (previous.isValid() && previous.row() == model_->newRow() && current.row() != previous.row())
         QMetaObject::invokeMethod(
@@ -96,23 +97,23 @@ void TRefGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
             Qt::QueuedConnection);
 }
 
-// ---------------------------------------------------------------- TRefDelegate
+// ---------------------------------------------------------------- ReferenceDelegate
 
-TRefDelegate::TRefDelegate(TRefGrid* grid, dbf::Table* benefits)
+ReferenceDelegate::ReferenceDelegate(ReferenceGrid* grid, dbf::Table* benefits)
     : QStyledItemDelegate(grid), grid_(grid), benefits_(benefits) {}
 
-QWidget* TRefDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                    const QModelIndex& index) const {
+QWidget* ReferenceDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                         const QModelIndex& index) const {
     const QString field = index.data(ReferenceModel::FieldNameRole).toString();
     const dbf::Table& table = grid_->refModel()->table();
     const int i = table.fieldIndex(field.toStdString());
     if (i >= 0 && table.field(i).type == 'D') {
-        auto* d = new TDatePicker(parent);
+        auto* d = new DatePicker(parent);
         d->setObjectName(QStringLiteral("dtpDate"));
         return d;
     }
     if (field == u"OZN_PILG" && benefits_) {
-        TDropList* c = makeDropList(parent, QStringLiteral("cbLgt"), 2, 20);
+        DropList* c = makeDropList(parent, QStringLiteral("cbLgt"), 2, 20);
         dbf::Table* benefits = benefits_;
         c->beforeDropDown = [c, benefits] {
             const QString keep = c->currentText();
@@ -136,18 +137,18 @@ QWidget* TRefDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     return e;
 }
 
-void TRefDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+void ReferenceDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     setEditorValue(editor, index.data(Qt::EditRole));
 }
 
-void TRefDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                const QModelIndex& index) const {
+void ReferenceDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                     const QModelIndex& index) const {
     // An untouched cell does not make the added row a record.
     writeEditorValue(editor, model, index);
 }
 
-void TRefDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                         const QModelIndex& index) const {
+void ReferenceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
     QStyleOptionViewItem opt(option);
     const auto record = index.data(ReferenceModel::RecordNumberRole).toUInt();
     if (record != 0 && grid_->refModel()->isMarked(record)) {

@@ -14,7 +14,7 @@ namespace talver {
 
 class ReferenceModel;
 
-class TRefGrid : public QTableView {
+class ReferenceGrid : public QTableView {
     Q_OBJECT
 public:
     // Picker: a plain click marks only the clicked record, Ctrl-click toggles one, Shift-click
@@ -22,8 +22,8 @@ public:
     enum class Marking { Picker, Editing };
 
     // `benefits`: the table the benefit code list is built from (the staff list's OZN_PILG).
-    TRefGrid(ReferenceModel* model, Marking marking, dbf::Table* benefits,
-             QWidget* parent = nullptr);
+    ReferenceGrid(ReferenceModel* model, Marking marking, dbf::Table* benefits,
+                  QWidget* parent = nullptr);
     ReferenceModel* refModel() const { return model_; }
     // Column widths from the model's columns, in characters.
     void applyColumnWidths();
@@ -47,10 +47,10 @@ private:
     std::uint32_t anchor_ = 0;
 };
 
-class TRefDelegate : public QStyledItemDelegate {
+class ReferenceDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    TRefDelegate(TRefGrid* grid, dbf::Table* benefits);
+    ReferenceDelegate(ReferenceGrid* grid, dbf::Table* benefits);
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -60,7 +60,7 @@ public:
                const QModelIndex& index) const override;
 
 private:
-    TRefGrid* grid_;
+    ReferenceGrid* grid_;
     dbf::Table* benefits_;
 };
 

@@ -1,9 +1,8 @@
-#include "reference/refmodel.h"
+#include "document/referencemodel.h"
 
 #include "core/formats.h"
 #include "core/interaction.h"
 #include "document/fieldentry.h"
-#include "editing/deletion.h"
 #include "storage/codec.h"
 
 #include <QDate>
@@ -277,24 +276,6 @@ void ReferenceModel::clearMarks() {
     marks_.clear();
     if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     emit marksChanged();
-}
-
-void DeleteFromStaffList(ReferenceModel& staff, int currentRow, Interaction& ui) {
-    dbf::Table& table = staff.table();
-    if (!table.isOpen() || table.visibleCount() == 0) return;
-    const std::uint32_t remembered = staff.recordOfRow(currentRow);
-    if (staff.markedCount() == 0) {
-        staff.deleteRow(currentRow);
-    } else if (AskDeleteMarked(ui, staff.markedCount())) {
-        for (const std::uint32_t record : QList<std::uint32_t>(staff.markedList())) {
-            table.go(record);
-            table.deleteRecord();
-        }
-        staff.clearMarks();
-    }
-    table.pack();
-    staff.reload();
-    if (remembered != 0 && remembered <= table.recordCount()) table.go(remembered);
 }
 
 } // namespace talver

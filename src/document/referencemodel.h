@@ -6,7 +6,7 @@
 #pragma once
 
 #include "dbf/table.h"
-#include "document/marking.h"
+#include "document/recordmarks.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -86,10 +86,5 @@ private:
     bool newRow_ = false;
     RecordMarks marks_;
 };
-
-// "Удалить" on the staff list page: without marks the current row goes at once; with marks the
-// question of deleting marked records is asked and, on Yes, every marked record goes. The list
-// is packed in both cases and its cursor returned to the remembered record number.
-void DeleteFromStaffList(ReferenceModel& staff, int currentRow, Interaction& ui);
 
 } // namespace talver

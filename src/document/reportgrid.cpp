@@ -1,6 +1,6 @@
-#include "document/datagrid.h"
+#include "document/reportgrid.h"
 
-#include "document/childwr.h"
+#include "document/documentwindow.h"
 #include "document/fieldentry.h"
 #include "document/frameservices.h"
 #include "reference/reftables.h"
@@ -25,15 +25,15 @@ int textWidth(const QWidget* w, const QString& text) {
 
 } // namespace
 
-// ---------------------------------------------------------------- TDataGrid
+// ---------------------------------------------------------------- ReportGrid
 
-TDataGrid::TDataGrid(TfmMDIChild* owner) : QTableView(owner), owner_(owner) {}
+ReportGrid::ReportGrid(DocumentWindow* owner) : QTableView(owner), owner_(owner) {}
 
-int TDataGrid::rowHeight() const {
+int ReportGrid::rowHeight() const {
     return qRound(fontMetrics().height() * 1.2);
 }
 
-void TDataGrid::commitEditor() {
+void ReportGrid::commitEditor() {
     if (state() != QAbstractItemView::EditingState) return;
     QWidget* editor = indexWidget(currentIndex());
     if (!editor) return;
@@ -41,7 +41,7 @@ void TDataGrid::commitEditor() {
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-bool TDataGrid::event(QEvent* e) {
+bool ReportGrid::event(QEvent* e) {
     // The popup's shortcuts win while the grid has the focus.
     if (e->type() == QEvent::ShortcutOverride) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -55,12 +55,12 @@ bool TDataGrid::event(QEvent* e) {
     return QTableView::event(e);
 }
 
-void TDataGrid::keyPressEvent(QKeyEvent* e) {
+void ReportGrid::keyPressEvent(QKeyEvent* e) {
     if (owner_->gridKey(e)) return;
     QTableView::keyPressEvent(e);
 }
 
-void TDataGrid::mousePressEvent(QMouseEvent* e) {
+void ReportGrid::mousePressEvent(QMouseEvent* e) {
     owner_->grdDataMouseDown(e);
     if (e->button() == Qt::RightButton) return;
     QTableView::mousePressEvent(e);
@@ -93,18 +93,18 @@ void TDataGrid::mousePressEvent(QMouseEvent* e) {
     }
 }
 
-void TDataGrid::mouseReleaseEvent(QMouseEvent* e) {
+void ReportGrid::mouseReleaseEvent(QMouseEvent* e) {
     QTableView::mouseReleaseEvent(e);
     owner_->grdDataMouseUp(e);
 }
 
-void TDataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+void ReportGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (current.isValid() && current.row() != previous.row())
         owner_->gridCurrentChanged(current.row());
 }
 
-void TDataGrid::updateGeometries() {
+void ReportGrid::updateGeometries() {
     QTableView::updateGeometries();
     if (owner_->btnTop)
         owner_->btnTop->setGeometry(frameWidth(), frameWidth(),
@@ -114,7 +114,7 @@ void TDataGrid::updateGeometries() {
 
 // ---------------------------------------------------------------- editors
 
-void TCustomEdit::keyPressEvent(QKeyEvent* e) {
+void CellEdit::keyPressEvent(QKeyEvent* e) {
     if (e->text().size() == 1 && typedCharacter(e->text()[0]) != e->text()[0]) {
         QKeyEvent comma(e->type(), Qt::Key_Comma, e->modifiers(),
                         QString(typedCharacter(e->text()[0])));
@@ -124,12 +124,12 @@ void TCustomEdit::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
-void TDropList::showPopup() {
+void DropList::showPopup() {
     if (beforeDropDown) beforeDropDown();
     QComboBox::showPopup();
 }
 
-TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent) {
+DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     setCalendarPopup(true);
     setMinimumDate(emptyDate());
@@ -140,13 +140,13 @@ TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent) {
     calendar->setDateTextFormat(QDate::currentDate(), QTextCharFormat());
 }
 
-void TDatePicker::setValue(const QDate& date) {
+void DatePicker::setValue(const QDate& date) {
     typed_.clear();
     setDate(date.isValid() ? date : emptyDate());
     fresh_ = true;
 }
 
-QDate TDatePicker::value() const {
+QDate DatePicker::value() const {
     if (!typed_.isEmpty()) {
         const QDate d = parseDateText(typed_);
         if (d.isValid()) return d;
@@ -154,12 +154,12 @@ QDate TDatePicker::value() const {
     return date() == emptyDate() ? QDate() : date();
 }
 
-QVariant TDatePicker::typedValue() const {
+QVariant DatePicker::typedValue() const {
     if (!typed_.isEmpty() && !parseDateText(typed_).isValid()) return typed_;
     return value();
 }
 
-QValidator::State TDatePicker::validate(QString& input, int& pos) const {
+QValidator::State DatePicker::validate(QString& input, int& pos) const {
     // While typed, the text stays as typed ("1.3." is not made "1.03.").
     if (!typed_.isEmpty() && input == typed_) return QValidator::Intermediate;
     const QValidator::State s = QDateEdit::validate(input, pos);
@@ -167,13 +167,13 @@ QValidator::State TDatePicker::validate(QString& input, int& pos) const {
     return s;
 }
 
-void TDatePicker::showTyped() {
+void DatePicker::showTyped() {
     // Shown as typed; the spin box must not read it section by section meanwhile.
     const QSignalBlocker block(lineEdit());
     lineEdit()->setText(typed_);
 }
 
-void TDatePicker::keyPressEvent(QKeyEvent* event) {
+void DatePicker::keyPressEvent(QKeyEvent* event) {
     const QString key = event->text();
     const bool dateKey = key.size() == 1 && (key.front().isDigit() || key == QLatin1String(".") ||
                                              key == QLatin1String(","));
@@ -199,7 +199,7 @@ void TDatePicker::keyPressEvent(QKeyEvent* event) {
     QDateEdit::keyPressEvent(event);
 }
 
-void TDatePicker::fixup(QString& input) const {
+void DatePicker::fixup(QString& input) const {
     const QDate d = parseDateText(input);
     if (d.isValid()) {
         input = d.toString(QStringLiteral("dd.MM.yyyy"));
@@ -208,14 +208,14 @@ void TDatePicker::fixup(QString& input) const {
     QDateEdit::fixup(input);
 }
 
-QDateTime TDatePicker::dateTimeFromText(const QString& text) const {
+QDateTime DatePicker::dateTimeFromText(const QString& text) const {
     const QDate d = parseDateText(text);
     if (d.isValid()) return QDateTime(d, QTime(0, 0));
     return QDateEdit::dateTimeFromText(text);
 }
 
-TDropList* makeDropList(QWidget* parent, const QString& name, int maxLength, int rows) {
-    auto* c = new TDropList(parent);
+DropList* makeDropList(QWidget* parent, const QString& name, int maxLength, int rows) {
+    auto* c = new DropList(parent);
     c->setObjectName(name);
     c->setEditable(true);
     c->lineEdit()->setMaxLength(maxLength);
@@ -223,22 +223,22 @@ TDropList* makeDropList(QWidget* parent, const QString& name, int maxLength, int
     return c;
 }
 
-void keepOnlyCode(TDropList* c) {
+void keepOnlyCode(DropList* c) {
     QObject::connect(c, &QComboBox::currentTextChanged, c, [c](const QString& text) {
         const QString code = codeOfListText(text);
         if (code != text) c->setEditText(code);
     });
 }
 
-TCellDelegate::TCellDelegate(TfmMDIChild* owner) : QStyledItemDelegate(owner), owner_(owner) {}
+CellDelegate::CellDelegate(DocumentWindow* owner) : QStyledItemDelegate(owner), owner_(owner) {}
 
-QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                     const QModelIndex& index) const {
+QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const {
     const QString field = index.data(ReportModel::FieldNameRole).toString();
     QWidget* editor = nullptr;
     switch (editorKindOf(field)) {
     case EditorKind::Text: {
-        auto* e = new TCustomEdit(parent);
+        auto* e = new CellEdit(parent);
         e->setObjectName(QStringLiteral("edtCustom"));
         e->setMaxLength(editorMaxLength(field));
         QPalette p = e->palette();
@@ -265,7 +265,7 @@ QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
             makeDropList(parent, income ? QStringLiteral("cbDOX") : QStringLiteral("cbLgt"), 2, 20);
         c->view()->setMinimumWidth(income ? 455 : 470);
         if (income) c->setCompleter(nullptr);
-        TfmMDIChild* owner = owner_;
+        DocumentWindow* owner = owner_;
         c->beforeDropDown = [c, owner, income] {
             ReferenceTables& refs = owner->frame().referenceTables();
             const QString keep = c->currentText();
@@ -298,7 +298,7 @@ QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         break;
     }
     case EditorKind::Date: {
-        auto* d = new TDatePicker(parent);
+        auto* d = new DatePicker(parent);
         d->setObjectName(QStringLiteral("dtpDate"));
         owner_->dtpDate = d;
         editor = d;
@@ -310,7 +310,7 @@ QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
 }
 
 void setEditorValue(QWidget* editor, const QVariant& value) {
-    if (auto* d = qobject_cast<TDatePicker*>(editor)) {
+    if (auto* d = qobject_cast<DatePicker*>(editor)) {
         d->setValue(value.toDate());
     } else if (auto* c = qobject_cast<QComboBox*>(editor)) {
         const QSignalBlocker block(c);
@@ -323,13 +323,13 @@ void setEditorValue(QWidget* editor, const QVariant& value) {
 }
 
 QVariant editorValue(QWidget* editor) {
-    if (auto* d = qobject_cast<TDatePicker*>(editor)) return d->typedValue();
+    if (auto* d = qobject_cast<DatePicker*>(editor)) return d->typedValue();
     if (auto* c = qobject_cast<QComboBox*>(editor)) return c->currentText().trimmed();
     if (auto* e = qobject_cast<QLineEdit*>(editor)) return e->text();
     return {};
 }
 
-void TCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     setEditorValue(editor, index.data(Qt::EditRole));
 }
 
@@ -342,14 +342,14 @@ void writeEditorValue(QWidget* editor, QAbstractItemModel* model, const QModelIn
     model->setData(index, value, Qt::EditRole);
 }
 
-void TCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                 const QModelIndex& index) const {
+void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                const QModelIndex& index) const {
     if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->isReadOnly()) return;
     writeEditorValue(editor, model, index);
 }
 
-void TCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const {
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
     QStyleOptionViewItem opt(option);
     const auto record = index.data(ReportModel::RecordNumberRole).toUInt();
     if (record != 0 && owner_->isRecordMarked(record)) {

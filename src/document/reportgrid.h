@@ -9,13 +9,13 @@
 #include <QTableView>
 #include <functional>
 
-class TfmMDIChild;
+class DocumentWindow;
 
 // The report grid: marks painted from the window's list, keys and mouse reported to the window.
-class TDataGrid : public QTableView {
+class ReportGrid : public QTableView {
     Q_OBJECT
 public:
-    explicit TDataGrid(TfmMDIChild* owner);
+    explicit ReportGrid(DocumentWindow* owner);
     int rowHeight() const;
     // The value in an open in-cell editor goes to the model and the editor closes.
     void commitEditor();
@@ -29,11 +29,11 @@ protected:
     void updateGeometries() override; // keeps btnTop over the corner
 
 private:
-    TfmMDIChild* owner_;
+    DocumentWindow* owner_;
 };
 
 // The text editor: "." and "," typed become the decimal comma.
-class TCustomEdit : public QLineEdit {
+class CellEdit : public QLineEdit {
     Q_OBJECT
 public:
     using QLineEdit::QLineEdit;
@@ -43,7 +43,7 @@ protected:
 };
 
 // A list whose items are rebuilt each time it drops down.
-class TDropList : public QComboBox {
+class DropList : public QComboBox {
     Q_OBJECT
 public:
     using QComboBox::QComboBox;
@@ -52,10 +52,10 @@ public:
 };
 
 // The date picker: empty dates allowed, two-digit years in the hundred years from 1990.
-class TDatePicker : public QDateEdit {
+class DatePicker : public QDateEdit {
     Q_OBJECT
 public:
-    explicit TDatePicker(QWidget* parent = nullptr);
+    explicit DatePicker(QWidget* parent = nullptr);
     static QDate emptyDate() { return QDate(1000, 1, 1); }
     void setValue(const QDate& date); // invalid: empty
     QDate value() const;              // invalid when empty
@@ -83,15 +83,15 @@ QVariant editorValue(QWidget* editor);
 // Writes the editor's value into the cell; an untouched cell writes nothing (and starts no edit).
 void writeEditorValue(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index);
 // An editable drop-down list of a grid: typed length and rows shown.
-TDropList* makeDropList(QWidget* parent, const QString& name, int maxLength, int rows);
+DropList* makeDropList(QWidget* parent, const QString& name, int maxLength, int rows);
 // A coded list keeps only the code: the first characters of the chosen item, trimmed.
-void keepOnlyCode(TDropList* list);
+void keepOnlyCode(DropList* list);
 
 // Places the field's in-cell editor over the current cell.
-class TCellDelegate : public QStyledItemDelegate {
+class CellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit TCellDelegate(TfmMDIChild* owner);
+    explicit CellDelegate(DocumentWindow* owner);
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -101,5 +101,5 @@ public:
                const QModelIndex& index) const override;
 
 private:
-    TfmMDIChild* owner_;
+    DocumentWindow* owner_;
 };

@@ -1,6 +1,6 @@
 #include "editing/cellclipboard.h"
 
-#include "document/childwr.h"
+#include "document/documentwindow.h"
 #include "document/fieldentry.h"
 
 #include <QAbstractSpinBox>
@@ -20,27 +20,27 @@ QLineEdit* FocusedCellEditor() {
     return nullptr;
 }
 
-QString CurrentFieldName(const TfmMDIChild& window) {
+QString CurrentFieldName(const DocumentWindow& window) {
     const QModelIndex current = window.grdData->currentIndex();
     return current.isValid() ? window.model()->fieldOfColumn(current.column()) : QString();
 }
 
-bool CurrentFieldWritable(const TfmMDIChild& window) {
+bool CurrentFieldWritable(const DocumentWindow& window) {
     const QString field = CurrentFieldName(window);
     return !field.isEmpty() && !isReadOnlyField(field);
 }
 
-QString CurrentCellText(const TfmMDIChild& window) {
+QString CurrentCellText(const DocumentWindow& window) {
     const QModelIndex current = window.grdData->currentIndex();
     return current.isValid() ? window.model()->data(current, Qt::EditRole).toString() : QString();
 }
 
-void ClearCurrentCell(TfmMDIChild& window) {
+void ClearCurrentCell(DocumentWindow& window) {
     if (!CurrentFieldWritable(window)) return;
     window.model()->setData(window.grdData->currentIndex(), QString());
 }
 
-bool WriteCellText(TfmMDIChild& window, const QString& text) {
+bool WriteCellText(DocumentWindow& window, const QString& text) {
     if (!CurrentFieldWritable(window)) return false;
     ReportModel* model = window.model();
     bool written = false;

@@ -5,21 +5,21 @@
 #include <QString>
 
 class QLineEdit;
-class TfmMDIChild;
+class DocumentWindow;
 
 namespace talver {
 
 // The text box of the in-cell editor that has the focus, or nullptr.
 QLineEdit* FocusedCellEditor();
-QString CurrentFieldName(const TfmMDIChild& window);
+QString CurrentFieldName(const DocumentWindow& window);
 // False for a read-only field (and when there is no current cell).
-bool CurrentFieldWritable(const TfmMDIChild& window);
+bool CurrentFieldWritable(const DocumentWindow& window);
 // The current cell's text as its editor would hold it.
-QString CurrentCellText(const TfmMDIChild& window);
+QString CurrentCellText(const DocumentWindow& window);
 // Puts the current record in edit and empties the current field; the record is not posted.
-void ClearCurrentCell(TfmMDIChild& window);
+void ClearCurrentCell(DocumentWindow& window);
 // Writes the text into the current field and posts the record; a refused text or post cancels
 // the edit without a message. False when nothing was written.
-bool WriteCellText(TfmMDIChild& window, const QString& text);
+bool WriteCellText(DocumentWindow& window, const QString& text);
 
 } // namespace talver

@@ -1,4 +1,4 @@
-#include "editing/Appoint.h"
+#include "editing/filldialog.h"
 
 #include "core/interaction.h"
 #include "document/dialogplace.h"
@@ -51,10 +51,10 @@ void reloadItems(QComboBox* c, const QStringList& items) {
 
 } // namespace
 
-TfmApnt::TfmApnt(const Requisites& requisites, ReferenceTables& references, Interaction& ui,
-                 QWidget* parent)
+FillDialog::FillDialog(const Requisites& requisites, ReferenceTables& references, Interaction& ui,
+                       QWidget* parent)
     : QDialog(parent), requisites_(requisites), references_(references), ui_(ui) {
-    setObjectName(QStringLiteral("fmApnt"));
+    setObjectName(QStringLiteral("fillDialog"));
     setWindowTitle(QStringLiteral("Заполнение отмеченных"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
@@ -126,7 +126,7 @@ TfmApnt::TfmApnt(const Requisites& requisites, ReferenceTables& references, Inte
     grid->setColumnStretch(2, 1);
 
     QHBoxLayout* buttons = okCancelRow(this, btnOk, btnCancel);
-    connect(btnOk, &QPushButton::clicked, this, &TfmApnt::sbOKClick);
+    connect(btnOk, &QPushButton::clicked, this, &FillDialog::sbOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -151,12 +151,12 @@ TfmApnt::TfmApnt(const Requisites& requisites, ReferenceTables& references, Inte
     setEnabledLook(cbTyp, false);
 }
 
-std::array<TfmApnt::SumRow, 4> TfmApnt::sums() const {
+std::array<FillDialog::SumRow, 4> FillDialog::sums() const {
     return {SumRow{cbDoxN, cbOpDoxN, edtDoxN}, SumRow{cbDoxP, cbOpDoxP, edtDoxP},
             SumRow{cbTaxN, cbOpTaxN, edtTaxN}, SumRow{cbTaxP, cbOpTaxP, edtTaxP}};
 }
 
-int TfmApnt::sumOfValue(const QObject* control) const {
+int FillDialog::sumOfValue(const QObject* control) const {
     const auto rows = sums();
     for (int s = 0; s < 4; ++s)
         if (rows[std::size_t(s)].value == control ||
@@ -165,7 +165,7 @@ int TfmApnt::sumOfValue(const QObject* control) const {
     return -1;
 }
 
-FillInput TfmApnt::input() const {
+FillInput FillDialog::input() const {
     FillInput in;
     in.incomeKind = cbOzn->isChecked();
     in.incomeKindText = cbOznD->currentText();
@@ -190,19 +190,19 @@ FillInput TfmApnt::input() const {
     return in;
 }
 
-void TfmApnt::showEvent(QShowEvent* event) {
+void FillDialog::showEvent(QShowEvent* event) {
     FormActivate();
     FormShow();
     QDialog::showEvent(event);
     centreOnScreen(this);
 }
 
-bool TfmApnt::event(QEvent* event) {
+bool FillDialog::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) FormActivate();
     return QDialog::event(event);
 }
 
-void TfmApnt::FormActivate() {
+void FillDialog::FormActivate() {
     reloadItems(cbOznD, codedListItems(references_.tblOzn, "OZN_DOX", "NAME_SHOT"));
     reloadItems(cbLgtD, codedListItems(references_.tblLgt, "KOD_P", "NAME_P"));
     edtKod->setText(requisites_.Kod);
@@ -210,19 +210,19 @@ void TfmApnt::FormActivate() {
         requisites_.Typ >= 0 && requisites_.Typ < cbTyp->count() ? requisites_.Typ : -1);
 }
 
-void TfmApnt::FormShow() {
+void FillDialog::FormShow() {
     for (const SumRow& row : sums()) row.operation->setCurrentIndex(0);
     for (const SumRow& row : sums()) cbChange(row.value);
 }
 
-void TfmApnt::setEnabledLook(QWidget* control, bool enabled) {
+void FillDialog::setEnabledLook(QWidget* control, bool enabled) {
     control->setEnabled(enabled);
     QPalette p = control->palette();
     p.setColor(QPalette::Base, palette().color(enabled ? QPalette::Base : QPalette::Button));
     control->setPalette(p);
 }
 
-void TfmApnt::cbOznClick(QCheckBox* b) {
+void FillDialog::cbOznClick(QCheckBox* b) {
     const bool on = b->isChecked();
     switch (b->property("Tag").toInt()) {
     case 1:
@@ -256,7 +256,7 @@ void TfmApnt::cbOznClick(QCheckBox* b) {
     }
 }
 
-void TfmApnt::cbChange(QComboBox* control) {
+void FillDialog::cbChange(QComboBox* control) {
     if (changing_) return;
     changing_ = true;
     control->setToolTip(control->currentText());
@@ -278,7 +278,7 @@ void TfmApnt::cbChange(QComboBox* control) {
     changing_ = false;
 }
 
-void TfmApnt::cbOpChange(int sum) {
+void FillDialog::cbOpChange(int sum) {
     const SumRow row = sums()[std::size_t(sum)];
     if (row.operation->currentText() != QStringLiteral("=") &&
         row.value->currentText() == SumKeyword(sum)) {
@@ -288,7 +288,7 @@ void TfmApnt::cbOpChange(int sum) {
     row.value->setFocus();
 }
 
-bool TfmApnt::edtDoxNKeyPress(QComboBox* value, const QString& typed) {
+bool FillDialog::edtDoxNKeyPress(QComboBox* value, const QString& typed) {
     QLineEdit* edit = value->lineEdit();
     const QChar c = typed.at(0);
     if (c == u'.' || c == u',') {
@@ -303,11 +303,11 @@ bool TfmApnt::edtDoxNKeyPress(QComboBox* value, const QString& typed) {
     return true;
 }
 
-bool TfmApnt::cbLgtDKeyPress(const QString& typed) {
+bool FillDialog::cbLgtDKeyPress(const QString& typed) {
     return !typed.at(0).isDigit();
 }
 
-bool TfmApnt::eventFilter(QObject* watched, QEvent* event) {
+bool FillDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString typed = key->text();
@@ -322,7 +322,7 @@ bool TfmApnt::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TfmApnt::sbOKClick() {
+void FillDialog::sbOKClick() {
     const FillInput in = input();
     if (!in.anyChecked()) {
         reject();

@@ -1,4 +1,4 @@
-// "Заполнение отмеченных" (TfmApnt): which fields of the marked records get which value. Made
+// "Заполнение отмеченных" (FillDialog): which fields of the marked records get which value. Made
 // once and reused: its boxes, texts and choices stay from one use to the next.
 #pragma once
 
@@ -18,11 +18,11 @@ class ReferenceTables;
 struct Requisites;
 } // namespace talver
 
-class TfmApnt : public QDialog {
+class FillDialog : public QDialog {
     Q_OBJECT
 public:
-    TfmApnt(const talver::Requisites& requisites, talver::ReferenceTables& references,
-            talver::Interaction& ui, QWidget* parent = nullptr);
+    FillDialog(const talver::Requisites& requisites, talver::ReferenceTables& references,
+               talver::Interaction& ui, QWidget* parent = nullptr);
 
     // What the rows say now.
     talver::FillInput input() const;

@@ -1,4 +1,4 @@
-#include "editing/Search.h"
+#include "editing/searchwindow.h"
 
 #include "document/dialogplace.h"
 #include "editing/textsearch.h"
@@ -17,10 +17,10 @@
 
 using namespace talver;
 
-TfmSearch::TfmSearch(QWidget* parent)
+SearchWindow::SearchWindow(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
-    setObjectName(QStringLiteral("fmSearch"));
+    setObjectName(QStringLiteral("searchWindow"));
     setWindowTitle(QStringLiteral("Поиск"));
     setModal(false);
 
@@ -66,14 +66,14 @@ TfmSearch::TfmSearch(QWidget* parent)
     layout->addWidget(faces);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(btnOk, &QPushButton::clicked, this, &TfmSearch::SearchNext);
+    connect(btnOk, &QPushButton::clicked, this, &SearchWindow::SearchNext);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnStop, &QPushButton::clicked, this, &QDialog::reject);
     auto* again = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(again, &QShortcut::activated, this, &TfmSearch::findNext);
+    connect(again, &QShortcut::activated, this, &SearchWindow::findNext);
 }
 
-void TfmSearch::showFace(bool busy) {
+void SearchWindow::showFace(bool busy) {
     faces->setCurrentWidget(busy ? pnlBusy : pnlInput);
     btnStop->setDefault(busy);
     btnOk->setDefault(!busy);
@@ -81,14 +81,14 @@ void TfmSearch::showFace(bool busy) {
     aniFind->setRange(0, busy ? 0 : 1);
 }
 
-void TfmSearch::FormActivate() {
+void SearchWindow::FormActivate() {
     lblResult->clear();
     showFace(false);
     edtText->setFocus();
     edtText->selectAll();
 }
 
-void TfmSearch::showSearch() {
+void SearchWindow::showSearch() {
     if (!isVisible()) {
         show();
         centreOnScreen(this);
@@ -98,12 +98,12 @@ void TfmSearch::showSearch() {
     if (!running_) FormActivate();
 }
 
-void TfmSearch::findNext() {
+void SearchWindow::findNext() {
     showSearch();
     if (!edtText->text().isEmpty()) SearchNext();
 }
 
-void TfmSearch::SearchNext() {
+void SearchWindow::SearchNext() {
     if (running_) return;
     lblResult->clear();
     std::unique_ptr<SearchTarget> target = activeTarget ? activeTarget() : nullptr;
@@ -131,7 +131,7 @@ void TfmSearch::SearchNext() {
     running_ = false;
 }
 
-void TfmSearch::changeEvent(QEvent* event) {
+void SearchWindow::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !running_) FormActivate();
 }

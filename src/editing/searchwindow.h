@@ -31,10 +31,10 @@ public:
 
 } // namespace talver
 
-class TfmSearch : public QDialog {
+class SearchWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmSearch(QWidget* parent = nullptr);
+    explicit SearchWindow(QWidget* parent = nullptr);
 
     // The active document window, or nullptr.
     std::function<std::unique_ptr<talver::SearchTarget>()> activeTarget;

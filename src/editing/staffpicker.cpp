@@ -1,8 +1,8 @@
-#include "editing/spis.h"
+#include "editing/staffpicker.h"
 
 #include "document/dialogplace.h"
-#include "reference/refgrid.h"
-#include "reference/refmodel.h"
+#include "document/referencegrid.h"
+#include "document/referencemodel.h"
 #include "reference/reftables.h"
 
 #include <QHBoxLayout>
@@ -11,25 +11,25 @@
 
 using namespace talver;
 
-TfmSpis::TfmSpis(ReferenceTables& references, Interaction& ui, QWidget* parent)
+StaffPicker::StaffPicker(ReferenceTables& references, Interaction& ui, QWidget* parent)
     : QDialog(parent), refs_(references) {
-    setObjectName(QStringLiteral("fmSpis"));
+    setObjectName(QStringLiteral("staffPicker"));
     setWindowTitle(QStringLiteral("Вставка из списочного состава"));
     setSizeGripEnabled(true);
     model = new ReferenceModel(refs_.tblSpr, StaffColumns(), &ui, this);
     model->setReadOnly(true);
-    grdSpr = new TRefGrid(model, TRefGrid::Marking::Picker, nullptr, this);
+    grdSpr = new ReferenceGrid(model, ReferenceGrid::Marking::Picker, nullptr, this);
     grdSpr->setObjectName(QStringLiteral("grdSpr"));
     QHBoxLayout* buttons = okCancelRow(this, btnOk, btnCancel);
     btnEdit = new QPushButton(QStringLiteral("Редактировать"), this);
     btnEdit->setObjectName(QStringLiteral("btnEdit"));
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnEdit, &QPushButton::clicked, this, &TfmSpis::btnEditClick);
+    connect(btnEdit, &QPushButton::clicked, this, &StaffPicker::btnEditClick);
     connect(model, &ReferenceModel::marksChanged, this,
             [this] { btnOk->setEnabled(model->markedCount() > 0); });
     // Any title click gives the staff list's record order, as on the options dialog's page.
-    connect(grdSpr, &TRefGrid::titleClicked, this, [this](int) {
+    connect(grdSpr, &ReferenceGrid::titleClicked, this, [this](int) {
         refs_.tblSpr.setOrder(0);
         model->reload();
     });
@@ -41,7 +41,7 @@ TfmSpis::TfmSpis(ReferenceTables& references, Interaction& ui, QWidget* parent)
     resize(640, 420);
 }
 
-int TfmSpis::ShowPicker() {
+int StaffPicker::ShowPicker() {
     editRequested_ = false;
     dbf::Table& staff = refs_.tblSpr;
     const int previous = staff.setOrder(refs_.sprOrders.kod);
@@ -55,15 +55,15 @@ int TfmSpis::ShowPicker() {
     return result;
 }
 
-const QList<std::uint32_t>& TfmSpis::markedRecords() const {
+const QList<std::uint32_t>& StaffPicker::markedRecords() const {
     return model->markedList();
 }
 
-void TfmSpis::UnmarkAll() {
+void StaffPicker::UnmarkAll() {
     model->clearMarks();
 }
 
-void TfmSpis::btnEditClick() {
+void StaffPicker::btnEditClick() {
     editRequested_ = true;
     reject();
 }

@@ -11,26 +11,26 @@ namespace talver {
 class Interaction;
 class ReferenceModel;
 class ReferenceTables;
-class TRefGrid;
+class ReferenceGrid;
 } // namespace talver
 
-class TfmSpis : public QDialog {
+class StaffPicker : public QDialog {
     Q_OBJECT
 public:
-    TfmSpis(talver::ReferenceTables& references, talver::Interaction& ui,
-            QWidget* parent = nullptr);
+    StaffPicker(talver::ReferenceTables& references, talver::Interaction& ui,
+                QWidget* parent = nullptr);
 
     // Shows the picker modally (or through `runner`); the staff list is in TIN order while it
     // is shown and gets its previous order back when it closes.
     int ShowPicker();
-    std::function<int(TfmSpis&)> runner;
+    std::function<int(StaffPicker&)> runner;
     // Set when the picker was closed by "Редактировать".
     bool editRequested() const { return editRequested_; }
 
     const QList<std::uint32_t>& markedRecords() const;
     void UnmarkAll();
 
-    talver::TRefGrid* grdSpr = nullptr;
+    talver::ReferenceGrid* grdSpr = nullptr;
     talver::ReferenceModel* model = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;

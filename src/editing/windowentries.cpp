@@ -1,6 +1,6 @@
 #include "editing/windowentries.h"
 
-#include "document/childwr.h"
+#include "document/documentwindow.h"
 #include "storage/documents.h"
 
 #include <QAction>
@@ -13,7 +13,8 @@ namespace {
 // "Буфер обмена" and the divider come first.
 constexpr int kFirstEntry = 2;
 
-void appendEntries(TfmMDIChild* window, const QString& caption, const WindowEntryAction& action) {
+void appendEntries(DocumentWindow* window, const QString& caption,
+                   const WindowEntryAction& action) {
     for (const bool move : {false, true}) {
         QMenu* menu = move ? window->miMoveTo : window->miCopyTo;
         QAction* entry = menu->addAction(caption);
@@ -22,7 +23,7 @@ void appendEntries(TfmMDIChild* window, const QString& caption, const WindowEntr
     }
 }
 
-void removeLastEntry(TfmMDIChild* window, const QString& caption) {
+void removeLastEntry(DocumentWindow* window, const QString& caption) {
     const QString wanted = ShortCaption(caption);
     const QList<QAction*> entries = window->miCopyTo->actions();
     for (qsizetype i = entries.size() - 1; i >= kFirstEntry; --i) {
@@ -40,37 +41,38 @@ void removeLastEntry(TfmMDIChild* window, const QString& caption) {
 
 } // namespace
 
-void AddWindowEntries(TfmMDIChild* added, const QList<TfmMDIChild*>& windows,
+void AddWindowEntries(DocumentWindow* added, const QList<DocumentWindow*>& windows,
                       const WindowEntryAction& action) {
     if (!added) return;
-    for (TfmMDIChild* other : windows) {
+    for (DocumentWindow* other : windows) {
         if (other == added) continue;
         appendEntries(other, added->shortCaption(), action);
         appendEntries(added, other->shortCaption(), action);
     }
 }
 
-void RemoveWindowEntries(const QList<TfmMDIChild*>& windows, const QString& caption) {
-    for (TfmMDIChild* window : windows) removeLastEntry(window, caption);
+void RemoveWindowEntries(const QList<DocumentWindow*>& windows, const QString& caption) {
+    for (DocumentWindow* window : windows) removeLastEntry(window, caption);
 }
 
-void RetitleWindowEntries(TfmMDIChild* window, const QString& oldCaption,
-                          const QList<TfmMDIChild*>& windows, const WindowEntryAction& action) {
-    for (TfmMDIChild* other : windows) {
+void RetitleWindowEntries(DocumentWindow* window, const QString& oldCaption,
+                          const QList<DocumentWindow*>& windows, const WindowEntryAction& action) {
+    for (DocumentWindow* other : windows) {
         if (other == window) continue;
         removeLastEntry(other, oldCaption);
         appendEntries(other, window->shortCaption(), action);
     }
 }
 
-TfmMDIChild* FindWindowByShortCaption(const QList<TfmMDIChild*>& windows, const QString& caption) {
+DocumentWindow* FindWindowByShortCaption(const QList<DocumentWindow*>& windows,
+                                         const QString& caption) {
     const QString wanted = ShortCaption(caption);
-    for (TfmMDIChild* window : windows)
+    for (DocumentWindow* window : windows)
         if (window->shortCaption() == wanted) return window;
     return nullptr;
 }
 
-QStringList WindowEntryCaptions(const TfmMDIChild* window) {
+QStringList WindowEntryCaptions(const DocumentWindow* window) {
     QStringList captions;
     const QList<QAction*> entries = window->miCopyTo->actions();
     for (qsizetype i = kFirstEntry; i < entries.size(); ++i) captions << entries[i]->text();

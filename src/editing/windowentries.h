@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-class TfmMDIChild;
+class DocumentWindow;
 
 namespace talver {
 
@@ -16,16 +16,17 @@ namespace talver {
 using WindowEntryAction = std::function<void(const QString& caption, bool move)>;
 
 // `added` has just opened; `windows` are the open document windows, topmost first.
-void AddWindowEntries(TfmMDIChild* added, const QList<TfmMDIChild*>& windows,
+void AddWindowEntries(DocumentWindow* added, const QList<DocumentWindow*>& windows,
                       const WindowEntryAction& action);
 // In every window, the last entry for the caption is taken out of both submenus.
-void RemoveWindowEntries(const QList<TfmMDIChild*>& windows, const QString& caption);
+void RemoveWindowEntries(const QList<DocumentWindow*>& windows, const QString& caption);
 // `window` was saved under a new caption: the other windows' entries follow it.
-void RetitleWindowEntries(TfmMDIChild* window, const QString& oldCaption,
-                          const QList<TfmMDIChild*>& windows, const WindowEntryAction& action);
+void RetitleWindowEntries(DocumentWindow* window, const QString& oldCaption,
+                          const QList<DocumentWindow*>& windows, const WindowEntryAction& action);
 // The first of `windows` (topmost first) whose short caption equals that of `caption`.
-TfmMDIChild* FindWindowByShortCaption(const QList<TfmMDIChild*>& windows, const QString& caption);
+DocumentWindow* FindWindowByShortCaption(const QList<DocumentWindow*>& windows,
+                                         const QString& caption);
 // The captions of a window's entries for other windows, in order.
-QStringList WindowEntryCaptions(const TfmMDIChild* window);
+QStringList WindowEntryCaptions(const DocumentWindow* window);
 
 } // namespace talver

@@ -1,4 +1,4 @@
-#include "editing/asker.h"
+#include "editing/yearquarterdialog.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -7,8 +7,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TfrmAsker::TfrmAsker(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmAsker"));
+YearQuarterDialog::YearQuarterDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("yearQuarterDialog"));
     // A dialog border without title-bar buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     imgPicture = new QLabel(this);
@@ -46,8 +46,9 @@ TfrmAsker::TfrmAsker(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(280);
 }
 
-int TfrmAsker::AskChoice(const QString& caption, const QString& message, const QStringList& answers,
-                         bool cancelAllowed, int defaultPosition) {
+int YearQuarterDialog::AskChoice(const QString& caption, const QString& message,
+                                 const QStringList& answers, bool cancelAllowed,
+                                 int defaultPosition) {
     setWindowTitle(caption);
     lblMessage->setText(message);
     cbAnswer->clear();
@@ -59,6 +60,6 @@ int TfrmAsker::AskChoice(const QString& caption, const QString& message, const Q
     return result == QDialog::Accepted ? cbAnswer->currentIndex() : -1;
 }
 
-void TfrmAsker::reject() {
+void YearQuarterDialog::reject() {
     if (btnCancel->isEnabled()) QDialog::reject();
 }

@@ -10,16 +10,16 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-class TfrmAsker : public QDialog, public talver::ChoiceAsker {
+class YearQuarterDialog : public QDialog, public talver::ChoiceAsker {
     Q_OBJECT
 public:
-    explicit TfrmAsker(QWidget* parent = nullptr);
+    explicit YearQuarterDialog(QWidget* parent = nullptr);
 
     int AskChoice(const QString& caption, const QString& message, const QStringList& answers,
                   bool cancelAllowed, int defaultPosition) override;
 
     // How the dialog is shown: modally, unless a test answers through the controls.
-    std::function<int(TfrmAsker&)> runner;
+    std::function<int(YearQuarterDialog&)> runner;
 
     QLabel* imgPicture = nullptr;
     QLabel* lblMessage = nullptr;

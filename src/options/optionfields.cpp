@@ -1,7 +1,9 @@
-#include "reference/options.h"
+#include "options/optionfields.h"
 
 #include "core/settings.h"
 #include "document/fieldentry.h"
+#include "document/referencemodel.h"
+#include "editing/deletion.h"
 
 namespace talver {
 
@@ -50,6 +52,24 @@ QString NoPrinterText() {
     return QStringLiteral("Не удается обнаружить принтер по-умолчанию.\r\n"
                           "Возможно, он подключен, но не настроен в системе.\r\n"
                           "До решения этой проблемы распечатка формы недоступна.");
+}
+
+void DeleteFromStaffList(ReferenceModel& staff, int currentRow, Interaction& ui) {
+    dbf::Table& table = staff.table();
+    if (!table.isOpen() || table.visibleCount() == 0) return;
+    const std::uint32_t remembered = staff.recordOfRow(currentRow);
+    if (staff.markedCount() == 0) {
+        staff.deleteRow(currentRow);
+    } else if (AskDeleteMarked(ui, staff.markedCount())) {
+        for (const std::uint32_t record : QList<std::uint32_t>(staff.markedList())) {
+            table.go(record);
+            table.deleteRecord();
+        }
+        staff.clearMarks();
+    }
+    table.pack();
+    staff.reload();
+    if (remembered != 0 && remembered <= table.recordCount()) table.go(remembered);
 }
 
 } // namespace talver

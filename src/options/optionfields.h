@@ -6,6 +6,11 @@
 #include <QString>
 
 namespace talver {
+class Interaction;
+class ReferenceModel;
+} // namespace talver
+
+namespace talver {
 
 // Digit fields: the digits 0 to 9 (Backspace is the editor's own); anything else is discarded.
 bool IsDigitFieldChar(QChar typed);
@@ -27,5 +32,10 @@ QString ZeroesWarningText();
 
 // The message of a printer setup without a printer (printing shows the same).
 QString NoPrinterText();
+
+// "Удалить" on the staff list page: without marks the current row goes at once; with marks the
+// question of deleting marked records is asked and, on Yes, every marked record goes. The list
+// is packed in both cases and its cursor returned to the remembered record number.
+void DeleteFromStaffList(ReferenceModel& staff, int currentRow, Interaction& ui);
 
 } // namespace talver

@@ -1,11 +1,11 @@
-#include "reference/param.h"
+#include "options/optionsdialog.h"
 
 #include "core/interaction.h"
 #include "core/settings.h"
 #include "document/dialogplace.h"
-#include "reference/options.h"
-#include "reference/refgrid.h"
-#include "reference/refmodel.h"
+#include "document/referencegrid.h"
+#include "document/referencemodel.h"
+#include "options/optionfields.h"
 #include "reference/reftables.h"
 #include "reference/requisites.h"
 
@@ -36,7 +36,7 @@ bool isEditingKey(const QKeyEvent* e) {
 
 } // namespace
 
-TDigitEdit::TDigitEdit(QWidget* parent) : QLineEdit(parent) {
+DigitEdit::DigitEdit(QWidget* parent) : QLineEdit(parent) {
     // Pasted text keeps its digits only.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
         const QString digits = DigitsOnly(t);
@@ -44,11 +44,11 @@ TDigitEdit::TDigitEdit(QWidget* parent) : QLineEdit(parent) {
     });
 }
 
-void TDigitEdit::keyPressEvent(QKeyEvent* e) {
+void DigitEdit::keyPressEvent(QKeyEvent* e) {
     if (isEditingKey(e) || IsDigitFieldChar(e->text()[0])) QLineEdit::keyPressEvent(e);
 }
 
-void TNumberEdit::keyPressEvent(QKeyEvent* e) {
+void NumberEdit::keyPressEvent(QKeyEvent* e) {
     if (isEditingKey(e)) return QLineEdit::keyPressEvent(e);
     QString rest = text();
     if (hasSelectedText()) rest.remove(selectionStart(), selectedText().size());
@@ -58,11 +58,12 @@ void TNumberEdit::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(&typed);
 }
 
-TfmParam::TfmParam(Requisites& requisites, const QString& settingsFile, ReferenceTables& references,
-                   Interaction& ui, std::function<void(const QString&)> setTitle, QWidget* parent)
+OptionsDialog::OptionsDialog(Requisites& requisites, const QString& settingsFile,
+                             ReferenceTables& references, Interaction& ui,
+                             std::function<void(const QString&)> setTitle, QWidget* parent)
     : QDialog(parent), r_(requisites), file_(settingsFile), refs_(references), ui_(ui),
       setTitle_(std::move(setTitle)) {
-    setObjectName(QStringLiteral("fmParam"));
+    setObjectName(QStringLiteral("optionsDialog"));
     setWindowTitle(QStringLiteral("Параметры"));
     // Start: the requisites, the printer members put into force, the title.
     const int current = ui_.defaultPrinter();
@@ -74,7 +75,7 @@ TfmParam::TfmParam(Requisites& requisites, const QString& settingsFile, Referenc
     if (setTitle_) setTitle_(r_.Name);
 }
 
-void TfmParam::createControls() {
+void OptionsDialog::createControls() {
     pcMain = new QTabWidget(this);
     pcMain->setObjectName(QStringLiteral("pcMain"));
 
@@ -87,13 +88,13 @@ void TfmParam::createControls() {
         return e;
     };
     auto digits = [this](const char* name, int maxLength) {
-        auto* e = new TDigitEdit(this);
+        auto* e = new DigitEdit(this);
         e->setObjectName(QLatin1String(name));
         e->setMaxLength(maxLength);
         return e;
     };
     auto number = [this](const char* name) {
-        auto* e = new TNumberEdit(this);
+        auto* e = new NumberEdit(this);
         e->setObjectName(QLatin1String(name));
         e->setMaxLength(7);
         return e;
@@ -178,7 +179,7 @@ void TfmParam::createControls() {
     cbBak->setObjectName(QStringLiteral("cbBak"));
     btnAdjustPrinter = new QPushButton(QStringLiteral("Настройка принтера..."), more);
     btnAdjustPrinter->setObjectName(QStringLiteral("btnAdjustPrinter"));
-    connect(btnAdjustPrinter, &QPushButton::clicked, this, &TfmParam::btnAdjustPrinterClick);
+    connect(btnAdjustPrinter, &QPushButton::clicked, this, &OptionsDialog::btnAdjustPrinterClick);
     auto* reports = new QGroupBox(QStringLiteral("Отчеты"), more);
     auto* rl = new QVBoxLayout(reports);
     rl->addWidget(rbTwoDigits);
@@ -199,14 +200,14 @@ void TfmParam::createControls() {
     mdlSpr = new ReferenceModel(refs_.tblSpr, StaffColumns(), &ui_, this);
     mdlOzn = new ReferenceModel(refs_.tblOzn, IncomeKindColumns(), &ui_, this);
     mdlLgt = new ReferenceModel(refs_.tblLgt, BenefitColumns(), &ui_, this);
-    grdSpr = new TRefGrid(mdlSpr, TRefGrid::Marking::Editing, &refs_.tblLgt, this);
+    grdSpr = new ReferenceGrid(mdlSpr, ReferenceGrid::Marking::Editing, &refs_.tblLgt, this);
     grdSpr->setObjectName(QStringLiteral("grdSpr"));
-    grdOzn = new TRefGrid(mdlOzn, TRefGrid::Marking::Editing, nullptr, this);
+    grdOzn = new ReferenceGrid(mdlOzn, ReferenceGrid::Marking::Editing, nullptr, this);
     grdOzn->setObjectName(QStringLiteral("grdOzn"));
-    grdLgt = new TRefGrid(mdlLgt, TRefGrid::Marking::Editing, nullptr, this);
+    grdLgt = new ReferenceGrid(mdlLgt, ReferenceGrid::Marking::Editing, nullptr, this);
     grdLgt->setObjectName(QStringLiteral("grdLgt"));
     // A title click on the staff list gives its record order.
-    connect(grdSpr, &TRefGrid::titleClicked, this, [this](int) {
+    connect(grdSpr, &ReferenceGrid::titleClicked, this, [this](int) {
         postGridEdits();
         refs_.tblSpr.setOrder(0);
         mdlSpr->reload();
@@ -217,19 +218,19 @@ void TfmParam::createControls() {
 
     pmInsDel = new QMenu(this);
     pmInsDel->setObjectName(QStringLiteral("pmInsDel"));
-    miInsert = pmInsDel->addAction(QStringLiteral("Добавить"), this, &TfmParam::miInsertClick);
+    miInsert = pmInsDel->addAction(QStringLiteral("Добавить"), this, &OptionsDialog::miInsertClick);
     miInsert->setShortcut(QKeySequence(Qt::Key_Insert));
-    miDelete = pmInsDel->addAction(QStringLiteral("Удалить"), this, &TfmParam::miDeleteClick);
+    miDelete = pmInsDel->addAction(QStringLiteral("Удалить"), this, &OptionsDialog::miDeleteClick);
     miDelete->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     addAction(miInsert);
     addAction(miDelete);
-    for (TRefGrid* g : {grdSpr, grdOzn, grdLgt})
-        connect(g, &TRefGrid::contextMenuAt, pmInsDel,
+    for (ReferenceGrid* g : {grdSpr, grdOzn, grdLgt})
+        connect(g, &ReferenceGrid::contextMenuAt, pmInsDel,
                 [this](const QPoint& at) { pmInsDel->popup(at); });
     pcMain->tabBar()->installEventFilter(this);
 
     QHBoxLayout* buttons = okCancelRow(this, btnOk, btnCancel);
-    connect(btnOk, &QPushButton::clicked, this, &TfmParam::btnOkClick);
+    connect(btnOk, &QPushButton::clicked, this, &OptionsDialog::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(pcMain, &QTabWidget::currentChanged, btnOk, [this] { btnOk->setFocus(); });
 
@@ -239,7 +240,7 @@ void TfmParam::createControls() {
     resize(620, 520);
 }
 
-void TfmParam::loadControls() {
+void OptionsDialog::loadControls() {
     const QSignalBlocker block(this);
     edtNameNal->setText(r_.NameNal);
     edtKodNal->setText(r_.KodNal);
@@ -264,7 +265,7 @@ void TfmParam::loadControls() {
     cbBak->setChecked(r_.Backup);
 }
 
-void TfmParam::storeControls() {
+void OptionsDialog::storeControls() {
     r_.Name = edtName->text();
     r_.NameNal = edtNameNal->text();
     r_.KodNal = edtKodNal->text();
@@ -285,7 +286,7 @@ void TfmParam::storeControls() {
     r_.AutoUnselect = cbAutoUnselect->isChecked();
 }
 
-bool TfmParam::eventFilter(QObject* watched, QEvent* event) {
+bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == edtTelDir || watched == edtTelBux) && event->type() == QEvent::FocusOut) {
         auto* e = static_cast<QLineEdit*>(watched);
         const QString kept = CheckedTelephone(e->text());
@@ -301,7 +302,7 @@ bool TfmParam::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-TRefGrid* TfmParam::pageGrid() const {
+ReferenceGrid* OptionsDialog::pageGrid() const {
     switch (pcMain->currentIndex()) {
     case PageStaff:
         return grdSpr;
@@ -314,8 +315,8 @@ TRefGrid* TfmParam::pageGrid() const {
     }
 }
 
-void TfmParam::postGridEdits() {
-    for (TRefGrid* g : {grdSpr, grdOzn, grdLgt}) {
+void OptionsDialog::postGridEdits() {
+    for (ReferenceGrid* g : {grdSpr, grdOzn, grdLgt}) {
         try {
             g->postEdit();
         } catch (...) {
@@ -324,17 +325,17 @@ void TfmParam::postGridEdits() {
     }
 }
 
-void TfmParam::opening() {
+void OptionsDialog::opening() {
     for (dbf::Table* t : {&refs_.tblSpr, &refs_.tblOzn, &refs_.tblLgt})
         if (t->isOpen()) t->setHideDeleted(true);
     for (ReferenceModel* m : {mdlSpr, mdlOzn, mdlLgt}) m->reload();
     if (refs_.tblSpr.isOpen()) refs_.tblSpr.goTop();
-    for (TRefGrid* g : {grdSpr, grdOzn, grdLgt})
+    for (ReferenceGrid* g : {grdSpr, grdOzn, grdLgt})
         if (g->model()->rowCount() > 0) g->setCurrentIndex(g->model()->index(0, 0));
     loadControls();
 }
 
-void TfmParam::closing() {
+void OptionsDialog::closing() {
     postGridEdits();
     for (ReferenceModel* m : {mdlSpr, mdlOzn, mdlLgt}) m->clearMarks();
     QString failure;
@@ -351,7 +352,7 @@ void TfmParam::closing() {
     if (!failure.isEmpty()) ui_.message(kDocumentCaption, failure, MsgIcon::Error);
 }
 
-int TfmParam::ShowOptions(int page) {
+int OptionsDialog::ShowOptions(int page) {
     opening();
     pcMain->setCurrentIndex(page);
     btnOk->setFocus();
@@ -362,7 +363,7 @@ int TfmParam::ShowOptions(int page) {
     return result;
 }
 
-void TfmParam::btnOkClick() {
+void OptionsDialog::btnOkClick() {
     postGridEdits();
     storeControls();
     SaveRequisites(r_, file_);
@@ -371,7 +372,7 @@ void TfmParam::btnOkClick() {
     accept();
 }
 
-void TfmParam::btnAdjustPrinterClick() {
+void OptionsDialog::btnAdjustPrinterClick() {
     PrinterSetup setup;
     setup.printers = ui_.printerNames();
     setup.index = r_.Index;
@@ -385,8 +386,8 @@ void TfmParam::btnAdjustPrinterClick() {
     }
 }
 
-void TfmParam::miInsertClick() {
-    TRefGrid* g = pageGrid();
+void OptionsDialog::miInsertClick() {
+    ReferenceGrid* g = pageGrid();
     if (!g) return;
     g->postEdit();
     const int row = g->refModel()->insertNewRow();
@@ -395,8 +396,8 @@ void TfmParam::miInsertClick() {
     g->setFocus();
 }
 
-void TfmParam::miDeleteClick() {
-    TRefGrid* g = pageGrid();
+void OptionsDialog::miDeleteClick() {
+    ReferenceGrid* g = pageGrid();
     if (!g) return;
     g->postEdit();
     const int row = g->currentIndex().row();

@@ -17,22 +17,22 @@ namespace talver {
 class Interaction;
 class ReferenceModel;
 class ReferenceTables;
-class TRefGrid;
+class ReferenceGrid;
 struct Requisites;
 } // namespace talver
 
 // A field that takes the digits 0 to 9 only; Backspace and the editing keys work as usual.
-class TDigitEdit : public QLineEdit {
+class DigitEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit TDigitEdit(QWidget* parent = nullptr);
+    explicit DigitEdit(QWidget* parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Digits and one decimal separator ("." and "," both become the decimal comma).
-class TNumberEdit : public QLineEdit {
+class NumberEdit : public QLineEdit {
     Q_OBJECT
 public:
     using QLineEdit::QLineEdit;
@@ -41,37 +41,37 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
 
-class TfmParam : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
     enum Page { PageGeneral = 0, PageMore = 1, PageStaff = 2, PageIncome = 3, PageBenefit = 4 };
 
     // Created once at start: loads the requisites (with the printer members) and sets the
     // program title through `setTitle`.
-    TfmParam(talver::Requisites& requisites, const QString& settingsFile,
-             talver::ReferenceTables& references, talver::Interaction& ui,
-             std::function<void(const QString&)> setTitle, QWidget* parent = nullptr);
+    OptionsDialog(talver::Requisites& requisites, const QString& settingsFile,
+                  talver::ReferenceTables& references, talver::Interaction& ui,
+                  std::function<void(const QString&)> setTitle, QWidget* parent = nullptr);
 
     // Shows the dialog modally on `page`; OK stores the requisites, Cancel reads them back.
     // Returns QDialog::Accepted or Rejected.
     int ShowOptions(int page);
     // How the dialog is shown: modally, unless a test works the controls.
-    std::function<int(TfmParam&)> runner;
+    std::function<int(OptionsDialog&)> runner;
 
     // Page "Общие".
     QLineEdit *edtNameNal = nullptr, *edtName = nullptr, *edtNameDir = nullptr,
               *edtNameBux = nullptr;
-    TDigitEdit *edtKodNal = nullptr, *edtRR = nullptr, *edtCC = nullptr, *edtKod = nullptr,
-               *edtTinDir = nullptr, *edtTelDir = nullptr, *edtTinBux = nullptr,
-               *edtTelBux = nullptr;
-    TNumberEdit *edtStat = nullptr, *edtSovm = nullptr;
+    DigitEdit *edtKodNal = nullptr, *edtRR = nullptr, *edtCC = nullptr, *edtKod = nullptr,
+              *edtTinDir = nullptr, *edtTelDir = nullptr, *edtTinBux = nullptr,
+              *edtTelBux = nullptr;
+    NumberEdit *edtStat = nullptr, *edtSovm = nullptr;
     QComboBox *cbTyp = nullptr, *cbZeroes = nullptr;
     // Page "Дополнительно".
     QRadioButton *rbTwoDigits = nullptr, *rbFourDigits = nullptr;
     QCheckBox *cbAutoUnselect = nullptr, *cbSit = nullptr, *cbBak = nullptr;
     QPushButton* btnAdjustPrinter = nullptr;
     // The grids.
-    talver::TRefGrid *grdSpr = nullptr, *grdOzn = nullptr, *grdLgt = nullptr;
+    talver::ReferenceGrid *grdSpr = nullptr, *grdOzn = nullptr, *grdLgt = nullptr;
     talver::ReferenceModel *mdlSpr = nullptr, *mdlOzn = nullptr, *mdlLgt = nullptr;
     QTabWidget* pcMain = nullptr;
     QPushButton *btnOk = nullptr, *btnCancel = nullptr;
@@ -93,7 +93,7 @@ private:
     void postGridEdits();
     void opening();
     void closing();
-    talver::TRefGrid* pageGrid() const;
+    talver::ReferenceGrid* pageGrid() const;
 
     talver::Requisites& r_;
     QString file_;

@@ -28,13 +28,13 @@ PrinterChoice ChoosePrinter(int index) {
     return choice;
 }
 
-TfmPreview* TfmPreview::of(QWidget* owner, Interaction& ui) {
-    if (auto* existing = owner->findChild<TfmPreview*>(QString(), Qt::FindDirectChildrenOnly))
+PrintPreview* PrintPreview::of(QWidget* owner, Interaction& ui) {
+    if (auto* existing = owner->findChild<PrintPreview*>(QString(), Qt::FindDirectChildrenOnly))
         return existing;
-    return new TfmPreview(owner, ui);
+    return new PrintPreview(owner, ui);
 }
 
-TfmPreview::TfmPreview(QWidget* owner, Interaction& ui)
+PrintPreview::PrintPreview(QWidget* owner, Interaction& ui)
     : QWidget(owner, Qt::Window), ui_(ui), printer_(QPrinter::HighResolution) {
     setWindowTitle(QStringLiteral("Форма 1ДФ"));
     resize(900, 700);
@@ -77,11 +77,11 @@ TfmPreview::TfmPreview(QWidget* owner, Interaction& ui)
     btExit = add(QStringLiteral("Закрыть"), QKeySequence(Qt::Key_Escape), [this] { close(); });
 }
 
-void TfmPreview::setPrinterName(const QString& name) {
+void PrintPreview::setPrinterName(const QString& name) {
     if (!name.isEmpty() && printer_.printerName() != name) printer_.setPrinterName(name);
 }
 
-void TfmPreview::showReport(PreparedReport report) {
+void PrintPreview::showReport(PreparedReport report) {
     report_ = std::move(report);
     ApplyPageLayout(report_.layout, printer_);
     pages_ = CountPages(report_);
@@ -92,35 +92,35 @@ void TfmPreview::showReport(PreparedReport report) {
     showPage();
 }
 
-void TfmPreview::setCurrentPage(int page) {
+void PrintPreview::setCurrentPage(int page) {
     page = std::clamp(page, 1, std::max(1, pages_));
     if (page == page_) return;
     page_ = page;
     showPage();
 }
 
-void TfmPreview::setZoom(double zoom) {
+void PrintPreview::setZoom(double zoom) {
     fit_ = Fit::None;
     zoom_ = std::clamp(zoom, 0.1, 8.0);
     showPage();
 }
 
-void TfmPreview::fitToWidth() {
+void PrintPreview::fitToWidth() {
     fit_ = Fit::Width;
     showPage();
 }
 
-void TfmPreview::fitToPage() {
+void PrintPreview::fitToPage() {
     fit_ = Fit::Page;
     showPage();
 }
 
-void TfmPreview::resizeEvent(QResizeEvent* event) {
+void PrintPreview::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (fit_ != Fit::None && pages_ > 0) showPage();
 }
 
-void TfmPreview::showPage() {
+void PrintPreview::showPage() {
     if (fit_ != Fit::None) {
         const QSizeF sheet = printer_.pageLayout().fullRect(QPageLayout::Inch).size();
         const QSize room = scroller->viewport()->size() - QSize(16, 16);
@@ -140,14 +140,14 @@ void TfmPreview::showPage() {
     btLast->setEnabled(page_ < pages_);
 }
 
-void TfmPreview::btPrintClick() {
+void PrintPreview::btPrintClick() {
     if (!ui_.choosePrinter(printer_)) return;
     if (RenderReport(report_, printer_) == 0)
         ui_.message(QStringLiteral("Тальвер"), QStringLiteral("Не удается напечатать форму."),
                     MsgIcon::Error);
 }
 
-bool TfmPreview::btSavePdfClick() {
+bool PrintPreview::btSavePdfClick() {
     FileDialogRequest request;
     request.title = QStringLiteral("Сохранить в PDF");
     request.proposedName = QStringLiteral("1DF.pdf");
@@ -158,7 +158,7 @@ bool TfmPreview::btSavePdfClick() {
     return !target.isEmpty() && writePdf(target);
 }
 
-bool TfmPreview::writePdf(const QString& target) {
+bool PrintPreview::writePdf(const QString& target) {
     QString error;
     const bool own = !protectedFile_.isEmpty() && SameFile(protectedFile_, target);
     if (own) error = QStringLiteral("это файл отчета");

@@ -24,13 +24,13 @@ struct PrinterChoice {
 };
 PrinterChoice ChoosePrinter(int index);
 
-class TfmPreview : public QWidget {
+class PrintPreview : public QWidget {
     Q_OBJECT
 public:
     // The preview of `owner` (a document window), made on first use; it closes with its owner.
-    static TfmPreview* of(QWidget* owner, Interaction& ui);
+    static PrintPreview* of(QWidget* owner, Interaction& ui);
 
-    TfmPreview(QWidget* owner, Interaction& ui);
+    PrintPreview(QWidget* owner, Interaction& ui);
 
     // The template last loaded in this window (none at first: an empty report).
     const PrintTemplate& lastTemplate() const { return report_.layout; }

@@ -8,8 +8,8 @@
 
 namespace talver {
 
-TfmConvertQuestion::TfmConvertQuestion(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("fmConvertQuestion"));
+ConvertQuestionDialog::ConvertQuestionDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("convertQuestionDialog"));
     setWindowTitle(QStringLiteral("Преобразование файла"));
     // No window buttons: the dialog is answered with its own buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -45,7 +45,7 @@ TfmConvertQuestion::TfmConvertQuestion(QWidget* parent) : QDialog(parent) {
     reset();
 }
 
-void TfmConvertQuestion::reset() {
+void ConvertQuestionDialog::reset() {
     cbP->setChecked(true);
     cbN->setChecked(false);
     btnOk->setFocus();

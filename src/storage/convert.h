@@ -8,10 +8,10 @@ class QPushButton;
 
 namespace talver {
 
-class TfmConvertQuestion : public QDialog {
+class ConvertQuestionDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmConvertQuestion(QWidget* parent = nullptr);
+    explicit ConvertQuestionDialog(QWidget* parent = nullptr);
 
     // Resets the boxes ("Выплаченные суммы" ticked, "Начисленные суммы" not) before each use.
     void reset();
@@ -32,11 +32,11 @@ public:
 
 class DialogConvertChoice : public ConvertChoice {
 public:
-    explicit DialogConvertChoice(TfmConvertQuestion& dialog) : dialog_(dialog) {}
+    explicit DialogConvertChoice(ConvertQuestionDialog& dialog) : dialog_(dialog) {}
     bool ask(bool& paid, bool& accrued) override;
 
 private:
-    TfmConvertQuestion& dialog_;
+    ConvertQuestionDialog& dialog_;
 };
 
 } // namespace talver

@@ -1,4 +1,4 @@
-#include "storage/savingfile.h"
+#include "storage/filereplacement.h"
 
 #include "core/errors.h"
 

@@ -1,7 +1,7 @@
 #include "storage/saving.h"
 
 #include "core/errors.h"
-#include "storage/savingfile.h"
+#include "storage/filereplacement.h"
 
 #include <QDir>
 #include <QFile>

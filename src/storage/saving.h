@@ -25,8 +25,8 @@ QString BackupName(const QString& target);
 QString TargetWithExtension(const QString& target, const QString& extension);
 
 // The file work of a save, from the packed working copy to the new report file. The new file is
-// written beside the target and put in its place only when complete (storage/savingfile.h), the
-// backup made just before: whatever fails, the target is as it was.
+// written beside the target and put in its place only when complete (storage/filereplacement.h),
+// the backup made just before: whatever fails, the target is as it was.
 struct SaveOutcome {
     bool created = false; // the target's folder took the new file and the target may be replaced
     bool filled = false;  // the target now holds every record

@@ -2,8 +2,8 @@
 
 #include "core/errors.h"
 #include "storage/documents.h"
+#include "storage/filereplacement.h"
 #include "storage/layouts.h"
-#include "storage/savingfile.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -31,7 +31,7 @@ TEST_F(CellTypingTest, ADateTypedIntoTheCellIsStored) {
         writeReport(data("R.1"), {{1, "1111111111", 10}});
         makeFrame();
         frame->show();
-        TfmMDIChild* w = openReport(data("R.1"));
+        DocumentWindow* w = openReport(data("R.1"));
         ASSERT_TRUE(w);
         const QModelIndex cell =
             w->model()->index(0, w->model()->columnOfField(QLatin1String(c.field)));
@@ -61,7 +61,7 @@ TEST_F(CellTypingTest, ACodeTypedIntoAListCellReplacesTheOldOne) {
     writeReport(data("R.1"), {{1, "1111111111", 10}}); // OZN_DOX 1, OZN_PILG 2, PERIOD 1
     makeFrame();
     frame->show();
-    TfmMDIChild* w = openReport(data("R.1"));
+    DocumentWindow* w = openReport(data("R.1"));
     ASSERT_TRUE(w);
     for (const char* field : {"OZN_DOX", "OZN_PILG", "PERIOD"}) {
         SCOPED_TRACE(field);
@@ -80,7 +80,7 @@ TEST_F(CellTypingTest, TheClickedCellOfTheNextRowIsTypedInto) {
     writeReport(data("R.1"), {{1, "1111111111", 10}, {2, "2222222222", 20}});
     makeFrame();
     frame->show();
-    TfmMDIChild* w = openReport(data("R.1"));
+    DocumentWindow* w = openReport(data("R.1"));
     ASSERT_TRUE(w);
     ReportModel* m = w->model();
     w->grdData->setCurrentIndex(m->index(0, m->columnOfField(QStringLiteral("D_ZVILN"))));

@@ -1,5 +1,5 @@
+#include "checking/checkresultsdialog.h"
 #include "core/errors.h"
-#include "checking/check.h"
 #include "support/scripted_interaction.h"
 
 #include <QPushButton>
@@ -21,7 +21,7 @@ protected:
         return out;
     }
     int image(int row) const {
-        return dialog.lstErrors->topLevelItem(row)->data(0, TfmCheck::ImageRole).toInt();
+        return dialog.lstErrors->topLevelItem(row)->data(0, CheckResultsDialog::ImageRole).toInt();
     }
     bool noFindingsShown() const {
         return ui.messages.size() == 1 && ui.messages[0].caption == "Проверка" &&
@@ -31,7 +31,7 @@ protected:
 
     ScriptedInteraction ui;
     RuleTable rules = DefaultCheckRules();
-    TfmCheck dialog{ui, rules};
+    CheckResultsDialog dialog{ui, rules};
 };
 
 } // namespace
@@ -55,7 +55,7 @@ TEST_F(CheckDialog, OnlyManualFindingsLeaveTheCorrectionDisabled) {
     EXPECT_EQ(captions(), (QStringList{"Значения \"ГОД\" не допустимы или разные",
                                        "Значение \"ВИД ДОХОДА\" не допустимо (2)",
                                        "Превышено допустимое количество записей"}));
-    for (int row = 0; row < 3; ++row) EXPECT_EQ(image(row), TfmCheck::ImageManual) << row;
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(image(row), CheckResultsDialog::ImageManual) << row;
     EXPECT_FALSE(dialog.btFix->isEnabled());
     EXPECT_TRUE(ui.messages.isEmpty());
 }
@@ -66,16 +66,16 @@ TEST_F(CheckDialog, CountFollowsTheTitleAndTipsAreTheHints) {
     ASSERT_TRUE(dialog.ShowFindings());
     EXPECT_EQ(captions(), (QStringList{"Пара \"ИДЕН.КОД + ПРИЗНАК ДОХОДА\" не уникальна (3)",
                                        "Значение \"ИДЕН.КОД\" не допустимо"}));
-    EXPECT_EQ(image(0), TfmCheck::ImageRepaired);
-    EXPECT_EQ(image(1), TfmCheck::ImageManual);
+    EXPECT_EQ(image(0), CheckResultsDialog::ImageRepaired);
+    EXPECT_EQ(image(1), CheckResultsDialog::ImageManual);
     EXPECT_TRUE(dialog.btFix->isEnabled());
     for (int row = 0; row < 2; ++row) {
         QTreeWidgetItem* item = dialog.lstErrors->topLevelItem(row);
-        const int rule = item->data(0, TfmCheck::RuleRole).toInt();
+        const int rule = item->data(0, CheckResultsDialog::RuleRole).toInt();
         EXPECT_EQ(dialog.lstErrorsInfoTip(item), rules[std::size_t(rule)].Hint);
         EXPECT_EQ(item->toolTip(0), rules[std::size_t(rule)].Hint);
     }
-    EXPECT_EQ(dialog.lstErrors->topLevelItem(0)->data(0, TfmCheck::RuleRole).toInt(),
+    EXPECT_EQ(dialog.lstErrors->topLevelItem(0)->data(0, CheckResultsDialog::RuleRole).toInt(),
               RuleDuplicate);
 }
 

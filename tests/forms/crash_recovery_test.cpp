@@ -149,7 +149,7 @@ TEST_F(CrashRecoveryTest, EditPostedBeforeAKillIsOfferedAtTheNextStart) {
     EXPECT_EQ(user.messages[0].caption, QStringLiteral("Восстановление"));
     EXPECT_EQ(user.messages[0].text, RecoveryQuestion(2));
     ASSERT_EQ(frame->documents().size(), 1);
-    TfmMDIChild* w = frame->documents()[0];
+    DocumentWindow* w = frame->documents()[0];
     EXPECT_EQ(column(w, "NP"), (QStringList{QStringLiteral("777"), QStringLiteral("2")}));
     EXPECT_FALSE(w->Saved);
 }

@@ -1,4 +1,4 @@
-#include "document/childwr.h"
+#include "document/documentwindow.h"
 
 #include "core/progress.h"
 #include "document/frameservices.h"
@@ -78,7 +78,7 @@ protected:
             t.post();
         }
         t.close();
-        w = std::make_unique<TfmMDIChild>(frame);
+        w = std::make_unique<DocumentWindow>(frame);
         w->setWindowTitle(QStringLiteral("NONAME1.DBF"));
         w->tblData.open(path.toStdString());
         w->attachTable(BuildIndexTags(w->tblData));
@@ -100,7 +100,7 @@ protected:
 
     QTemporaryDir dir;
     FakeFrame frame;
-    std::unique_ptr<TfmMDIChild> w;
+    std::unique_ptr<DocumentWindow> w;
 };
 
 const std::initializer_list<Person> kThree = {
@@ -108,7 +108,7 @@ const std::initializer_list<Person> kThree = {
 
 TEST_F(ChildWindow, PanelsHiddenUntilTheTableIsAttached) {
     FakeFrame f;
-    TfmMDIChild child(f);
+    DocumentWindow child(f);
     EXPECT_TRUE(child.pnlGrid->isHidden());
     EXPECT_TRUE(child.pnlBtn->isHidden());
     EXPECT_EQ(child.stSel->text(), QStringLiteral("0"));

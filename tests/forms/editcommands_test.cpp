@@ -1,6 +1,6 @@
 // The frame's table-wide edit commands on real working copies: "Проверка" with its findings
 // dialog and the automatic correction, Undo and Redo of the correction, and their enabling.
-#include "checking/check.h"
+#include "checking/checkresultsdialog.h"
 #include "checking/checkrules.h"
 #include "core/settings.h"
 #include "forms/frame_support.h"
@@ -90,9 +90,9 @@ protected:
         s.sync();
     }
 
-    TfmMain& start() {
+    MainWindow& start() {
         makeFrame();
-        frame->setCheckDialogRunner([this](TfmCheck& d) { runDialog(d); });
+        frame->setCheckDialogRunner([this](CheckResultsDialog& d) { runDialog(d); });
         return *frame;
     }
 
@@ -100,18 +100,19 @@ protected:
         return writeCheckReport(data(name), rows, 2024);
     }
 
-    TfmMDIChild* open(const QString& name, const std::vector<Row>& rows) {
-        TfmMDIChild* w = openReport(writeRows(name, rows));
+    DocumentWindow* open(const QString& name, const std::vector<Row>& rows) {
+        DocumentWindow* w = openReport(writeRows(name, rows));
         EXPECT_NE(w, nullptr) << user.texts().join('|').toStdString();
         user.clear();
         return w;
     }
 
-    void runDialog(TfmCheck& d) {
+    void runDialog(CheckResultsDialog& d) {
         ++shown.runs;
         for (int i = 0; i < d.lstErrors->topLevelItemCount(); ++i) {
             shown.captions << d.lstErrors->topLevelItem(i)->text(0);
-            shown.images << d.lstErrors->topLevelItem(i)->data(0, TfmCheck::ImageRole).toInt();
+            shown.images
+                << d.lstErrors->topLevelItem(i)->data(0, CheckResultsDialog::ImageRole).toInt();
         }
         shown.fixEnabled = d.btFix->isEnabled();
         d.show(); // as exec would, without waiting
@@ -147,7 +148,7 @@ protected:
     bool undoOn() const { return frame->menuItemEnabled(QStringLiteral("mnEditUndo")); }
     bool redoOn() const { return frame->menuItemEnabled(QStringLiteral("mnEditRedo")); }
 
-    static QString nsx(TfmMDIChild* w) {
+    static QString nsx(DocumentWindow* w) {
         return QString::fromStdString(indexFileName(w->WorkingCopyName.toStdString()));
     }
 
@@ -167,7 +168,7 @@ const std::vector<Row> kClean = {
 
 TEST_F(EditCommandsTest, CleanReportShowsOnlyTheMessageAndLeavesTheTableAlone) {
     start();
-    TfmMDIChild* w = open(QStringLiteral("clean.dbf"), kClean);
+    DocumentWindow* w = open(QStringLiteral("clean.dbf"), kClean);
     ASSERT_NE(w, nullptr);
     const QByteArray before = bytesOf(w->WorkingCopyName);
 
@@ -186,7 +187,7 @@ TEST_F(EditCommandsTest, CleanReportShowsOnlyTheMessageAndLeavesTheTableAlone) {
 
 TEST_F(EditCommandsTest, EmptyReportCannotBeChecked) {
     start();
-    TfmMDIChild* w = newReport();
+    DocumentWindow* w = newReport();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(frame->menuItemEnabled(QStringLiteral("mnEditCheck")));
     EXPECT_FALSE(check(true));
@@ -202,14 +203,14 @@ TEST_F(EditCommandsTest, OnlyManualFindingsKeepTheCorrectionDisabled) {
     std::vector<Row> rows = kClean;
     rows[0].kind = 7;
     rows[2].kind = 2;
-    TfmMDIChild* w = open(QStringLiteral("manual.dbf"), rows);
+    DocumentWindow* w = open(QStringLiteral("manual.dbf"), rows);
     ASSERT_NE(w, nullptr);
     const QByteArray before = bytesOf(w->WorkingCopyName);
 
     ASSERT_TRUE(check(false));
     ASSERT_EQ(shown.runs, 1);
     EXPECT_EQ(shown.captions, QStringList{kTitleIncome + QStringLiteral(" (2)")});
-    EXPECT_EQ(shown.images, QList<int>{TfmCheck::ImageManual});
+    EXPECT_EQ(shown.images, QList<int>{CheckResultsDialog::ImageManual});
     EXPECT_FALSE(shown.fixEnabled);
     EXPECT_FALSE(shown.visibleAfter);
     EXPECT_TRUE(user.messages.isEmpty());
@@ -244,7 +245,7 @@ TEST_P(EditCommandsCorrection, FixReplacesTheTableAndUndoRedoSwapItByteForByte) 
     const CorrectionCase& c = GetParam();
     setSit(c.sit);
     start();
-    TfmMDIChild* w = open(QStringLiteral("fix.dbf"), c.rows);
+    DocumentWindow* w = open(QStringLiteral("fix.dbf"), c.rows);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->Saved);
     const QByteArray original = bytesOf(w->WorkingCopyName);
@@ -354,13 +355,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EditCommandsTest, CheckAndCorrectionKeepTheOnePersonViewAndTheSortOrder) {
     start();
-    TfmMDIChild* w = open(QStringLiteral("view.dbf"), {{1, "2020202020", 100},
-                                                       {2, "1010101010", 30},
-                                                       {3, "2020202020", 20},
-                                                       {4, "3030303030", 5},
-                                                       {kDirector},
-                                                       {kAccountant},
-                                                       {kTotals, "", 155}});
+    DocumentWindow* w = open(QStringLiteral("view.dbf"), {{1, "2020202020", 100},
+                                                          {2, "1010101010", 30},
+                                                          {3, "2020202020", 20},
+                                                          {4, "3030303030", 5},
+                                                          {kDirector},
+                                                          {kAccountant},
+                                                          {kTotals, "", 155}});
     ASSERT_NE(w, nullptr);
     w->cbSort->setCurrentIndex(1); // by NP
     ASSERT_EQ(w->tblData.tagName(w->tblData.order()), "NP");
@@ -418,7 +419,7 @@ TEST_F(EditCommandsTest, EscDuringTheCheckShowsNothing) {
     start();
     std::vector<Row> rows;
     for (int i = 0; i < 50; ++i) rows.push_back({i + 1, "2020202020", 1}); // all duplicates
-    TfmMDIChild* w = open(QStringLiteral("stop.dbf"), rows);
+    DocumentWindow* w = open(QStringLiteral("stop.dbf"), rows);
     ASSERT_NE(w, nullptr);
     const QByteArray before = bytesOf(w->WorkingCopyName);
 
@@ -447,7 +448,7 @@ TEST_F(EditCommandsTest, EscDuringTheCheckShowsNothing) {
 
 TEST_F(EditCommandsTest, SwitchingWindowsFollowsTheActiveWindowsSnapshots) {
     start();
-    TfmMDIChild* a = open(
+    DocumentWindow* a = open(
         QStringLiteral("a.dbf"),
         {{1, "1010101010", 1}, {2, "1010101010", 2}, {kDirector}, {kAccountant}, {kTotals, "", 3}});
     ASSERT_NE(a, nullptr);
@@ -456,7 +457,7 @@ TEST_F(EditCommandsTest, SwitchingWindowsFollowsTheActiveWindowsSnapshots) {
     ASSERT_EQ(shown.runs, 1);
     ASSERT_TRUE(undoOn());
 
-    TfmMDIChild* b = open(QStringLiteral("b.dbf"), kClean);
+    DocumentWindow* b = open(QStringLiteral("b.dbf"), kClean);
     ASSERT_NE(b, nullptr);
     QMdiSubWindow* subB = frame->activeWindow();
     ASSERT_NE(subA, subB);
@@ -494,8 +495,8 @@ TEST_F(EditCommandsTest, SwitchingWindowsFollowsTheActiveWindowsSnapshots) {
 // Closing the window takes the snapshot files with it.
 TEST_F(EditCommandsTest, ClosingTheWindowRemovesEverySnapshotFile) {
     start();
-    TfmMDIChild* w = open(QStringLiteral("close.dbf"),
-                          {{1, "1010101010", 1}, {2, "1010101010", 2}, {3, "2020202020", 3}});
+    DocumentWindow* w = open(QStringLiteral("close.dbf"),
+                             {{1, "1010101010", 1}, {2, "1010101010", 2}, {3, "2020202020", 3}});
     ASSERT_NE(w, nullptr);
     const QString copy = w->WorkingCopyName;
     ASSERT_TRUE(check(true));
@@ -515,8 +516,8 @@ TEST_F(EditCommandsTest, ClosingTheWindowRemovesEverySnapshotFile) {
 // the table is as the check found it.
 TEST_F(EditCommandsTest, ACorrectionWhoseCopyIsGoneIsReportedAndKeepsTheFindings) {
     start();
-    TfmMDIChild* w = open(QStringLiteral("gone.dbf"),
-                          {{1, "1010101010", 1}, {2, "1010101010", 2}, {3, "2020202020", 3}});
+    DocumentWindow* w = open(QStringLiteral("gone.dbf"),
+                             {{1, "1010101010", 1}, {2, "1010101010", 2}, {3, "2020202020", 3}});
     ASSERT_NE(w, nullptr);
     const QByteArray before = bytesOf(w->WorkingCopyName);
     beforeFix = [w] { QFile::remove(RedoTableFile(w->WorkingCopyName)); };
@@ -550,7 +551,7 @@ TEST_F(EditCommandsTest, UndoOfTheCorrectionRestoresTheSavedStateItReplaced) {
                      << "typed " << c.typedBefore << ", other unsaved " << c.otherUnsaved);
         SetUp(); // a fresh program folder each time
         start();
-        TfmMDIChild* other = open(QStringLiteral("other.dbf"), kClean);
+        DocumentWindow* other = open(QStringLiteral("other.dbf"), kClean);
         ASSERT_NE(other, nullptr);
         if (c.otherUnsaved) type(other, 0, "S_TAXN", QStringLiteral("1"));
         ASSERT_EQ(other->Saved, !c.otherUnsaved);
@@ -558,11 +559,11 @@ TEST_F(EditCommandsTest, UndoOfTheCorrectionRestoresTheSavedStateItReplaced) {
         other->reloadTable(
             {other->OrderFio, other->OrderTin, other->OrderTabn, other->OrderNp, other->OrderTop});
 
-        TfmMDIChild* w = open(QStringLiteral("w.dbf"), {{1, "1010101010", 1},
-                                                        {2, "1010101010", 2},
-                                                        {kDirector},
-                                                        {kAccountant},
-                                                        {kTotals, "", 3}});
+        DocumentWindow* w = open(QStringLiteral("w.dbf"), {{1, "1010101010", 1},
+                                                           {2, "1010101010", 2},
+                                                           {kDirector},
+                                                           {kAccountant},
+                                                           {kTotals, "", 3}});
         ASSERT_NE(w, nullptr);
         if (c.typedBefore) type(w, 0, "S_TAXN", QStringLiteral("0,5"));
         ASSERT_EQ(w->Saved, !c.typedBefore);
@@ -590,8 +591,8 @@ TEST_F(EditCommandsTest, UndoOfTheCorrectionRestoresTheSavedStateItReplaced) {
 // while the old index file stays. Redo then brings that copy with tags that fit it.
 TEST_F(EditCommandsTest, ACheckClosedWithoutCorrectionOffersNoRedo) {
     start();
-    TfmMDIChild* w = open(QStringLiteral("redo.dbf"),
-                          {{1, "1010101010", 1}, {2, "1010101010", 2}, {3, "2020202020", 3}});
+    DocumentWindow* w = open(QStringLiteral("redo.dbf"),
+                             {{1, "1010101010", 1}, {2, "1010101010", 2}, {3, "2020202020", 3}});
     ASSERT_NE(w, nullptr);
     w->cbSort->setCurrentIndex(1); // by NP
     ASSERT_TRUE(check(true));

@@ -83,7 +83,7 @@ TEST_F(FilesTest, FirstStartAsksForTheStaffListAndCreatesEveryTable) {
 
 TEST_F(FilesTest, NewDocumentsAreNumberedAndNeverReuseANumber) {
     makeFrame();
-    TfmMDIChild* first = newReport();
+    DocumentWindow* first = newReport();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Форма 1ДФ - новый файл 1"));
     EXPECT_TRUE(first->IsNewDocument);
@@ -92,7 +92,7 @@ TEST_F(FilesTest, NewDocumentsAreNumberedAndNeverReuseANumber) {
     EXPECT_EQ(first->tblData.recordCount(), 0u);
     EXPECT_FALSE(QFileInfo::exists(first->DocumentFileName)); // written only by a save
 
-    TfmMDIChild* second = newReport();
+    DocumentWindow* second = newReport();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->windowTitle(), QStringLiteral("Форма 1ДФ - новый файл 2"));
     // Two windows never share a future file.
@@ -101,7 +101,7 @@ TEST_F(FilesTest, NewDocumentsAreNumberedAndNeverReuseANumber) {
     frame->mnFileCloseClick();
     settle();
     ASSERT_EQ(frame->documents().size(), 1);
-    TfmMDIChild* third = newReport();
+    DocumentWindow* third = newReport();
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->windowTitle(), QStringLiteral("Форма 1ДФ - новый файл 3"));
     EXPECT_TRUE(user.messages.isEmpty());
@@ -133,7 +133,7 @@ TEST_F(FilesTest, OpenLoadsTheReportAndLooksUpTheStaff) {
     writeReport(path, kFour);
     const QByteArray before = bytesOf(path);
     makeFrame();
-    TfmMDIChild* w = openReport(path);
+    DocumentWindow* w = openReport(path);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(user.messages.isEmpty());
 
@@ -269,7 +269,7 @@ TEST_F(FilesTest, FileHeldByAnotherProgramIsRefusedUntouched) {
 
     // Once the other program lets go, the file opens.
     user.clear();
-    TfmMDIChild* w = openReport(path);
+    DocumentWindow* w = openReport(path);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->tblData.recordCount(), 4u);
 }
@@ -298,7 +298,7 @@ TEST_F(FilesTest, ReportWithoutRecordsOpensAnEmptyWindow) {
     const QString path = data(QStringLiteral("EMPTY.2"));
     writeReport(path, {});
     makeFrame();
-    TfmMDIChild* w = openReport(path);
+    DocumentWindow* w = openReport(path);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(user.messages.isEmpty());
     EXPECT_EQ(w->tblData.recordCount(), 0u);
@@ -322,7 +322,7 @@ TEST_F(FilesTest, StopWhileLoadingDiscardsTheWindowSilently) {
     EXPECT_EQ(bytesOf(path), before);
     EXPECT_EQ(filesIn(temp()), QStringList());
     // The file is free: the next try opens it whole.
-    TfmMDIChild* w = openReport(path);
+    DocumentWindow* w = openReport(path);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->tblData.recordCount(), 4u);
 }
@@ -345,7 +345,7 @@ TEST_P(FilesConvertTest, OldLayoutIsConvertedIntoANewNonameFile) {
     ScriptedChoice choice(true, paid, accrued);
     frame->setConvertChoice(&choice);
 
-    TfmMDIChild* w = openReport(old);
+    DocumentWindow* w = openReport(old);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(choice.asked, 1);
     EXPECT_TRUE(user.messages.isEmpty());
@@ -420,10 +420,10 @@ TEST_F(FilesTest, ConversionQuestionDialogStartsFromItsDefaultsEachTime) {
     const QString old = data(QStringLiteral("OLD.DBF"));
     writeReport(old, {{1, "2020202020", 10, 1}}, OldReportLayout());
     makeFrame();
-    TfmConvertQuestion* dialog = frame->convertQuestion();
+    ConvertQuestionDialog* dialog = frame->convertQuestion();
     ASSERT_NE(dialog, nullptr);
     QStringList seen;
-    auto answer = [&](bool tickAccrued, QPushButton* TfmConvertQuestion::*button) {
+    auto answer = [&](bool tickAccrued, QPushButton* ConvertQuestionDialog::*button) {
         QTimer::singleShot(0, dialog, [&, tickAccrued, button] {
             seen << QStringLiteral("%1 %2 %3 %4")
                         .arg(dialog->windowTitle())
@@ -435,14 +435,14 @@ TEST_F(FilesTest, ConversionQuestionDialogStartsFromItsDefaultsEachTime) {
             (dialog->*button)->click();
         });
     };
-    answer(true, &TfmConvertQuestion::btnOk);
-    TfmMDIChild* w = openReport(old);
+    answer(true, &ConvertQuestionDialog::btnOk);
+    DocumentWindow* w = openReport(old);
     ASSERT_NE(w, nullptr);
     w->tblData.go(1);
     EXPECT_EQ(w->tblData.getTrimmed("S_NAR"), "10.00");
     EXPECT_TRUE(w->tblData.isBlank("S_DOX"));
 
-    answer(false, &TfmConvertQuestion::btnCancel);
+    answer(false, &ConvertQuestionDialog::btnCancel);
     EXPECT_EQ(openReport(old), nullptr);
     EXPECT_EQ(seen, (QStringList{QStringLiteral("Преобразование файла 1 1 0"),
                                  QStringLiteral("Преобразование файла 1 1 0")}));
@@ -456,7 +456,7 @@ TEST_F(FilesTest, ClosingAnUntouchedWindowAsksNothingAndLeavesTheFile) {
     writeReport(path, kFour);
     const QByteArray before = bytesOf(path);
     makeFrame();
-    TfmMDIChild* w = openReport(path);
+    DocumentWindow* w = openReport(path);
     ASSERT_NE(w, nullptr);
     const QString copy = w->WorkingCopyName;
     ASSERT_TRUE(QFileInfo::exists(copy));
@@ -481,7 +481,7 @@ TEST_F(FilesTest, ClosingAnEditedWindowAsksWithItsShortCaption) {
     writeReport(path, kFour);
     const QByteArray before = bytesOf(path);
     makeFrame();
-    TfmMDIChild* w = openReport(path);
+    DocumentWindow* w = openReport(path);
     ASSERT_NE(w, nullptr);
     type(w, 0, "S_DOX", QStringLiteral("777"));
     ASSERT_FALSE(w->Saved);
@@ -514,7 +514,7 @@ TEST_F(FilesTest, YesOnCloseSavesTheReportFirst) {
     const QString path = data(QStringLiteral("R.1"));
     writeReport(path, kFour);
     makeFrame();
-    TfmMDIChild* w = openReport(path);
+    DocumentWindow* w = openReport(path);
     ASSERT_NE(w, nullptr);
     type(w, 0, "S_DOX", QStringLiteral("777"));
     user.answers << MsgResult::Yes;
@@ -531,7 +531,7 @@ TEST_F(FilesTest, YesOnCloseSavesTheReportFirst) {
 
 TEST_F(FilesTest, YesOnCloseOfANewDocumentGoesThroughSaveAs) {
     makeFrame();
-    TfmMDIChild* w = newReport();
+    DocumentWindow* w = newReport();
     ASSERT_NE(w, nullptr);
     w->appendRow();
     type(w, 0, "TIN", QStringLiteral("1010101010"));
@@ -565,7 +565,7 @@ TEST_F(FilesTest, CloseAllAsksOnlyTheEditedWindows) {
     writeReport(b, kFour);
     const QByteArray aBefore = bytesOf(a);
     makeFrame();
-    TfmMDIChild* wa = openReport(a);
+    DocumentWindow* wa = openReport(a);
     ASSERT_NE(wa, nullptr);
     ASSERT_NE(openReport(b), nullptr);
     ASSERT_NE(newReport(), nullptr);
@@ -586,8 +586,8 @@ TEST_F(FilesTest, CancelInOneWindowStopsTheShutdown) {
     writeReport(b, kFour);
     const QByteArray aBefore = bytesOf(a), bBefore = bytesOf(b);
     makeFrame();
-    TfmMDIChild* wa = openReport(a);
-    TfmMDIChild* wb = openReport(b);
+    DocumentWindow* wa = openReport(a);
+    DocumentWindow* wb = openReport(b);
     ASSERT_TRUE(wa && wb);
     type(wa, 1, "S_DOX", QStringLiteral("1"));
     type(wb, 1, "S_DOX", QStringLiteral("2"));
@@ -616,7 +616,7 @@ TEST_F(FilesTest, CancelInOneWindowStopsTheShutdown) {
 
 TEST_F(FilesTest, ShutdownStopsWhenTheSaveAsOfANewDocumentIsCancelled) {
     makeFrame();
-    TfmMDIChild* w = newReport();
+    DocumentWindow* w = newReport();
     ASSERT_NE(w, nullptr);
     w->appendRow();
     type(w, 0, "TIN", QStringLiteral("2020202020"));
@@ -640,7 +640,7 @@ protected:
         const QString path = data(QStringLiteral("R.1"));
         writeReport(path, kFour);
         makeFrame();
-        TfmMDIChild* w = openReport(path);
+        DocumentWindow* w = openReport(path);
         ASSERT_NE(w, nullptr);
         type(w, 2, "S_DOX", QStringLiteral("4321"));
         w->appendRow();
@@ -696,7 +696,7 @@ TEST_F(FilesRecoveryTest, RecoveredWorkingCopyHoldsThePostedEdit) {
             << companion.toStdString();
 
     ASSERT_EQ(frame->documents().size(), 1);
-    TfmMDIChild* w = frame->documents()[0];
+    DocumentWindow* w = frame->documents()[0];
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Форма 1ДФ - восстановлен 1"));
     EXPECT_TRUE(w->IsNewDocument);
     EXPECT_FALSE(w->Saved); // never saved anywhere
@@ -728,7 +728,7 @@ TEST_F(FilesRecoveryTest, NoDeletesTheLeftOverAndEachYesGetsTheNextNumber) {
     frame->ScanForUnsavedTables();
     settle();
     EXPECT_EQ(user.messages.size(), 3);
-    const QList<TfmMDIChild*> windows = frame->documents();
+    const QList<DocumentWindow*> windows = frame->documents();
     ASSERT_EQ(windows.size(), 2);
     EXPECT_EQ(windows[0]->windowTitle(), QStringLiteral("Форма 1ДФ - восстановлен 1"));
     EXPECT_EQ(windows[1]->windowTitle(), QStringLiteral("Форма 1ДФ - восстановлен 2"));
@@ -753,7 +753,7 @@ TEST_F(FilesRecoveryTest, RecoveredWindowSavedWithoutADialogKeepsTheUsersNonameF
     frame->ScanForUnsavedTables();
     settle();
     ASSERT_EQ(frame->documents().size(), 1);
-    TfmMDIChild* w = frame->documents()[0];
+    DocumentWindow* w = frame->documents()[0];
     frame->mnFileSaveAllClick();
     EXPECT_EQ(user.messages.size(), 1);
     EXPECT_TRUE(w->Saved);
@@ -862,7 +862,7 @@ TEST_F(CommandLineTest, RelativeNamesAreTheCurrentFoldersAndSaveWritesThere) {
     frame->OpenCommandLineFiles({QStringLiteral("MINE.1"), QStringLiteral("R.1")});
     settle();
     EXPECT_TRUE(user.messages.isEmpty());
-    const QList<TfmMDIChild*> windows = frame->documents();
+    const QList<DocumentWindow*> windows = frame->documents();
     ASSERT_EQ(windows.size(), 2);
     EXPECT_FALSE(windows[0]->IsNewDocument);
     EXPECT_EQ(windows[0]->SourceFileName, mine);
@@ -885,7 +885,7 @@ TEST_F(CommandLineTest, CommandLineNameOfAMissingFileStartsANewReport) {
     frame->OpenCommandLineFiles({QStringLiteral("FUTURE.1"), elsewhere});
     settle();
     EXPECT_TRUE(user.messages.isEmpty());
-    const QList<TfmMDIChild*> windows = frame->documents();
+    const QList<DocumentWindow*> windows = frame->documents();
     ASSERT_EQ(windows.size(), 2);
     EXPECT_TRUE(windows[0]->IsNewDocument);
     EXPECT_EQ(windows[0]->DocumentFileName, here(QStringLiteral("FUTURE.1")));

@@ -1,6 +1,6 @@
-// "Заполнить" on real windows: the dialog TfmApnt driven through its controls, the fill of the
+// "Заполнить" on real windows: the dialog FillDialog driven through its controls, the fill of the
 // marked records with Undo and Redo byte for byte, its refusals, errors and a stop.
-#include "editing/Appoint.h"
+#include "editing/filldialog.h"
 #include "forms/report_frame_fixture.h"
 
 #include <QCheckBox>
@@ -17,11 +17,11 @@ namespace {
 
 class AppointTest : public ReportFrameTest {
 protected:
-    TfmMDIChild* open(int records) {
+    DocumentWindow* open(int records) {
         std::vector<ReportRow> rows;
         for (int i = 0; i < records; ++i) rows.push_back({i + 1, "2222222222", 20.0 * (i + 1)});
         writeReport(data(QStringLiteral("a.dbf")), rows);
-        TfmMDIChild* w = openReport(data(QStringLiteral("a.dbf")));
+        DocumentWindow* w = openReport(data(QStringLiteral("a.dbf")));
         EXPECT_NE(w, nullptr);
         user.clear();
         return w;
@@ -29,7 +29,7 @@ protected:
 
     void start() {
         makeFrame();
-        frame->setAppointDialogRunner([this](TfmApnt& d) {
+        frame->setAppointDialogRunner([this](FillDialog& d) {
             ++shown;
             d.setResult(QDialog::Rejected);
             d.show();
@@ -41,7 +41,7 @@ protected:
         });
     }
 
-    bool fill(std::function<void(TfmApnt&)> steps) {
+    bool fill(std::function<void(FillDialog&)> steps) {
         script = std::move(steps);
         user.clear();
         const bool ran = frame->runMenuCommand(QStringLiteral("mnEditAppoint"));
@@ -51,7 +51,7 @@ protected:
 
     bool on(const char* item) const { return frame->menuItemEnabled(QLatin1String(item)); }
 
-    std::function<void(TfmApnt&)> script;
+    std::function<void(FillDialog&)> script;
     int shown = 0;
     bool stayedOpen = false;
 };
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(AppointTest, FillsTheMarkedRecordsAndOneUndoTakesItBack) {
     start();
-    TfmMDIChild* w = open(5);
+    DocumentWindow* w = open(5);
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(on("mnEditAppoint"));
     w->setRecordMarked(4, true);
@@ -69,7 +69,7 @@ TEST_F(AppointTest, FillsTheMarkedRecordsAndOneUndoTakesItBack) {
     w->tblData.go(5);
     const QByteArray before = bytesOf(w->WorkingCopyName);
 
-    ASSERT_TRUE(fill([](TfmApnt& d) {
+    ASSERT_TRUE(fill([](FillDialog& d) {
         d.cbDoxP->setChecked(true);
         d.cbOpDoxP->setCurrentIndex(d.cbOpDoxP->findText(QStringLiteral("%")));
         QTest::keyClicks(d.edtDoxP->lineEdit(), QStringLiteral("13"));
@@ -94,11 +94,11 @@ TEST_F(AppointTest, FillsTheMarkedRecordsAndOneUndoTakesItBack) {
 
 TEST_F(AppointTest, WrongValuesAreRefusedAndNothingChanges) {
     start();
-    TfmMDIChild* w = open(3);
+    DocumentWindow* w = open(3);
     ASSERT_NE(w, nullptr);
     w->MarkAll(false);
     const QByteArray before = bytesOf(w->WorkingCopyName);
-    ASSERT_TRUE(fill([](TfmApnt& d) {
+    ASSERT_TRUE(fill([](FillDialog& d) {
         d.cbYear->setChecked(true);
         d.edtYear->setEditText(QStringLiteral("20a4"));
     }));
@@ -111,7 +111,7 @@ TEST_F(AppointTest, WrongValuesAreRefusedAndNothingChanges) {
     EXPECT_FALSE(on("mnEditUndo"));
 
     // No box checked: OK is Cancel, and no snapshot is taken.
-    ASSERT_TRUE(fill([](TfmApnt& d) { d.cbYear->setChecked(false); }));
+    ASSERT_TRUE(fill([](FillDialog& d) { d.cbYear->setChecked(false); }));
     EXPECT_FALSE(stayedOpen);
     EXPECT_TRUE(user.messages.isEmpty());
     EXPECT_EQ(bytesOf(w->WorkingCopyName), before);
@@ -120,10 +120,10 @@ TEST_F(AppointTest, WrongValuesAreRefusedAndNothingChanges) {
 
 TEST_F(AppointTest, TypingKeywordsAndOperationsFollowTheirRules) {
     start();
-    TfmMDIChild* w = open(1);
+    DocumentWindow* w = open(1);
     ASSERT_NE(w, nullptr);
     w->MarkAll(false);
-    ASSERT_TRUE(fill([this](TfmApnt& d) {
+    ASSERT_TRUE(fill([this](FillDialog& d) {
         EXPECT_FALSE(d.edtDoxN->isEnabled());
         d.cbDoxN->setChecked(true);
         EXPECT_TRUE(d.edtDoxN->isEnabled() && d.cbOpDoxN->isEnabled());
@@ -148,7 +148,7 @@ TEST_F(AppointTest, TypingKeywordsAndOperationsFollowTheirRules) {
     EXPECT_EQ(column(w, "S_NAR"), QStringList{"1.00"});
     EXPECT_EQ(column(w, "OZN_DOX"), QStringList{"7"});
     // Shown again: the boxes and values stay, the operations are back at "=".
-    ASSERT_TRUE(fill([](TfmApnt& d) {
+    ASSERT_TRUE(fill([](FillDialog& d) {
         EXPECT_TRUE(d.cbDoxN->isChecked());
         EXPECT_EQ(d.edtDoxN->currentText(), QStringLiteral("1"));
         EXPECT_EQ(d.cbOpDoxN->currentText(), QStringLiteral("="));
@@ -158,7 +158,7 @@ TEST_F(AppointTest, TypingKeywordsAndOperationsFollowTheirRules) {
 
 TEST_F(AppointTest, DivisionByZeroIsReportedAndUndoBringsTheRecordsBack) {
     start();
-    TfmMDIChild* w = open(3);
+    DocumentWindow* w = open(3);
     ASSERT_NE(w, nullptr);
     // Record 2 gets an empty paid income: 0 / 0 is no number.
     w->tblData.go(2);
@@ -169,7 +169,7 @@ TEST_F(AppointTest, DivisionByZeroIsReportedAndUndoBringsTheRecordsBack) {
     w->setRecordMarked(2, true);
     w->setRecordMarked(3, true);
     const QByteArray before = bytesOf(w->WorkingCopyName);
-    ASSERT_TRUE(fill([](TfmApnt& d) {
+    ASSERT_TRUE(fill([](FillDialog& d) {
         d.cbDoxN->setChecked(false);
         d.cbDoxP->setChecked(true);
         d.cbOpDoxP->setCurrentIndex(d.cbOpDoxP->findText(QStringLiteral("/")));
@@ -188,11 +188,11 @@ TEST_F(AppointTest, DivisionByZeroIsReportedAndUndoBringsTheRecordsBack) {
 
 TEST_F(AppointTest, AStoppedFillLeavesTheTableAsBeforeWithoutUndo) {
     start();
-    TfmMDIChild* w = open(300);
+    DocumentWindow* w = open(300);
     ASSERT_NE(w, nullptr);
     w->MarkAll(false);
     const QByteArray before = bytesOf(w->WorkingCopyName);
-    ASSERT_TRUE(fill([this](TfmApnt& d) {
+    ASSERT_TRUE(fill([this](FillDialog& d) {
         d.cbDel->setChecked(false);
         d.cbDoxP->setChecked(true);
         d.edtDoxP->setEditText(QStringLiteral("5"));
@@ -211,14 +211,14 @@ TEST_F(AppointTest, UnderAOnePersonViewTheViewComesBackAndTheTotalsFollow) {
     std::vector<ReportRow> rows = {
         {1, "2222222222", 10}, {2, "3333333333", 20}, {3, "2222222222", 30}};
     writeReport(data(QStringLiteral("v.dbf")), rows);
-    TfmMDIChild* w = openReport(data(QStringLiteral("v.dbf")));
+    DocumentWindow* w = openReport(data(QStringLiteral("v.dbf")));
     ASSERT_NE(w, nullptr);
     w->tblData.go(1);
     w->cbMan->setChecked(true);
     ASSERT_EQ(w->model()->rowCount(), 2);
     w->MarkAll(false);
     w->setRecordMarked(2, true); // hidden by the view, and still marked
-    ASSERT_TRUE(fill([](TfmApnt& d) {
+    ASSERT_TRUE(fill([](FillDialog& d) {
         d.cbDoxP->setChecked(true);
         d.cbOpDoxP->setCurrentIndex(d.cbOpDoxP->findText(QStringLiteral("+")));
         d.edtDoxP->setEditText(QStringLiteral("1"));

@@ -1,7 +1,7 @@
 // The filter dialog, the column layout with its dialog, and the search window, on a real frame.
-#include "document/filter.h"
-#include "document/grdCol.h"
-#include "editing/Search.h"
+#include "document/columndialog.h"
+#include "document/filterdialog.h"
+#include "editing/searchwindow.h"
 #include "forms/frame_support.h"
 #include "forms/report_frame_fixture.h"
 
@@ -45,7 +45,7 @@ protected:
         }
     }
 
-    TfmMDIChild* openThree() {
+    DocumentWindow* openThree() {
         const QString path = data(QStringLiteral("DA0101.1"));
         writeReport(path, {{1, "1010101010", 1234.5, 10, 1, 0},
                            {2, "2020202020", 300, 20, 2, 1},
@@ -53,7 +53,7 @@ protected:
         return openReport(path);
     }
 
-    QStringList headerTitles(TfmMDIChild* w) {
+    QStringList headerTitles(DocumentWindow* w) {
         QStringList titles;
         const QHeaderView* h = w->grdData->horizontalHeader();
         for (int v = 0; v < h->count(); ++v)
@@ -73,12 +73,12 @@ protected:
 
 TEST_F(FindingTest, FilterButtonAppliesTheDialogsConditions) {
     makeFrame();
-    TfmMDIChild* w = openThree();
+    DocumentWindow* w = openThree();
     ASSERT_TRUE(w);
-    TfmFilter* dialog = frame->filterDialog();
+    FilterDialog* dialog = frame->filterDialog();
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(w->cbFilter->isEnabled());
-    dialog->runner = [](TfmFilter& d) {
+    dialog->runner = [](FilterDialog& d) {
         d.FormActivate();
         d.edtDoxSP->setText(QStringLiteral("100"));
         d.cbDl->setCurrentIndex(0); // "0 - введение записи"
@@ -103,7 +103,7 @@ TEST_F(FindingTest, FilterButtonAppliesTheDialogsConditions) {
     EXPECT_EQ(w->windowTitle().count(QStringLiteral("(фильтр)")), 1);
 
     // Cancel changes nothing; the dialog shows the window's stored texts.
-    dialog->runner = [](TfmFilter& d) {
+    dialog->runner = [](FilterDialog& d) {
         EXPECT_EQ(d.edtDoxSP->text(), QStringLiteral("100"));
         d.edtDoxSP->clear();
         d.reject();
@@ -113,7 +113,7 @@ TEST_F(FindingTest, FilterButtonAppliesTheDialogsConditions) {
     EXPECT_EQ(w->model()->rowCount(), 1);
 
     // Confirming with every text empty drops the view and disables the box.
-    dialog->runner = [](TfmFilter& d) {
+    dialog->runner = [](FilterDialog& d) {
         d.btnClearClick();
         d.btnOk->click();
     };
@@ -128,7 +128,7 @@ TEST_F(FindingTest, FilterButtonAppliesTheDialogsConditions) {
 
 TEST_F(FindingTest, FilterDialogTakesOnlyNumbers) {
     makeFrame();
-    TfmFilter* d = frame->filterDialog();
+    FilterDialog* d = frame->filterDialog();
     d->btnClearClick();
     typeInto(d->edtDoxSN, QStringLiteral("12,5.7a-"));
     EXPECT_EQ(d->edtDoxSN->text(), QStringLiteral("12.57"));
@@ -156,7 +156,7 @@ TEST_F(FindingTest, FilterDialogTakesOnlyNumbers) {
 
 TEST_F(FindingTest, FilterListsComeFromTheReferenceTablesAndHintTheChoice) {
     makeFrame();
-    TfmFilter* d = frame->filterDialog();
+    FilterDialog* d = frame->filterDialog();
     d->cbOzn->setEditText(QStringLiteral("7"));
     d->FormActivate();
     EXPECT_EQ(d->cbOzn->currentText(), QStringLiteral("7")); // the typed text stays
@@ -177,7 +177,7 @@ TEST_F(FindingTest, FilterListsComeFromTheReferenceTablesAndHintTheChoice) {
 
 TEST_F(FindingTest, ColumnLayoutSurvivesARestart) {
     makeFrame();
-    TfmMDIChild* w = openThree();
+    DocumentWindow* w = openThree();
     ASSERT_TRUE(w);
     QHeaderView* h = w->grdData->horizontalHeader();
     const int tin = w->model()->columnOfField(QStringLiteral("TIN"));
@@ -190,7 +190,7 @@ TEST_F(FindingTest, ColumnLayoutSurvivesARestart) {
     EXPECT_EQ(readInt(ini(), "DataColumn0", "Index", 99), 0);
 
     // "Кв." hidden through the dialog, which shows the captured order.
-    frame->fmCol()->runner = [](TfmCol& d) {
+    frame->columnDialog()->runner = [](ColumnDialog& d) {
         EXPECT_EQ(d.lbShown->item(0)->text(), QStringLiteral("Иден. код"));
         EXPECT_EQ(d.lbAvailable->count(), 0);
         const auto found = d.lbShown->findItems(QStringLiteral("Кв."), Qt::MatchExactly);
@@ -208,7 +208,7 @@ TEST_F(FindingTest, ColumnLayoutSurvivesARestart) {
     frame->close();
     frame.reset();
     makeFrame();
-    TfmMDIChild* again = openThree();
+    DocumentWindow* again = openThree();
     ASSERT_TRUE(again);
     EXPECT_EQ(headerTitles(again), titles);
     const int nameAgain = again->model()->columnOfField(QStringLiteral("FULLNAME"));
@@ -218,10 +218,10 @@ TEST_F(FindingTest, ColumnLayoutSurvivesARestart) {
 
 TEST_F(FindingTest, StandardLayoutAndTheDialogsOkRule) {
     makeFrame();
-    TfmMDIChild* a = openThree();
-    TfmMDIChild* b = newReport();
+    DocumentWindow* a = openThree();
+    DocumentWindow* b = newReport();
     ASSERT_TRUE(a && b);
-    frame->fmCol()->runner = [](TfmCol& d) {
+    frame->columnDialog()->runner = [](ColumnDialog& d) {
         // Everything but two titles taken away: OK stays enabled; with one it is not.
         d.lbShown->selectAll();
         d.lbShown->item(0)->setSelected(false);
@@ -252,7 +252,7 @@ TEST_F(FindingTest, StandardLayoutAndTheDialogsOkRule) {
     EXPECT_EQ(headerTitles(a), standard);
     EXPECT_EQ(headerTitles(b), standard);
     EXPECT_EQ(readInt(ini(), "DataColumn6", "Index", 99), 1); // only in memory
-    frame->fmCol()->runner = [&](TfmCol& d) {
+    frame->columnDialog()->runner = [&](ColumnDialog& d) {
         EXPECT_EQ(d.lbAvailable->count(), 0);
         EXPECT_EQ(d.lbShown->count(), 17);
         d.btnOk->click();
@@ -265,9 +265,9 @@ TEST_F(FindingTest, StandardLayoutAndTheDialogsOkRule) {
 
 TEST_F(FindingTest, OldLayoutSettingsResetEveryWindowWhenOneOpens) {
     makeFrame();
-    TfmMDIChild* a = openThree();
+    DocumentWindow* a = openThree();
     ASSERT_TRUE(a);
-    frame->fmCol()->runner = [](TfmCol& d) {
+    frame->columnDialog()->runner = [](ColumnDialog& d) {
         pick(d.lbShown, 0);
         d.btnRemove->click();
         d.btnOk->click();
@@ -276,7 +276,7 @@ TEST_F(FindingTest, OldLayoutSettingsResetEveryWindowWhenOneOpens) {
     EXPECT_EQ(headerTitles(a).size(), 16);
     writeValue(ini(), "DataColumn3", "FieldName", "S_TAX");
     const QByteArray before = bytesOf(ini());
-    TfmMDIChild* b = newReport();
+    DocumentWindow* b = newReport();
     ASSERT_TRUE(b);
     EXPECT_EQ(headerTitles(b).size(), 17);
     EXPECT_EQ(headerTitles(a).size(), 17);
@@ -287,10 +287,10 @@ TEST_F(FindingTest, OldLayoutSettingsResetEveryWindowWhenOneOpens) {
 // though the dialog loses activation while it closes.
 TEST_F(FindingTest, ColumnDialogsOkAppliesWhenTheDialogWasActive) {
     makeFrame();
-    TfmMDIChild* w = openThree();
+    DocumentWindow* w = openThree();
     ASSERT_TRUE(w);
     frame->show();
-    frame->fmCol()->runner = [](TfmCol& d) {
+    frame->columnDialog()->runner = [](ColumnDialog& d) {
         d.show();
         d.activateWindow();
         settle();
@@ -307,10 +307,10 @@ TEST_F(FindingTest, ColumnDialogsOkAppliesWhenTheDialogWasActive) {
 
 TEST_F(FindingTest, CornerButtonAndPopupOpenTheColumnDialog) {
     makeFrame();
-    TfmMDIChild* w = openThree();
+    DocumentWindow* w = openThree();
     ASSERT_TRUE(w);
     int runs = 0;
-    frame->fmCol()->runner = [&](TfmCol& d) {
+    frame->columnDialog()->runner = [&](ColumnDialog& d) {
         ++runs;
         d.reject();
     };
@@ -323,9 +323,9 @@ TEST_F(FindingTest, CornerButtonAndPopupOpenTheColumnDialog) {
 
 TEST_F(FindingTest, SearchMovesTheGridToTheFoundCellInHeaderOrder) {
     makeFrame();
-    TfmMDIChild* w = openThree();
+    DocumentWindow* w = openThree();
     ASSERT_TRUE(w);
-    TfmSearch* s = frame->fmSearch();
+    SearchWindow* s = frame->searchWindow();
     QHeaderView* h = w->grdData->horizontalHeader();
     // "Доход (В)" dragged in front of "№": found there first on the record it starts from.
     h->moveSection(h->visualIndex(w->model()->columnOfField(QStringLiteral("S_DOX"))), 0);
@@ -361,9 +361,9 @@ TEST_F(FindingTest, SearchMovesTheGridToTheFoundCellInHeaderOrder) {
 
 TEST_F(FindingTest, SearchSkipsHiddenColumnsAndStopsOnCancel) {
     makeFrame();
-    TfmMDIChild* w = openThree();
+    DocumentWindow* w = openThree();
     ASSERT_TRUE(w);
-    TfmSearch* s = frame->fmSearch();
+    SearchWindow* s = frame->searchWindow();
     w->grdData->setCurrentIndex(w->model()->index(0, 0));
     frame->mnEditFindClick();
     w->grdData->horizontalHeader()->hideSection(w->model()->columnOfField("TIN"));
@@ -398,7 +398,7 @@ TEST_F(FindingTest, FindingCommandsFollowTheOpenWindows) {
 // ---------------------------------------------------------------- bottom panel
 
 // Every text control of the bottom panel is as wide as its text and none overlaps another.
-void expectPanelShowsEveryText(TfmMDIChild* w, const std::string& when) {
+void expectPanelShowsEveryText(DocumentWindow* w, const std::string& when) {
     const QList<QWidget*> controls = w->pnlBtn->findChildren<QWidget*>();
     QList<QRect> placed;
     for (QWidget* c : controls) {
@@ -422,7 +422,7 @@ void expectPanelShowsEveryText(TfmMDIChild* w, const std::string& when) {
 
 TEST_F(FindingTest, BottomPanelShowsEveryTextAtTheDefaultSizeAndWhenResized) {
     makeFrame();
-    TfmMDIChild* w = openThree();
+    DocumentWindow* w = openThree();
     ASSERT_TRUE(w);
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     ASSERT_TRUE(sub);
@@ -439,7 +439,7 @@ TEST_F(FindingTest, BottomPanelShowsLargeMarkedTotalsWhole) {
     const QString path = data(QStringLiteral("DA0102.1"));
     writeReport(path, {{1, "1010101010", 1234567.89, 9876543.21}, {2, "2020202020", 7654321.5, 2}});
     makeFrame();
-    TfmMDIChild* w = openReport(path);
+    DocumentWindow* w = openReport(path);
     ASSERT_TRUE(w);
     settle();
     w->MarkAll(false);

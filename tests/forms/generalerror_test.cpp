@@ -28,7 +28,7 @@ protected:
         app()->setInteraction(nullptr);
         talver::SetApplicationTitle(previousTitle_);
     }
-    static TApplication* app() { return static_cast<TApplication*>(QCoreApplication::instance()); }
+    static Application* app() { return static_cast<Application*>(QCoreApplication::instance()); }
 
     ScriptedInteraction user;
 

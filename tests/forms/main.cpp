@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv); // its guard is off until a test gives it an interaction
+    Application app(argc, argv); // its guard is off until a test gives it an interaction
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

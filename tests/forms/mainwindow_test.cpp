@@ -1,11 +1,11 @@
-#include "app/mainr.h"
+#include "app/mainwindow.h"
 #include "storage/layouts.h"
 
 #include "core/apptitle.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "forms/frame_support.h"
-#include "reference/param.h"
+#include "options/optionsdialog.h"
 #include "support/scripted_interaction.h"
 
 #include <QClipboard>
@@ -36,7 +36,7 @@ using namespace talver::test;
 namespace {
 
 // A document window as the frame sees it.
-class FakeDocument : public QWidget, public DocumentWindow {
+class FakeDocument : public QWidget, public DocumentInterface {
 public:
     bool isSaved = true;
     bool records = false;
@@ -81,19 +81,19 @@ class FrameTest : public ::testing::Test {
 protected:
     TempHome home;
     ScriptedInteraction user;
-    std::unique_ptr<TfmMain> frame;
+    std::unique_ptr<MainWindow> frame;
 
     void SetUp() override { ASSERT_TRUE(home.isValid()); }
     void TearDown() override { frame.reset(); }
 
-    TfmMain& makeFrame(bool shown = true) {
+    MainWindow& makeFrame(bool shown = true) {
         // Empty reference tables, so that the first start asks nothing.
         const std::pair<const char*, const TableLayout& (*)()> tables[] = {
             {"spr.dbf", &StaffLayout}, {"ozn.dbf", &IncomeKindLayout}, {"lgt.dbf", &BenefitLayout}};
         for (const auto& [name, layout] : tables)
             if (!QFileInfo::exists(home.filePath(QLatin1String(name))))
                 CreateTableFromLayout(home.filePath(QLatin1String(name)), layout());
-        frame = std::make_unique<TfmMain>(&user);
+        frame = std::make_unique<MainWindow>(&user);
         if (shown) {
             frame->show();
             QApplication::processEvents();
@@ -286,7 +286,7 @@ TEST_F(FrameTest, ButtonsFindTheirMenuItemsByName) {
 
 TEST_F(FrameTest, ButtonPressRunsTheMenuItem) {
     makeFrame();
-    frame->fmParam()->runner = [](TfmParam& p) {
+    frame->optionsDialog()->runner = [](OptionsDialog& p) {
         p.reject();
         return p.result();
     };
@@ -371,7 +371,7 @@ TEST_F(FrameTest, PasteKeepsItsStateWhenTheLastWindowCloses) {
 
 TEST_F(FrameTest, StatusBarPanelsShareTheWidth) {
     makeFrame();
-    TfmStatusBar* bar = frame->StatusBar();
+    FrameStatusBar* bar = frame->StatusBar();
     EXPECT_EQ(bar->panelWidth(2), 50);
     EXPECT_EQ(bar->panelWidth(3), 16);
     frame->resize(700, 480);
@@ -518,7 +518,7 @@ TEST_F(FrameTest, GeneralErrorUsesTheProgramTitle) {
 TEST_F(FrameTest, ProgressDrawsOncePerPercentAndStopsOnEsc) {
     makeFrame();
     FakeDocument* doc = addDocument(QStringLiteral("A"));
-    TfmStatusBar* bar = frame->StatusBar();
+    FrameStatusBar* bar = frame->StatusBar();
     QPushButton* stop = frame->btStop();
     EXPECT_FALSE(stop->isVisible());
 
@@ -599,7 +599,7 @@ TEST_F(FrameTest, EscOutsideAnOperationDoesNothing) {
 TEST_F(FrameTest, AboutBoxShowsAndClosesOnEsc) {
     makeFrame();
     frame->menuItem(QStringLiteral("mnHelpAbout"))->trigger();
-    TfmAboutBox* box = frame->aboutBox();
+    AboutDialog* box = frame->aboutBox();
     ASSERT_TRUE(box->isVisible());
     EXPECT_FALSE(box->isModal());
     EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -624,7 +624,7 @@ TEST_F(FrameTest, AboutBoxShowsAndClosesOnEsc) {
 TEST_F(FrameTest, AboutBoxClosesWhenItLosesTheFocus) {
     makeFrame();
     frame->menuItem(QStringLiteral("mnHelpAbout"))->trigger();
-    TfmAboutBox* box = frame->aboutBox();
+    AboutDialog* box = frame->aboutBox();
     ASSERT_TRUE(waitUntil([&] { return box->isActiveWindow(); }));
     frame->activateWindow();
     EXPECT_TRUE(waitUntil([&] { return !box->isVisible(); }));

@@ -2,12 +2,12 @@
 // following the company name, the input rules, the telephone check, the Zeroes warning, the
 // printer setup, the printer members at start, and the three reference grids.
 #include "core/settings.h"
-#include "document/datagrid.h"
+#include "document/referencegrid.h"
+#include "document/referencemodel.h"
+#include "document/reportgrid.h"
 #include "forms/frame_support.h"
 #include "forms/report_frame_fixture.h"
-#include "reference/param.h"
-#include "reference/refgrid.h"
-#include "reference/refmodel.h"
+#include "options/optionsdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,12 +41,12 @@ void leave(QWidget* w) {
 class OptionsTest : public ReportFrameTest {
 protected:
     // Opens the dialog on `page` and works it with `work`, which returns how it closes.
-    int showOptions(int page, const std::function<int(TfmParam&)>& work) {
-        TfmParam* p = frame->fmParam();
+    int showOptions(int page, const std::function<int(OptionsDialog&)>& work) {
+        OptionsDialog* p = frame->optionsDialog();
         p->runner = work;
         return p->ShowOptions(page);
     }
-    static int ok(TfmParam& p) {
+    static int ok(OptionsDialog& p) {
         p.btnOkClick();
         return p.result();
     }
@@ -58,7 +58,7 @@ TEST_F(OptionsTest, OkStoresTheRequisitesAndTheCaptionFollowsTheName) {
     makeFrame();
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("<без названия> - Тальвер"));
     QStringList captionsWhileTyping;
-    const int result = showOptions(TfmParam::PageGeneral, [&](TfmParam& p) {
+    const int result = showOptions(OptionsDialog::PageGeneral, [&](OptionsDialog& p) {
         EXPECT_FALSE(p.edtKod->isEnabled());
         EXPECT_FALSE(p.cbTyp->isEnabled());
         p.edtName->setText(QStringLiteral("ТОВ \"Тест, Лан\""));
@@ -92,7 +92,7 @@ TEST_F(OptionsTest, CancelBringsBackTheStoredValues) {
     writeValue(ini(), "Properties", "NameDir", QStringLiteral("Стара Назва"));
     writeValue(ini(), "Properties", "Name", QStringLiteral("Ромашка-Тест"));
     makeFrame();
-    showOptions(TfmParam::PageGeneral, [&](TfmParam& p) {
+    showOptions(OptionsDialog::PageGeneral, [&](OptionsDialog& p) {
         p.edtNameDir->setText(QStringLiteral("Нова"));
         p.edtName->setText(QStringLiteral("Інша"));
         EXPECT_EQ(frame->windowTitle(), QStringLiteral("Інша - Тальвер"));
@@ -103,7 +103,7 @@ TEST_F(OptionsTest, CancelBringsBackTheStoredValues) {
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Ромашка-Тест - Тальвер"));
     EXPECT_EQ(readString(ini(), "Properties", "NameDir"), QStringLiteral("Стара Назва"));
     QString shown;
-    showOptions(TfmParam::PageGeneral, [&](TfmParam& p) {
+    showOptions(OptionsDialog::PageGeneral, [&](OptionsDialog& p) {
         shown = p.edtNameDir->text();
         p.reject();
         return p.result();
@@ -113,7 +113,7 @@ TEST_F(OptionsTest, CancelBringsBackTheStoredValues) {
 
 TEST_F(OptionsTest, InputRulesAndTheTelephoneCheck) {
     makeFrame();
-    showOptions(TfmParam::PageGeneral, [&](TfmParam& p) {
+    showOptions(OptionsDialog::PageGeneral, [&](OptionsDialog& p) {
         typeText(p.edtTinDir, QStringLiteral("12ab3Я"));
         EXPECT_EQ(p.edtTinDir->text(), QStringLiteral("123"));
         emit p.edtTinBux->textEdited(QStringLiteral("4a5")); // as a paste edits it
@@ -144,7 +144,7 @@ TEST_F(OptionsTest, ZeroesWarningAtEveryOkUntilRestart) {
     makeFrame();
     const QString warning = QStringLiteral("Изменение количества знаков в коде ЕГРПОУ вступит в "
                                            "силу\rтолько после перезапуска программы.");
-    showOptions(TfmParam::PageGeneral, [&](TfmParam& p) {
+    showOptions(OptionsDialog::PageGeneral, [&](OptionsDialog& p) {
         EXPECT_EQ(p.cbZeroes->currentIndex(), 0);
         p.cbZeroes->setCurrentIndex(1);
         return ok(p);
@@ -154,19 +154,19 @@ TEST_F(OptionsTest, ZeroesWarningAtEveryOkUntilRestart) {
     EXPECT_EQ(user.messages[0].text, warning);
     EXPECT_EQ(user.messages[0].icon, MsgIcon::Information);
     EXPECT_EQ(readString(ini(), "Properties", "Zeroes"), QStringLiteral("9"));
-    showOptions(TfmParam::PageGeneral, ok);
+    showOptions(OptionsDialog::PageGeneral, ok);
     EXPECT_EQ(user.messages.size(), 2);
     // After a restart 9 is in force: no warning.
     frame.reset();
     makeFrame();
     user.messages.clear();
-    showOptions(TfmParam::PageGeneral, ok);
+    showOptions(OptionsDialog::PageGeneral, ok);
     EXPECT_TRUE(user.messages.isEmpty());
 }
 
 TEST_F(OptionsTest, PrinterSetupWithoutAPrinterShowsTheMessage) {
     makeFrame();
-    showOptions(TfmParam::PageMore, [&](TfmParam& p) {
+    showOptions(OptionsDialog::PageMore, [&](OptionsDialog& p) {
         p.btnAdjustPrinter->click();
         p.reject();
         return p.result();
@@ -189,7 +189,7 @@ TEST_F(OptionsTest, PrinterSetupWritesTheChoiceAtOnceAndStartAppliesIt) {
     user.printerAnswers = {PrinterSetupResult::Cancelled, PrinterSetupResult::Ok};
     user.printerChoice.index = 1;
     user.printerChoice.landscape = true;
-    showOptions(TfmParam::PageMore, [&](TfmParam& p) {
+    showOptions(OptionsDialog::PageMore, [&](OptionsDialog& p) {
         p.btnAdjustPrinter->click(); // cancelled: nothing written
         EXPECT_EQ(readInt(ini(), "Printer", "Index", -1), 7);
         p.btnAdjustPrinter->click();
@@ -212,7 +212,7 @@ TEST_F(OptionsTest, PrinterSetupWritesTheChoiceAtOnceAndStartAppliesIt) {
 
 TEST_F(OptionsTest, GridEditsStayAfterCancelAndDeletedRowsArePackedOnClose) {
     makeFrame();
-    showOptions(TfmParam::PageIncome, [&](TfmParam& p) {
+    showOptions(OptionsDialog::PageIncome, [&](OptionsDialog& p) {
         p.miInsert->trigger();
         ReferenceModel* m = p.mdlOzn;
         EXPECT_TRUE(m->setData(m->index(0, 0), QStringLiteral("1")));
@@ -238,10 +238,10 @@ TEST_F(OptionsTest, GridEditsStayAfterCancelAndDeletedRowsArePackedOnClose) {
 
 TEST_F(OptionsTest, StaffGridDeletionAsksForMarkedRowsAndLookUpSeesChanges) {
     makeFrame();
-    TfmMDIChild* w = newReport();
+    DocumentWindow* w = newReport();
     ASSERT_NE(w, nullptr);
-    showOptions(TfmParam::PageStaff, [&](TfmParam& p) {
-        EXPECT_EQ(p.pcMain->currentIndex(), TfmParam::PageStaff);
+    showOptions(OptionsDialog::PageStaff, [&](OptionsDialog& p) {
+        EXPECT_EQ(p.pcMain->currentIndex(), OptionsDialog::PageStaff);
         ReferenceModel* m = p.mdlSpr;
         EXPECT_EQ(m->rowCount(), 2);
         // Date cells use the report grid's date picker; the benefit code its list.
@@ -249,7 +249,7 @@ TEST_F(OptionsTest, StaffGridDeletionAsksForMarkedRowsAndLookUpSeesChanges) {
         QStyleOptionViewItem option;
         std::unique_ptr<QWidget> date(
             p.grdSpr->itemDelegate()->createEditor(parent, option, m->index(0, 3)));
-        EXPECT_NE(qobject_cast<TDatePicker*>(date.get()), nullptr);
+        EXPECT_NE(qobject_cast<DatePicker*>(date.get()), nullptr);
         std::unique_ptr<QWidget> benefit(
             p.grdSpr->itemDelegate()->createEditor(parent, option, m->index(0, 5)));
         EXPECT_EQ(benefit->objectName(), QStringLiteral("cbLgt"));
@@ -278,10 +278,10 @@ TEST_F(OptionsTest, StaffGridDeletionAsksForMarkedRowsAndLookUpSeesChanges) {
 
 TEST_F(OptionsTest, AutoUnselectReachesEveryOpenWindow) {
     makeFrame();
-    TfmMDIChild* a = newReport();
-    TfmMDIChild* b = newReport();
+    DocumentWindow* a = newReport();
+    DocumentWindow* b = newReport();
     ASSERT_TRUE(a && b);
-    showOptions(TfmParam::PageMore, [&](TfmParam& p) {
+    showOptions(OptionsDialog::PageMore, [&](OptionsDialog& p) {
         p.cbAutoUnselect->setChecked(true);
         return ok(p);
     });
@@ -293,15 +293,15 @@ TEST_F(OptionsTest, AutoUnselectReachesEveryOpenWindow) {
 TEST_F(OptionsTest, MenuItemAndToolbarButtonOpenTheGeneralPage) {
     makeFrame();
     int page = -1, runs = 0;
-    frame->fmParam()->runner = [&](TfmParam& p) {
+    frame->optionsDialog()->runner = [&](OptionsDialog& p) {
         ++runs;
         page = p.pcMain->currentIndex();
         p.reject();
         return p.result();
     };
-    frame->fmParam()->pcMain->setCurrentIndex(TfmParam::PageBenefit);
+    frame->optionsDialog()->pcMain->setCurrentIndex(OptionsDialog::PageBenefit);
     EXPECT_TRUE(frame->runMenuCommand(QStringLiteral("mnViewOptions")));
-    EXPECT_EQ(page, TfmParam::PageGeneral);
+    EXPECT_EQ(page, OptionsDialog::PageGeneral);
     mouseClick(frame->toolButton(QStringLiteral("btViewOptions")));
     EXPECT_EQ(runs, 2);
 }

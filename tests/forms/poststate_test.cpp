@@ -12,7 +12,7 @@ class PostStateTest : public ReportFrameTest {};
 TEST_F(PostStateTest, APostEnablesSaveAllAtOnce) {
     writeReport(data("R.1"), {{1, "1111111111", 10}});
     makeFrame();
-    TfmMDIChild* w = openReport(data("R.1"));
+    DocumentWindow* w = openReport(data("R.1"));
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->Saved);
     EXPECT_FALSE(frame->menuItemEnabled(QStringLiteral("mnFileSaveAll")));

@@ -22,7 +22,7 @@ protected:
         for (const char* name : {"Portrait.frf", "Landscap.frf"})
             ASSERT_TRUE(QFile::copy(build + "/" + name, home->filePath(name)));
     }
-    TfmMDIChild* openRows(int n) {
+    DocumentWindow* openRows(int n) {
         std::vector<ReportRow> rows;
         for (int i = 1; i <= n; ++i)
             rows.push_back({i, i % 2 ? "2020202020" : "1010101010", 10.0 * i});
@@ -31,7 +31,7 @@ protected:
         makeFrame();
         return openReport(data("DA261401.1"));
     }
-    TfmPreview* preview(TfmMDIChild* w) { return w->findChild<TfmPreview*>(); }
+    PrintPreview* preview(DocumentWindow* w) { return w->findChild<PrintPreview*>(); }
     QString pdfText(const QString& pdf) {
         QProcess p;
         p.start("pdftotext", {"-layout", pdf, "-"});
@@ -44,13 +44,13 @@ protected:
 
 TEST_F(PrintTest, PreviewShowsTheReportAndTheWindowStaysWhereItWas) {
     copyTemplates();
-    TfmMDIChild* w = openRows(5);
+    DocumentWindow* w = openRows(5);
     ASSERT_TRUE(w);
     w->tblData.go(3);
     w->grdData->setCurrentIndex(w->model()->index(2, 1));
     ASSERT_TRUE(frame->menuItemEnabled("mnFilePrint"));
     frame->menuItem("mnFilePrint")->trigger();
-    TfmPreview* p = preview(w);
+    PrintPreview* p = preview(w);
     ASSERT_TRUE(p);
     EXPECT_TRUE(p->isVisible());
     EXPECT_FALSE(p->isModal());
@@ -63,7 +63,7 @@ TEST_F(PrintTest, PreviewShowsTheReportAndTheWindowStaysWhereItWas) {
 
     // Again: the same preview, not a second one.
     frame->mnFilePrintClick();
-    EXPECT_EQ(w->findChildren<TfmPreview*>().size(), 1);
+    EXPECT_EQ(w->findChildren<PrintPreview*>().size(), 1);
 
     // Saved as PDF through the save dialog.
     const QString pdf = home->filePath("out.pdf");
@@ -84,7 +84,7 @@ TEST_F(PrintTest, PreviewShowsTheReportAndTheWindowStaysWhereItWas) {
 
 TEST_F(PrintTest, SortedOrderAsksFirstAndNoStopsIt) {
     copyTemplates();
-    TfmMDIChild* w = openRows(3);
+    DocumentWindow* w = openRows(3);
     ASSERT_TRUE(w);
     w->tblData.setOrder(w->OrderTin);
     user.answers << MsgResult::No;
@@ -108,7 +108,7 @@ TEST_F(PrintTest, SortedOrderAsksFirstAndNoStopsIt) {
 TEST_F(PrintTest, LandscapeFallsBackToPortraitAndForeignTemplatesAreRefused) {
     copyTemplates();
     ASSERT_TRUE(QFile::remove(home->filePath("Landscap.frf")));
-    TfmMDIChild* w = openRows(2);
+    DocumentWindow* w = openRows(2);
     ASSERT_TRUE(w);
     frame->requisites().Orientation = 1;
     frame->mnFilePrintClick();
@@ -127,7 +127,7 @@ TEST_F(PrintTest, LandscapeFallsBackToPortraitAndForeignTemplatesAreRefused) {
 }
 
 TEST_F(PrintTest, WithoutTemplatesThePreviewIsEmpty) {
-    TfmMDIChild* w = openRows(2);
+    DocumentWindow* w = openRows(2);
     ASSERT_TRUE(w);
     frame->mnFilePrintClick();
     ASSERT_TRUE(preview(w));
@@ -138,10 +138,10 @@ TEST_F(PrintTest, WithoutTemplatesThePreviewIsEmpty) {
 
 TEST_F(PrintTest, PreviewDrawsOnePageAtATimeAndTurnsPages) {
     copyTemplates();
-    TfmMDIChild* w = openRows(300);
+    DocumentWindow* w = openRows(300);
     ASSERT_TRUE(w);
     frame->mnFilePrintClick();
-    TfmPreview* p = preview(w);
+    PrintPreview* p = preview(w);
     ASSERT_TRUE(p);
     ASSERT_GT(p->pageCount(), 1);
     EXPECT_EQ(p->currentPage(), 1);
@@ -171,7 +171,7 @@ TEST_F(PrintTest, PreviewDrawsOnePageAtATimeAndTurnsPages) {
 
 TEST_F(PrintTest, EscWhilePreparingShowsNoPreview) {
     copyTemplates();
-    TfmMDIChild* w = openRows(300);
+    DocumentWindow* w = openRows(300);
     ASSERT_TRUE(w);
     w->tblData.go(7);
     // The preparation lets events run when its percentage changes: then Esc reaches the stop.
@@ -195,10 +195,10 @@ TEST_F(PrintTest, EscWhilePreparingShowsNoPreview) {
 // of a row take the same room on the sheet.
 TEST_F(PrintTest, DataRowsKeepTheirSizeAtEveryResolution) {
     copyTemplates();
-    TfmMDIChild* w = openRows(3);
+    DocumentWindow* w = openRows(3);
     ASSERT_TRUE(w);
     frame->mnFilePrintClick();
-    TfmPreview* p = preview(w);
+    PrintPreview* p = preview(w);
     ASSERT_TRUE(p);
     // The width in points of the first word "2020202020" on the sheet.
     auto wordWidth = [&](int dpi) {

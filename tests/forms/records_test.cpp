@@ -25,35 +25,35 @@ namespace {
 
 class RecordsFormTest : public ReportFrameTest {
 protected:
-    TfmMDIChild* open(const char* name, int records, int firstNp = 1) {
+    DocumentWindow* open(const char* name, int records, int firstNp = 1) {
         std::vector<ReportRow> rows;
         for (int i = 0; i < records; ++i)
             rows.push_back(
                 {firstNp + i, i % 3 == 1 ? "12345" : "2222222222", 10.0 * (i + 1), 1.0 * (i + 1)});
         const QString path = data(QLatin1String(name));
         writeReport(path, rows);
-        TfmMDIChild* w = openReport(path);
+        DocumentWindow* w = openReport(path);
         EXPECT_NE(w, nullptr) << user.texts().join('|').toStdString();
         user.clear();
         return w;
     }
 
-    void activate(TfmMDIChild* w) {
+    void activate(DocumentWindow* w) {
         frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
         settle();
     }
 
-    static void mark(TfmMDIChild* w, std::initializer_list<std::uint32_t> records) {
+    static void mark(DocumentWindow* w, std::initializer_list<std::uint32_t> records) {
         for (std::uint32_t r : records) w->setRecordMarked(r, true);
     }
 
-    static void setCell(TfmMDIChild* w, std::uint32_t record, const char* field) {
+    static void setCell(DocumentWindow* w, std::uint32_t record, const char* field) {
         ReportModel* m = w->model();
         w->grdData->setCurrentIndex(
             m->index(m->rowOfRecord(record), m->columnOfField(QLatin1String(field))));
     }
 
-    static std::vector<std::string> raw(TfmMDIChild* w) {
+    static std::vector<std::string> raw(DocumentWindow* w) {
         std::vector<std::string> out;
         const std::uint32_t keep = w->tblData.recNo();
         for (std::uint32_t r = 1; r <= w->tblData.recordCount(); ++r) {
@@ -87,7 +87,7 @@ QAction* entryFor(QMenu* menu, const QString& caption) {
 
 TEST_F(RecordsFormTest, MarkingByTestMarksTheFailingRecordsAndStandsOnTheFirst) {
     makeFrame();
-    TfmMDIChild* w = open("a.dbf", 6); // records 2 and 5 hold a short TIN
+    DocumentWindow* w = open("a.dbf", 6); // records 2 and 5 hold a short TIN
     ASSERT_NE(w, nullptr);
     w->tblData.go(4);
     ASSERT_TRUE(run("mnViewSelectTIN"));
@@ -111,7 +111,7 @@ TEST_F(RecordsFormTest, MarkingByTestMarksTheFailingRecordsAndStandsOnTheFirst) 
 
 TEST_F(RecordsFormTest, DeletingMarkedRecordsKeepsNumbersAndUndoRedoSwapTheFiles) {
     makeFrame();
-    TfmMDIChild* w = open("a.dbf", 10);
+    DocumentWindow* w = open("a.dbf", 10);
     ASSERT_NE(w, nullptr);
     const QByteArray before = bytesOf(w->WorkingCopyName);
     mark(w, {3, 4});
@@ -139,7 +139,7 @@ TEST_F(RecordsFormTest, DeletingMarkedRecordsKeepsNumbersAndUndoRedoSwapTheFiles
 
 TEST_F(RecordsFormTest, DeletingEveryRecordEmptiesTheTableAndNoKeepsThem) {
     makeFrame();
-    TfmMDIChild* w = open("a.dbf", 5);
+    DocumentWindow* w = open("a.dbf", 5);
     ASSERT_NE(w, nullptr);
     w->MarkAll(false);
     user.answers << MsgResult::No;
@@ -159,7 +159,7 @@ TEST_F(RecordsFormTest, DeletingEveryRecordEmptiesTheTableAndNoKeepsThem) {
 
 TEST_F(RecordsFormTest, StoppedDeletionPutsEveryRecordBackWithoutUndo) {
     makeFrame();
-    TfmMDIChild* w = open("a.dbf", 300);
+    DocumentWindow* w = open("a.dbf", 300);
     ASSERT_NE(w, nullptr);
     const QByteArray before = bytesOf(w->WorkingCopyName);
     for (std::uint32_t r = 1; r <= 250; ++r) w->setRecordMarked(r, true);
@@ -175,7 +175,7 @@ TEST_F(RecordsFormTest, StoppedDeletionPutsEveryRecordBackWithoutUndo) {
 
 TEST_F(RecordsFormTest, DeletingUnderAOnePersonViewAppliesTheViewAgain) {
     makeFrame();
-    TfmMDIChild* w = open("a.dbf", 6); // records 2 and 5 share the TIN 12345
+    DocumentWindow* w = open("a.dbf", 6); // records 2 and 5 share the TIN 12345
     ASSERT_NE(w, nullptr);
     w->tblData.go(2);
     w->cbMan->setChecked(true);
@@ -190,7 +190,7 @@ TEST_F(RecordsFormTest, DeletingUnderAOnePersonViewAppliesTheViewAgain) {
 
 TEST_F(RecordsFormTest, DelWithoutMarksEmptiesAWritableCellOnly) {
     makeFrame();
-    TfmMDIChild* w = open("a.dbf", 2);
+    DocumentWindow* w = open("a.dbf", 2);
     ASSERT_NE(w, nullptr);
     setCell(w, 1, "KOD");
     ASSERT_TRUE(run("mnEditDel"));
@@ -208,8 +208,8 @@ TEST_F(RecordsFormTest, DelWithoutMarksEmptiesAWritableCellOnly) {
 
 TEST_F(RecordsFormTest, CopyIntoAnotherWindowAppendsExactCopiesAndMarksThem) {
     makeFrame();
-    TfmMDIChild* a = open("a.dbf", 4);
-    TfmMDIChild* b = open("b.dbf", 1, 50);
+    DocumentWindow* a = open("a.dbf", 4);
+    DocumentWindow* b = open("b.dbf", 1, 50);
     ASSERT_TRUE(a && b);
     activate(a);
     const std::vector<std::string> sourceBefore = raw(a);
@@ -244,8 +244,8 @@ TEST_F(RecordsFormTest, CopyIntoAnotherWindowAppendsExactCopiesAndMarksThem) {
 
 TEST_F(RecordsFormTest, MoveAnsweredNoStillAppendsInTheTarget) {
     makeFrame();
-    TfmMDIChild* a = open("a.dbf", 4);
-    TfmMDIChild* b = open("b.dbf", 1, 50);
+    DocumentWindow* a = open("a.dbf", 4);
+    DocumentWindow* b = open("b.dbf", 1, 50);
     ASSERT_TRUE(a && b);
     activate(a);
     mark(a, {2, 3});
@@ -266,7 +266,7 @@ TEST_F(RecordsFormTest, MoveAnsweredNoStillAppendsInTheTarget) {
 
 TEST_F(RecordsFormTest, StoppedPasteLeavesTheTargetAsItWas) {
     makeFrame();
-    TfmMDIChild* a = open("a.dbf", 300);
+    DocumentWindow* a = open("a.dbf", 300);
     ASSERT_NE(a, nullptr);
     a->MarkAll(false);
     ASSERT_TRUE(run("mnEditCopy"));
@@ -291,10 +291,10 @@ TEST_F(RecordsFormTest, StoppedPasteLeavesTheTargetAsItWas) {
 
 TEST_F(RecordsFormTest, EntriesFollowWindowsOpeningClosingAndSavedUnderANewName) {
     makeFrame();
-    TfmMDIChild* a = open("a.dbf", 1);
+    DocumentWindow* a = open("a.dbf", 1);
     EXPECT_TRUE(WindowEntryCaptions(a).isEmpty());
-    TfmMDIChild* b = open("b.dbf", 1);
-    TfmMDIChild* c = open("c.dbf", 1);
+    DocumentWindow* b = open("b.dbf", 1);
+    DocumentWindow* c = open("c.dbf", 1);
     ASSERT_TRUE(a && b && c);
     EXPECT_EQ(WindowEntryCaptions(a), (QStringList{b->shortCaption(), c->shortCaption()}));
     EXPECT_EQ(WindowEntryCaptions(c), (QStringList{b->shortCaption(), a->shortCaption()}));
@@ -325,8 +325,8 @@ TEST_F(RecordsFormTest, EntriesFollowWindowsOpeningClosingAndSavedUnderANewName)
 
 TEST_F(RecordsFormTest, ACellsTextTravelsThroughTheClipboard) {
     makeFrame();
-    TfmMDIChild* a = open("a.dbf", 2);
-    TfmMDIChild* b = open("b.dbf", 2, 50);
+    DocumentWindow* a = open("a.dbf", 2);
+    DocumentWindow* b = open("b.dbf", 2, 50);
     ASSERT_TRUE(a && b);
     activate(a);
     ASSERT_TRUE(run("mnEditCopy")); // fills the buffer first: Copy of a cell empties it
@@ -358,7 +358,7 @@ TEST_F(RecordsFormTest, ACellsTextTravelsThroughTheClipboard) {
 
 TEST_F(RecordsFormTest, InsideAnEditorTheCommandsWorkOnItsText) {
     makeFrame();
-    TfmMDIChild* w = open("a.dbf", 1);
+    DocumentWindow* w = open("a.dbf", 1);
     ASSERT_NE(w, nullptr);
     w->focusGrid();
     setCell(w, 1, "TIN");
@@ -386,7 +386,7 @@ TEST_F(RecordsFormTest, InsideAnEditorTheCommandsWorkOnItsText) {
 
 TEST_F(RecordsFormTest, TheWindowKeysRunTheRecordCommands) {
     makeFrame();
-    TfmMDIChild* w = open("a.dbf", 3);
+    DocumentWindow* w = open("a.dbf", 3);
     ASSERT_NE(w, nullptr);
     mark(w, {2});
     QTest::keyClick(w->grdData, Qt::Key_Insert, Qt::ControlModifier); // Copy

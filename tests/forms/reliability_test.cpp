@@ -16,7 +16,7 @@ class PendingEditTest : public ReportFrameTest {
 protected:
     // 777 typed into S_NAR of the first row with the keyboard; Enter leaves the row in edit
     // state, without it the cell's editor is still open.
-    void type777(TfmMDIChild* w, bool enter) {
+    void type777(DocumentWindow* w, bool enter) {
         ReportModel* m = w->model();
         w->grdData->setFocus();
         w->grdData->setCurrentIndex(m->index(0, m->columnOfField(QStringLiteral("S_NAR"))));
@@ -36,7 +36,7 @@ protected:
 
 struct Command {
     const char* name;
-    std::function<void(TfmMain&)> run;
+    std::function<void(MainWindow&)> run;
     bool asks; // the question about unsaved changes comes up
 };
 
@@ -44,11 +44,11 @@ struct Command {
 
 TEST_F(PendingEditTest, EveryCloseAndSavePostsWhatWasTypedFirst) {
     const QList<Command> commands = {
-        {"Закрыть", [](TfmMain& f) { f.runMenuCommand(QStringLiteral("mnFileClose")); }, true},
-        {"Закрыть все", [](TfmMain& f) { f.runMenuCommand(QStringLiteral("mnFileCloseAll")); },
+        {"Закрыть", [](MainWindow& f) { f.runMenuCommand(QStringLiteral("mnFileClose")); }, true},
+        {"Закрыть все", [](MainWindow& f) { f.runMenuCommand(QStringLiteral("mnFileCloseAll")); },
          true},
-        {"Выход", [](TfmMain& f) { f.runMenuCommand(QStringLiteral("mnFileExit")); }, true},
-        {"Сохранить", [](TfmMain& f) { f.runMenuCommand(QStringLiteral("mnFileSave")); }, false},
+        {"Выход", [](MainWindow& f) { f.runMenuCommand(QStringLiteral("mnFileExit")); }, true},
+        {"Сохранить", [](MainWindow& f) { f.runMenuCommand(QStringLiteral("mnFileSave")); }, false},
     };
     for (const Command& command : commands) {
         for (const bool enter : {true, false}) {
@@ -57,7 +57,7 @@ TEST_F(PendingEditTest, EveryCloseAndSavePostsWhatWasTypedFirst) {
             const QString path = data(QStringLiteral("R.1"));
             writeReport(path, kTwo);
             makeFrame();
-            TfmMDIChild* w = openReport(path);
+            DocumentWindow* w = openReport(path);
             ASSERT_NE(w, nullptr);
             type777(w, enter);
             if (HasFatalFailure()) return;
@@ -85,7 +85,7 @@ TEST_F(PendingEditTest, EveryCloseAndSavePostsWhatWasTypedFirst) {
 
 TEST_F(PendingEditTest, CheckSeesTheRecordStillInItsEditor) {
     makeFrame();
-    TfmMDIChild* w = newReport();
+    DocumentWindow* w = newReport();
     ASSERT_NE(w, nullptr);
     w->appendRow();
     ReportModel* m = w->model();
@@ -94,7 +94,7 @@ TEST_F(PendingEditTest, CheckSeesTheRecordStillInItsEditor) {
     QTest::keyClick(w->grdData, Qt::Key_1);
     ASSERT_FALSE(w->hasRecord());
     bool shown = false;
-    frame->setCheckDialogRunner([&shown](TfmCheck&) { shown = true; });
+    frame->setCheckDialogRunner([&shown](CheckResultsDialog&) { shown = true; });
     frame->mnEditCheckClick();
     EXPECT_TRUE(w->hasRecord());
     EXPECT_FALSE(w->Saved);

@@ -2,10 +2,10 @@
 // with the engine: the common ground of the file and save tests.
 #pragma once
 
+#include "app/mainwindow.h"
 #include "core/folders.h"
-#include "app/mainr.h"
 #include "dbf/table.h"
-#include "document/childwr.h"
+#include "document/documentwindow.h"
 #include "storage/codec.h"
 #include "storage/convert.h"
 #include "storage/layouts.h"
@@ -158,8 +158,8 @@ protected:
         if (withStaff) writeStaff(home->filePath(QStringLiteral("spr.dbf")));
     }
 
-    TfmMain& makeFrame() {
-        frame = std::make_unique<TfmMain>(&user);
+    MainWindow& makeFrame() {
+        frame = std::make_unique<MainWindow>(&user);
         frame->show();
         QApplication::processEvents();
         return *frame;
@@ -172,7 +172,7 @@ protected:
     QString temp() const { return home->filePath(QStringLiteral("TEMP/")); }
 
     // Through the Open command, as the user picks the file.
-    TfmMDIChild* openReport(const QString& path) {
+    DocumentWindow* openReport(const QString& path) {
         const qsizetype before = frame->documents().size();
         user.files << path;
         frame->mnFileOpenClick();
@@ -180,7 +180,7 @@ protected:
         return frame->documents().size() > before ? frame->activeDocument() : nullptr;
     }
 
-    TfmMDIChild* newReport() {
+    DocumentWindow* newReport() {
         const qsizetype before = frame->documents().size();
         frame->mnFileNewClick();
         settle();
@@ -188,7 +188,7 @@ protected:
     }
 
     // A value typed into the grid and the row left: the edit is posted.
-    static void type(TfmMDIChild* w, int row, const char* field, const QString& value) {
+    static void type(DocumentWindow* w, int row, const char* field, const QString& value) {
         ReportModel* m = w->model();
         const int column = m->columnOfField(QLatin1String(field));
         ASSERT_GE(column, 0) << field;
@@ -197,7 +197,7 @@ protected:
     }
 
     // Records put straight into a window's working copy, then shown.
-    static void appendRows(TfmMDIChild* w, const std::vector<ReportRow>& rows) {
+    static void appendRows(DocumentWindow* w, const std::vector<ReportRow>& rows) {
         for (const ReportRow& r : rows) {
             w->tblData.append();
             w->tblData.setInt("NP", r.np);
@@ -248,7 +248,7 @@ protected:
         return out;
     }
 
-    static QStringList column(TfmMDIChild* w, const char* field) {
+    static QStringList column(DocumentWindow* w, const char* field) {
         QStringList values;
         const std::uint32_t keep = w->tblData.recNo();
         for (std::uint32_t r = 1; r <= w->tblData.recordCount(); ++r) {
@@ -261,7 +261,7 @@ protected:
 
     std::unique_ptr<TempHome> home;
     ProbingUser user;
-    std::unique_ptr<TfmMain> frame;
+    std::unique_ptr<MainWindow> frame;
 };
 
 } // namespace talver::test

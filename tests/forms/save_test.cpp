@@ -27,18 +27,18 @@ const std::vector<ReportRow> kThree = {
 
 class SaveTest : public ReportFrameTest {
 protected:
-    TfmMDIChild* openThree(const QString& name = QStringLiteral("R.2")) {
+    DocumentWindow* openThree(const QString& name = QStringLiteral("R.2")) {
         writeReport(data(name), kThree);
         return openReport(data(name));
     }
-    void activate(TfmMDIChild* w) {
+    void activate(DocumentWindow* w) {
         frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
     }
     // R.2 opened in a new frame and one sum typed; `typedFile` and `typedBefore` name it and hold
     // its bytes before any save.
-    TfmMDIChild* openThreeTyped(int row, const QString& value) {
+    DocumentWindow* openThreeTyped(int row, const QString& value) {
         makeFrame();
-        TfmMDIChild* w = openThree();
+        DocumentWindow* w = openThree();
         typedFile = data(QStringLiteral("R.2"));
         typedBefore = bytesOf(typedFile);
         if (w) type(w, row, "S_DOX", value);
@@ -91,7 +91,7 @@ TEST_F(SaveTest, SaveAsForANewDocumentProposesTheNextStandardName) {
     for (const char* taken : {"DA261401.2", "DA261402.2", "DA261403.2"})
         writeBytes(data(QLatin1String(taken)), "x");
     makeFrame();
-    TfmMDIChild* w = newReport();
+    DocumentWindow* w = newReport();
     ASSERT_NE(w, nullptr);
     // The quarter comes from the first record that is not a special one.
     appendRows(w, {{1, "2020202020", 5, 1, 4, 1}, {2, "1010101010", 5, 1, 2, 0}});
@@ -115,7 +115,7 @@ TEST_F(SaveTest, SaveAsForANewDocumentProposesTheNextStandardName) {
 
 TEST_F(SaveTest, SaveAsForALoadedReportProposesItsOwnName) {
     makeFrame();
-    TfmMDIChild* w = openThree();
+    DocumentWindow* w = openThree();
     ASSERT_NE(w, nullptr);
     frame->mnFileSaveAsClick();
     ASSERT_EQ(user.saveRequests.size(), 1);
@@ -124,7 +124,7 @@ TEST_F(SaveTest, SaveAsForALoadedReportProposesItsOwnName) {
 
 TEST_F(SaveTest, SavedFileHasTheReportFieldsAndExactlyTheLiveRecords) {
     makeFrame();
-    TfmMDIChild* w = openThree();
+    DocumentWindow* w = openThree();
     ASSERT_NE(w, nullptr);
     const QByteArray before = bytesOf(data(QStringLiteral("R.2")));
     type(w, 0, "S_DOX", QStringLiteral("1234,5"));
@@ -167,7 +167,7 @@ TEST_F(SaveTest, SavedFileHasTheReportFieldsAndExactlyTheLiveRecords) {
 
 TEST_F(SaveTest, EditStillBeingTypedIsSavedToo) {
     makeFrame();
-    TfmMDIChild* w = openThree();
+    DocumentWindow* w = openThree();
     ASSERT_NE(w, nullptr);
     ReportModel* m = w->model();
     ASSERT_TRUE(
@@ -184,7 +184,7 @@ TEST_F(SaveTest, OnePersonViewIsDroppedAndEveryRecordSaved) {
         data(QStringLiteral("R.2")),
         {{1, "2020202020", 1, 1, 2}, {2, "1010101010", 2, 1, 2}, {3, "2020202020", 3, 1, 2}});
     makeFrame();
-    TfmMDIChild* w = openReport(data(QStringLiteral("R.2")));
+    DocumentWindow* w = openReport(data(QStringLiteral("R.2")));
     ASSERT_NE(w, nullptr);
     w->cbMan->click(); // the current person only: records 1 and 3
     ASSERT_TRUE(w->cbMan->isChecked());
@@ -203,8 +203,8 @@ TEST_F(SaveTest, OnePersonViewIsDroppedAndEveryRecordSaved) {
 TEST_F(SaveTest, SaveAsOntoAReportOpenInAnotherWindowIsRefused) {
     makeFrame();
     writeReport(data(QStringLiteral("OTHER.2")), {{5, "1010101010", 1, 1}});
-    TfmMDIChild* other = openReport(data(QStringLiteral("OTHER.2")));
-    TfmMDIChild* w = openThree();
+    DocumentWindow* other = openReport(data(QStringLiteral("OTHER.2")));
+    DocumentWindow* w = openThree();
     ASSERT_TRUE(other && w);
     const QByteArray before = bytesOf(data(QStringLiteral("OTHER.2")));
     type(w, 0, "S_DOX", QStringLiteral("1"));
@@ -224,7 +224,7 @@ TEST_F(SaveTest, BackupKeepsThePreviousFileUnderItsBackupName) {
     } cases[] = {{"MY.FILE.1", "MY.bak"}, {"dir.x/FOO", "dir.x/FOO.bak"}};
     ASSERT_TRUE(QDir().mkpath(data(QStringLiteral("dir.x"))));
     makeFrame();
-    TfmMDIChild* w = openThree();
+    DocumentWindow* w = openThree();
     ASSERT_NE(w, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -242,7 +242,7 @@ TEST_F(SaveTest, BackupKeepsThePreviousFileUnderItsBackupName) {
 TEST_F(SaveTest, WithBackupOffNoBackupIsMade) {
     writeBool(ini(), QStringLiteral("Turning"), QStringLiteral("Backup"), false);
     makeFrame();
-    TfmMDIChild* w = openThree();
+    DocumentWindow* w = openThree();
     ASSERT_NE(w, nullptr);
     frame->mnFileSaveClick();
     EXPECT_TRUE(user.messages.isEmpty());
@@ -268,7 +268,7 @@ TEST_F(SaveTest, TargetWithoutADotGetsTheQuarterAsExtension) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extension);
-        TfmMDIChild* w = newReport();
+        DocumentWindow* w = newReport();
         ASSERT_NE(w, nullptr);
         appendRows(w, c.rows);
         const QString target = folder + QStringLiteral("REPORT%1").arg(++n);
@@ -290,7 +290,7 @@ TEST_F(SaveTest, FailedSaveKeepsEveryRecordAndALaterSaveWritesThem) {
     writeBytes(plainFile, "a file, not a folder");
     const QString targets[] = {plainFile + QStringLiteral("/x.1"),
                                data(QStringLiteral("missing/deeper/x.1"))};
-    TfmMDIChild* w = newReport();
+    DocumentWindow* w = newReport();
     ASSERT_NE(w, nullptr);
     appendRows(w, kThree);
     w->appendRow();
@@ -331,7 +331,7 @@ TEST_F(SaveTest, FailedSaveKeepsEveryRecordAndALaterSaveWritesThem) {
 }
 
 TEST_F(SaveTest, FailedSaveAsOfALoadedReportLeavesItsFileForTheNextSave) {
-    TfmMDIChild* w = openThreeTyped(1, QStringLiteral("5"));
+    DocumentWindow* w = openThreeTyped(1, QStringLiteral("5"));
     ASSERT_NE(w, nullptr);
     saveAs(data(QStringLiteral("nowhere/R.2")));
     ASSERT_EQ(user.messages.size(), 1);
@@ -349,7 +349,7 @@ TEST_F(SaveTest, FailedSaveAsOfALoadedReportLeavesItsFileForTheNextSave) {
 
 TEST_F(SaveTest, WorkFolderBecomesTheSavedFilesFolder) {
     makeFrame();
-    TfmMDIChild* w = openThree();
+    DocumentWindow* w = openThree();
     ASSERT_NE(w, nullptr);
     const QString other = home->filePath(QStringLiteral("OTHER/"));
     ASSERT_TRUE(QDir().mkpath(other));
@@ -367,8 +367,8 @@ TEST_F(SaveTest, WorkFolderBecomesTheSavedFilesFolder) {
 
 TEST_F(SaveTest, SaveAllWritesTwoNewDocumentsWithoutAsking) {
     makeFrame();
-    TfmMDIChild* a = newReport();
-    TfmMDIChild* b = newReport();
+    DocumentWindow* a = newReport();
+    DocumentWindow* b = newReport();
     ASSERT_TRUE(a && b);
     appendRows(a, {{1, "1010101010", 10}});
     appendRows(b, {{1, "2020202020", 20}, {2, "3030303030", 30}});
@@ -390,7 +390,7 @@ TEST_F(SaveTest, SaveToFloppyWritesToTheMediumAndStaysThere) {
     QTemporaryDir medium;
     ASSERT_NO_FATAL_FAILURE(useMedium(medium));
     makeFrame();
-    TfmMDIChild* w = openThree();
+    DocumentWindow* w = openThree();
     ASSERT_NE(w, nullptr);
     const QByteArray own = bytesOf(data(QStringLiteral("R.2")));
     frame->mnFileFloppyClick();
@@ -408,7 +408,7 @@ TEST_F(SaveTest, SaveToFloppyWritesToTheMediumAndStaysThere) {
     EXPECT_EQ(bytesOf(data(QStringLiteral("R.2"))), own);
 
     // A new document goes there under its NONAME name.
-    TfmMDIChild* fresh = newReport();
+    DocumentWindow* fresh = newReport();
     ASSERT_NE(fresh, nullptr);
     appendRows(fresh, {{1, "1010101010"}});
     frame->mnFileFloppyClick();
@@ -422,7 +422,7 @@ TEST_F(SaveTest, SaveToAMissingFloppyShowsTheFloppyMessage) {
     writeValue(ini(), QStringLiteral("Floppy"), QStringLiteral("Folder"),
                home->filePath(QStringLiteral("no-medium")));
     makeFrame();
-    TfmMDIChild* w = openThree();
+    DocumentWindow* w = openThree();
     ASSERT_NE(w, nullptr);
     type(w, 0, "S_DOX", QStringLiteral("42"));
     frame->mnFileFloppyClick();
@@ -436,7 +436,7 @@ TEST_F(SaveTest, SaveToAMissingFloppyShowsTheFloppyMessage) {
 }
 
 TEST_F(SaveTest, EverySaveWithBackupOnKeepsTheVersionItReplaces) {
-    TfmMDIChild* w = openThreeTyped(0, QStringLiteral("1"));
+    DocumentWindow* w = openThreeTyped(0, QStringLiteral("1"));
     ASSERT_NE(w, nullptr);
     frame->mnFileSaveClick();
     const QByteArray first = bytesOf(typedFile);
@@ -456,7 +456,7 @@ TEST_F(SaveTest, PlainSaveWhoseFolderIsGoneShowsItsMessage) {
     ASSERT_TRUE(QDir().mkpath(data(QStringLiteral("stick"))));
     writeReport(data(QStringLiteral("stick/R.2")), kThree);
     makeFrame();
-    TfmMDIChild* w = openReport(data(QStringLiteral("stick/R.2")));
+    DocumentWindow* w = openReport(data(QStringLiteral("stick/R.2")));
     ASSERT_NE(w, nullptr);
     type(w, 0, "S_DOX", QStringLiteral("5"));
     // The medium is taken away: the folder is gone, a file of its name in its place.
@@ -476,8 +476,8 @@ TEST_F(SaveTest, SaveAllStopsAtTheFirstEngineError) {
     makeFrame();
     writeReport(data(QStringLiteral("A.2")), kThree);
     writeReport(data(QStringLiteral("B.2")), kThree);
-    TfmMDIChild* a = openReport(data(QStringLiteral("A.2")));
-    TfmMDIChild* b = openReport(data(QStringLiteral("B.2")));
+    DocumentWindow* a = openReport(data(QStringLiteral("A.2")));
+    DocumentWindow* b = openReport(data(QStringLiteral("B.2")));
     ASSERT_TRUE(a && b);
     type(a, 0, "S_DOX", QStringLiteral("5"));
     type(b, 0, "S_DOX", QStringLiteral("6"));
@@ -500,7 +500,7 @@ TEST_F(SaveTest, SaveCommandsWaitWhileALongOperationRuns) {
     QTemporaryDir medium;
     ASSERT_NO_FATAL_FAILURE(useMedium(medium));
     makeFrame();
-    TfmMDIChild* w = openThree();
+    DocumentWindow* w = openThree();
     ASSERT_NE(w, nullptr);
     type(w, 0, "S_DOX", QStringLiteral("5"));
     frame->UpdateMenuItems(); // unsaved: Save all is on
@@ -532,7 +532,7 @@ TEST_F(SaveTest, SaveOntoAFullDiskChangesNothing) {
     writeReport(data(QStringLiteral("BIG.2")), many);
     writeReport(data(QStringLiteral("R.2")), {{1, "2020202020", 1, 1, 2}});
     makeFrame();
-    TfmMDIChild* w = openReport(data(QStringLiteral("R.2")));
+    DocumentWindow* w = openReport(data(QStringLiteral("R.2")));
     ASSERT_NE(w, nullptr);
     // Many records pasted in: the new file is far bigger than the old one.
     w->tblData.appendFrom(data(QStringLiteral("BIG.2")).toStdString());

@@ -1,13 +1,13 @@
 // "Добавить из списка" and "Экспорт в список" on a real frame: the picker and its marks, the
 // year and quarter questions, the records added (undoable), "Редактировать", the export.
 #include "core/settings.h"
-#include "editing/asker.h"
-#include "editing/spis.h"
+#include "document/referencegrid.h"
+#include "document/referencemodel.h"
+#include "editing/staffpicker.h"
+#include "editing/yearquarterdialog.h"
 #include "forms/frame_support.h"
 #include "forms/report_frame_fixture.h"
-#include "reference/param.h"
-#include "reference/refgrid.h"
-#include "reference/refmodel.h"
+#include "options/optionsdialog.h"
 #include "storage/undo.h"
 
 #include <QCheckBox>
@@ -21,7 +21,7 @@ using namespace talver::test;
 
 namespace {
 
-void clickRow(TRefGrid* grid, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+void clickRow(ReferenceGrid* grid, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     if (!grid->window()->isVisible()) {
         grid->window()->show();
         QApplication::processEvents();
@@ -56,7 +56,7 @@ protected:
 
     // The picker marks `rows` (in the TIN order it shows) by Ctrl-clicks and closes with OK.
     void pick(const QList<int>& rows) {
-        frame->fmSpis()->runner = [rows, this](TfmSpis& s) {
+        frame->staffPicker()->runner = [rows, this](StaffPicker& s) {
             pickerOkEnabledAtStart = s.btnOk->isEnabled();
             for (const int r : rows) clickRow(s.grdSpr, r, Qt::ControlModifier);
             picked = s.markedRecords();
@@ -67,7 +67,7 @@ protected:
 
     // Answers the year, then the quarter, with the given list positions.
     void answerAsker(QList<int> positions) {
-        frame->frmAsker()->runner = [this, positions](TfrmAsker& a) mutable {
+        frame->yearQuarterDialog()->runner = [this, positions](YearQuarterDialog& a) mutable {
             asked << a.windowTitle() + QStringLiteral(": ") + a.lblMessage->text();
             cancelEnabled << a.btnCancel->isEnabled();
             a.cbAnswer->setCurrentIndex(positions.takeFirst());
@@ -90,7 +90,7 @@ TEST_F(StaffCommandsTest, EmptyStaffListSaysSoAndShowsNoPicker) {
     makeFrame();
     ASSERT_NE(newReport(), nullptr);
     int shown = 0;
-    frame->fmSpis()->runner = [&](TfmSpis& s) {
+    frame->staffPicker()->runner = [&](StaffPicker& s) {
         ++shown;
         return int(s.result());
     };
@@ -103,7 +103,7 @@ TEST_F(StaffCommandsTest, EmptyStaffListSaysSoAndShowsNoPicker) {
 
 TEST_F(StaffCommandsTest, AddingToAnEmptyReportAsksYearThenQuarterAndIsUndoable) {
     makeFrame();
-    TfmMDIChild* w = newReport();
+    DocumentWindow* w = newReport();
     ASSERT_NE(w, nullptr);
     pick({2, 0});         // Бойко, then Коваленко
     answerAsker({10, 1}); // this year (the middle of the list), the second quarter
@@ -126,7 +126,7 @@ TEST_F(StaffCommandsTest, AddingToAnEmptyReportAsksYearThenQuarterAndIsUndoable)
     EXPECT_EQ(column(w, "D_ZVILN"), (QStringList{"", ""}));
     EXPECT_EQ(w->MarkedCount, 0);
     EXPECT_FALSE(w->Saved);
-    EXPECT_TRUE(frame->fmSpis()->markedRecords().isEmpty());
+    EXPECT_TRUE(frame->staffPicker()->markedRecords().isEmpty());
     EXPECT_EQ(w->model()->rowCount(), 2);
 
     ASSERT_TRUE(frame->menuItemEnabled(QStringLiteral("mnEditUndo")));
@@ -136,14 +136,14 @@ TEST_F(StaffCommandsTest, AddingToAnEmptyReportAsksYearThenQuarterAndIsUndoable)
 
 TEST_F(StaffCommandsTest, SoundFirstRecordGivesThePeriodWithoutAsking) {
     makeFrame();
-    TfmMDIChild* w = newReport();
+    DocumentWindow* w = newReport();
     ASSERT_NE(w, nullptr);
     appendRows(w, {{1, "5555555555", 100, 18, 2}});
     w->tblData.go(1);
     w->tblData.setInt("RIK", 2004);
     w->tblData.post();
     w->model()->reload();
-    frame->frmAsker()->runner = [&](TfrmAsker& a) {
+    frame->yearQuarterDialog()->runner = [&](YearQuarterDialog& a) {
         ADD_FAILURE() << "asked " << a.lblMessage->text().toStdString();
         return int(QDialog::Rejected);
     };
@@ -160,7 +160,7 @@ TEST_F(StaffCommandsTest, PickerMarksByClickCtrlAndShift) {
     ASSERT_NE(newReport(), nullptr);
     QList<std::uint32_t> afterPlain, afterCtrl, afterShift;
     bool okAfterMark = false;
-    frame->fmSpis()->runner = [&](TfmSpis& s) {
+    frame->staffPicker()->runner = [&](StaffPicker& s) {
         clickRow(s.grdSpr, 1);
         clickRow(s.grdSpr, 0);
         afterPlain = s.markedRecords();
@@ -182,32 +182,32 @@ TEST_F(StaffCommandsTest, PickerMarksByClickCtrlAndShift) {
     EXPECT_EQ(frame->activeDocument()->tblData.recordCount(), 0u);
     // The staff list is back in its order, the marks are gone.
     EXPECT_EQ(frame->referenceTables().tblSpr.order(), frame->referenceTables().sprOrders.kod);
-    EXPECT_TRUE(frame->fmSpis()->markedRecords().isEmpty());
+    EXPECT_TRUE(frame->staffPicker()->markedRecords().isEmpty());
 }
 
 TEST_F(StaffCommandsTest, EditButtonOpensTheStaffPageAndAddsNothing) {
     makeFrame();
-    TfmMDIChild* w = newReport();
+    DocumentWindow* w = newReport();
     ASSERT_NE(w, nullptr);
     int page = -1;
-    frame->fmParam()->runner = [&](TfmParam& p) {
+    frame->optionsDialog()->runner = [&](OptionsDialog& p) {
         page = p.pcMain->currentIndex();
         p.reject();
         return p.result();
     };
-    frame->fmSpis()->runner = [&](TfmSpis& s) {
+    frame->staffPicker()->runner = [&](StaffPicker& s) {
         clickRow(s.grdSpr, 0);
         s.btnEdit->click();
         return s.result();
     };
     frame->mnEditAddClick();
-    EXPECT_EQ(page, TfmParam::PageStaff);
+    EXPECT_EQ(page, OptionsDialog::PageStaff);
     EXPECT_EQ(w->tblData.recordCount(), 0u);
 }
 
 TEST_F(StaffCommandsTest, ExportAddsNewPersonsAndSaysHowMany) {
     makeFrame();
-    TfmMDIChild* w = newReport();
+    DocumentWindow* w = newReport();
     ASSERT_NE(w, nullptr);
     appendRows(w, {{1, "1010101010"}, {2, "4040404040"}, {3, "4040404040"}});
     for (std::uint32_t r = 1; r <= 3; ++r) w->setRecordMarked(r, true);
@@ -231,7 +231,7 @@ TEST_F(StaffCommandsTest, ExportAddsNewPersonsAndSaysHowMany) {
 
 TEST_F(StaffCommandsTest, OnePersonViewGivesThePeriodAndStaysOn) {
     makeFrame();
-    TfmMDIChild* w = newReport();
+    DocumentWindow* w = newReport();
     ASSERT_NE(w, nullptr);
     appendRows(w, {{1, "5555555555", 0, 0, 5}, {2, "6666666666", 0, 0, 3}});
     w->tblData.go(2);
@@ -241,7 +241,7 @@ TEST_F(StaffCommandsTest, OnePersonViewGivesThePeriodAndStaysOn) {
     w->grdData->setCurrentIndex(w->model()->index(1, 0));
     w->cbMan->setChecked(true); // only the second record is shown
     ASSERT_EQ(w->model()->rowCount(), 1);
-    frame->frmAsker()->runner = [&](TfrmAsker& a) {
+    frame->yearQuarterDialog()->runner = [&](YearQuarterDialog& a) {
         ADD_FAILURE() << "asked " << a.lblMessage->text().toStdString();
         return int(QDialog::Rejected);
     };

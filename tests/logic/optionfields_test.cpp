@@ -2,7 +2,7 @@
 // a real settings file, the field input rules, the telephone check, "Zeroes" and the printer
 // members applied at start.
 #include "core/settings.h"
-#include "reference/options.h"
+#include "options/optionfields.h"
 #include "reference/requisites.h"
 
 #include <QFile>

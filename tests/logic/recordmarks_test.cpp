@@ -1,4 +1,4 @@
-#include "document/marking.h"
+#include "document/recordmarks.h"
 
 #include "storage/layouts.h"
 

@@ -1,7 +1,7 @@
 // The record operations without windows: the marking tests, the buffer's raw copy and paste,
 // and the deletion loop, on real tables in a temporary folder.
 #include "core/progress.h"
-#include "document/marking.h"
+#include "document/recordmarks.h"
 #include "editing/deletion.h"
 #include "editing/recordbuffer.h"
 #include "storage/layouts.h"

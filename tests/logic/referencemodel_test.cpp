@@ -1,7 +1,8 @@
 // The reference grids' model: edits written at once, values the field cannot hold refused with
 // a message and nothing written, the added row, deletion, and the staff list's deletion of
 // marked rows with its question.
-#include "reference/refmodel.h"
+#include "document/referencemodel.h"
+#include "options/optionfields.h"
 #include "storage/codec.h"
 #include "storage/layouts.h"
 #include "support/scripted_interaction.h"

@@ -2,9 +2,9 @@
 // complete, the backup is made before, and any failure leaves the target, the folder and the
 // working copy as they were.
 #include "core/errors.h"
+#include "storage/filereplacement.h"
 #include "storage/layouts.h"
 #include "storage/saving.h"
-#include "storage/savingfile.h"
 #include "support/file_size_limit.h"
 
 #include <QDir>
