@@ -149,7 +149,7 @@ public:
         checkDialogRunner_ = std::move(runner);
     }
     // How the fill dialog is shown: modally (true for "&OK"), unless a test drives it.
-    void setAppointDialogRunner(std::function<bool(FillDialog&)> runner) {
+    void setFillDialogRunner(std::function<bool(FillDialog&)> runner) {
         fillDialogRunner_ = std::move(runner);
     }
     // The options dialog, the staff picker and the year and quarter question.

@@ -15,7 +15,7 @@ using namespace talver::test;
 
 namespace {
 
-class AppointTest : public ReportFrameTest {
+class FillDialogTest : public ReportFrameTest {
 protected:
     DocumentWindow* open(int records) {
         std::vector<ReportRow> rows;
@@ -29,7 +29,7 @@ protected:
 
     void start() {
         makeFrame();
-        frame->setAppointDialogRunner([this](FillDialog& d) {
+        frame->setFillDialogRunner([this](FillDialog& d) {
             ++shown;
             d.setResult(QDialog::Rejected);
             d.show();
@@ -58,7 +58,7 @@ protected:
 
 } // namespace
 
-TEST_F(AppointTest, FillsTheMarkedRecordsAndOneUndoTakesItBack) {
+TEST_F(FillDialogTest, FillsTheMarkedRecordsAndOneUndoTakesItBack) {
     start();
     DocumentWindow* w = open(5);
     ASSERT_NE(w, nullptr);
@@ -92,7 +92,7 @@ TEST_F(AppointTest, FillsTheMarkedRecordsAndOneUndoTakesItBack) {
     EXPECT_EQ(bytesOf(w->WorkingCopyName), after);
 }
 
-TEST_F(AppointTest, WrongValuesAreRefusedAndNothingChanges) {
+TEST_F(FillDialogTest, WrongValuesAreRefusedAndNothingChanges) {
     start();
     DocumentWindow* w = open(3);
     ASSERT_NE(w, nullptr);
@@ -118,7 +118,7 @@ TEST_F(AppointTest, WrongValuesAreRefusedAndNothingChanges) {
     EXPECT_FALSE(on("mnEditUndo"));
 }
 
-TEST_F(AppointTest, TypingKeywordsAndOperationsFollowTheirRules) {
+TEST_F(FillDialogTest, TypingKeywordsAndOperationsFollowTheirRules) {
     start();
     DocumentWindow* w = open(1);
     ASSERT_NE(w, nullptr);
@@ -156,7 +156,7 @@ TEST_F(AppointTest, TypingKeywordsAndOperationsFollowTheirRules) {
     EXPECT_EQ(column(w, "S_NAR"), QStringList{"1.00"});
 }
 
-TEST_F(AppointTest, DivisionByZeroIsReportedAndUndoBringsTheRecordsBack) {
+TEST_F(FillDialogTest, DivisionByZeroIsReportedAndUndoBringsTheRecordsBack) {
     start();
     DocumentWindow* w = open(3);
     ASSERT_NE(w, nullptr);
@@ -186,7 +186,7 @@ TEST_F(AppointTest, DivisionByZeroIsReportedAndUndoBringsTheRecordsBack) {
     EXPECT_EQ(bytesOf(w->WorkingCopyName), before);
 }
 
-TEST_F(AppointTest, AStoppedFillLeavesTheTableAsBeforeWithoutUndo) {
+TEST_F(FillDialogTest, AStoppedFillLeavesTheTableAsBeforeWithoutUndo) {
     start();
     DocumentWindow* w = open(300);
     ASSERT_NE(w, nullptr);
@@ -206,7 +206,7 @@ TEST_F(AppointTest, AStoppedFillLeavesTheTableAsBeforeWithoutUndo) {
     EXPECT_TRUE(w->isEnabled() && !frame->Busy());
 }
 
-TEST_F(AppointTest, UnderAOnePersonViewTheViewComesBackAndTheTotalsFollow) {
+TEST_F(FillDialogTest, UnderAOnePersonViewTheViewComesBackAndTheTotalsFollow) {
     start();
     std::vector<ReportRow> rows = {
         {1, "2222222222", 10}, {2, "3333333333", 20}, {3, "2222222222", 30}};
