@@ -46,10 +46,6 @@ bool MainWindow::SaveReport(DocumentWindow* w, const QString& requested) {
     w->tblData.pack();
 
     const QString target = TargetWithExtension(requested, ReportPeriod(w->tblData).extension);
-    const QString oldCaption = w->shortCaption();
-    w->setWindowTitle(QStringLiteral("Форма 1ДФ '") + QFileInfo(target).fileName() +
-                      QLatin1Char('\''));
-    windowRetitled(w, oldCaption);
 
     w->Saved = false;
     w->tblData.setOrder(order);
@@ -63,6 +59,12 @@ bool MainWindow::SaveReport(DocumentWindow* w, const QString& requested) {
         result = true;
         // A save that did not complete left the target as it was: the window keeps its file.
         if (outcome.filled) {
+            // The caption names the file the window is bound to, so only a complete save
+            // renames it.
+            const QString oldCaption = w->shortCaption();
+            w->setWindowTitle(QStringLiteral("Форма 1ДФ '") + QFileInfo(target).fileName() +
+                              QLatin1Char('\''));
+            windowRetitled(w, oldCaption);
             w->SourceFileName = target;
             w->Saved = true;
             w->IsNewDocument = false;
@@ -114,7 +116,7 @@ void MainWindow::mnFileSaveAsClick() {
             if (!QFileInfo::exists(workFolder_ + proposed)) break;
         }
     } else {
-        proposed = ShortCaption(w->DocumentFileName);
+        proposed = w->DocumentFileName; // its folder and name as they are
     }
     FileDialogRequest request;
     request.title = QStringLiteral("Сохранить как...");

@@ -15,8 +15,14 @@
 namespace talver {
 
 QString ShortCaption(const QString& text) {
-    QString head = text.left(text.indexOf(QLatin1Char('(')) < 0 ? text.size()
-                                                                : text.indexOf(QLatin1Char('(')));
+    // Only the suffixes the window adds to its caption are cut: a file or folder name may hold
+    // brackets of its own.
+    QString head = text;
+    const qsizetype converted = head.indexOf(QStringLiteral(" (преобразован из "));
+    if (converted >= 0)
+        head.truncate(converted);
+    else if (head.endsWith(QStringLiteral(" (фильтр)")))
+        head.chop(qsizetype(QStringLiteral(" (фильтр)").size()));
     head.remove(QLatin1Char('&'));
     return head.trimmed();
 }

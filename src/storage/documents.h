@@ -9,7 +9,8 @@
 
 namespace talver {
 
-// The text before the first "(", without "&", trimmed: a window's name in menus and captions.
+// The caption without the window's own suffix (" (фильтр)", " (преобразован из ...)"), without
+// "&", trimmed: a window's name in menus and captions.
 QString ShortCaption(const QString& text);
 std::string PadRight(std::string text, size_t length);
 

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QSettings>
@@ -722,4 +723,31 @@ TEST_F(FrameTest, ExitClosesTheFrame) {
     makeFrame();
     frame->menuItem(QStringLiteral("mnFileExit"))->trigger();
     EXPECT_FALSE(frame->isVisible());
+}
+
+// Every command the README names with its key, as `"Caption" (Key)`, has that key in the menus.
+TEST_F(FrameTest, TheReadmeNamesEachCommandsOwnKey) {
+    QFile readme(QStringLiteral(TALVER_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).replace(QLatin1Char('\n'), u' ');
+    makeFrame();
+    QHash<QString, QList<QKeySequence>> keys;
+    std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
+        for (const QAction* a : menu->actions()) {
+            if (a->menu()) walk(a->menu());
+            if (!a->isSeparator()) keys[QString(a->text()).remove(u'&')] << a->shortcuts();
+        }
+    };
+    for (const QAction* top : frame->menuBar()->actions()) walk(top->menu());
+    static const QRegularExpression named(
+        QStringLiteral("\"([^\"]+)\" \\(((?:Ctrl\\+|Shift\\+|Alt\\+)*(?:F\\d+|[A-Z]|Ins|Del))\\)"));
+    int found = 0;
+    for (auto m = named.globalMatch(text); m.hasNext();) {
+        const QRegularExpressionMatch match = m.next();
+        SCOPED_TRACE(match.captured(0).toStdString());
+        ++found;
+        ASSERT_TRUE(keys.contains(match.captured(1)));
+        EXPECT_TRUE(keys[match.captured(1)].contains(QKeySequence(match.captured(2))));
+    }
+    EXPECT_GT(found, 0);
 }

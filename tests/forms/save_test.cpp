@@ -122,6 +122,30 @@ TEST_F(SaveTest, SaveAsForALoadedReportProposesItsOwnName) {
     EXPECT_EQ(QFileInfo(user.saveRequests[0].proposedName).fileName(), QStringLiteral("R.2"));
 }
 
+// Brackets in the folder's or the file's name are part of the name: the proposal is the
+// report's own path, and the window is named after its whole file name.
+TEST_F(SaveTest, SaveAsProposesTheReportsOwnPathWhateverBracketsItHolds) {
+    makeFrame();
+    for (const char* name : {"Отчеты (2026)/R.2", "Отчеты/R (копия).2", "A&B (1)/R&1.2"}) {
+        SCOPED_TRACE(name);
+        const QString path = data(QString::fromUtf8(name));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        writeReport(path, kThree);
+        DocumentWindow* w = openReport(path);
+        ASSERT_NE(w, nullptr);
+        const QString caption =
+            QStringLiteral("Форма 1ДФ '") + QFileInfo(path).fileName() + QLatin1Char('\'');
+        EXPECT_EQ(w->shortCaption(), QString(caption).remove(QLatin1Char('&')));
+        user.saveRequests.clear();
+        frame->mnFileSaveAsClick();
+        ASSERT_EQ(user.saveRequests.size(), 1);
+        EXPECT_EQ(user.saveRequests[0].proposedName, path);
+        w->Saved = true;
+        frame->mnFileCloseClick();
+        settle();
+    }
+}
+
 TEST_F(SaveTest, SavedFileHasTheReportFieldsAndExactlyTheLiveRecords) {
     makeFrame();
     DocumentWindow* w = openThree();
@@ -307,7 +331,8 @@ TEST_F(SaveTest, FailedSaveKeepsEveryRecordAndALaterSaveWritesThem) {
         EXPECT_EQ(user.messages[0].icon, MsgIcon::Error);
         EXPECT_FALSE(w->Saved);
         EXPECT_TRUE(w->IsNewDocument);
-        EXPECT_EQ(w->windowTitle(), QStringLiteral("Форма 1ДФ 'x.1'")); // already renamed
+        // Still bound to its own file, and named so.
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Форма 1ДФ - новый файл 1"));
         EXPECT_EQ(w->tblData.recordCount(), 4u);
         EXPECT_EQ(w->model()->rowCount(), 4);
         EXPECT_EQ(column(w, "TIN").join('|'),
@@ -339,6 +364,7 @@ TEST_F(SaveTest, FailedSaveAsOfALoadedReportLeavesItsFileForTheNextSave) {
     EXPECT_EQ(bytesOf(typedFile), typedBefore);
     EXPECT_FALSE(w->Saved);
     EXPECT_EQ(w->DocumentFileName, typedFile);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Форма 1ДФ 'R.2'"));
 
     user.clear();
     frame->mnFileSaveClick();

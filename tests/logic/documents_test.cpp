@@ -26,7 +26,11 @@ TEST(Documents, ShortCaptionAndPadRight) {
     EXPECT_EQ(ShortCaption("Форма 1ДФ 'DA261407.2' (фильтр)"), "Форма 1ДФ 'DA261407.2'");
     EXPECT_EQ(ShortCaption("NONAME3.DBF (преобразован из OLD.DBF)"), "NONAME3.DBF");
     EXPECT_EQ(ShortCaption(" &Каскадом "), "Каскадом");
-    EXPECT_EQ(ShortCaption("(x)"), "");
+    // Brackets of a file's or a folder's name stay.
+    EXPECT_EQ(ShortCaption("Форма 1ДФ 'R (копия).2'"), "Форма 1ДФ 'R (копия).2'");
+    EXPECT_EQ(ShortCaption("Форма 1ДФ 'R (копия).2' (фильтр)"), "Форма 1ДФ 'R (копия).2'");
+    EXPECT_EQ(ShortCaption("/home/u/Отчеты (2026)/DA261407.2"), "/home/u/Отчеты (2026)/DA261407.2");
+    EXPECT_EQ(ShortCaption("(x)"), "(x)");
     EXPECT_EQ(PadRight("ab", 4), "ab  ");
     EXPECT_EQ(PadRight("abcdef", 4), "abcdef");
 }
