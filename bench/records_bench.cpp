@@ -75,6 +75,46 @@ void BM_MarkAllWithTotals(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkAllWithTotals)->Unit(benchmark::kMillisecond);
 
+// Shift+click on the last row with the first marked as the anchor: every other row marked in
+// one step, the totals brought up to date once.
+void BM_ShiftClickFirstToLast(benchmark::State& state) {
+    dbf::Table t;
+    working().copyTo(t, "shift.tmp");
+    t.setOrder(t.tagOrder("FIO"));
+    std::vector<std::uint32_t> rows;
+    for (t.goTop(); !t.eof(); t.skip()) rows.push_back(t.recNo());
+    const std::vector<std::uint32_t> range(rows.begin() + 1, rows.end());
+    for (auto _ : state) {
+        RecordMarks marks;
+        MarkedAmounts totals{};
+        markRecords(marks, totals, t, {rows.front()}, false);
+        markRecords(marks, totals, t, range, false);
+        benchmark::DoNotOptimize(totals);
+    }
+}
+BENCHMARK(BM_ShiftClickFirstToLast)->Unit(benchmark::kMillisecond);
+
+// A plain click with AutoUnselect on and 93,000 records marked: every mark gone in one step,
+// then the clicked record marked.
+void BM_AutoUnselectClick(benchmark::State& state) {
+    dbf::Table t;
+    working().copyTo(t, "unselect.tmp");
+    std::vector<std::uint32_t> marked(93000);
+    for (std::uint32_t r = 1; r <= marked.size(); ++r) marked[r - 1] = r;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RecordMarks marks;
+        MarkedAmounts totals{};
+        markRecords(marks, totals, t, marked, false);
+        state.ResumeTiming();
+        marks.clear();
+        totals.fill(0);
+        markRecords(marks, totals, t, {95000}, false);
+        benchmark::DoNotOptimize(totals);
+    }
+}
+BENCHMARK(BM_AutoUnselectClick)->Unit(benchmark::kMillisecond);
+
 void BM_DeleteAllButOne(benchmark::State& state) {
     dbf::Table t;
     Progress progress;

@@ -634,6 +634,22 @@ void DocumentWindow::setRecordMarked(std::uint32_t record, bool marked) {
     grdData->viewport()->update();
 }
 
+void DocumentWindow::markRows(int fromRow, int toRow, std::uint32_t except) {
+    if (!tblData.isOpen() || !postPendingEdit()) return;
+    const std::vector<std::uint32_t>& rows = model_->rows();
+    fromRow = std::max(fromRow, 0);
+    toRow = std::min(toRow, int(rows.size()) - 1);
+    std::vector<std::uint32_t> range;
+    range.reserve(std::size_t(std::max(0, toRow - fromRow + 1)));
+    for (int row = fromRow; row <= toRow; ++row)
+        if (const std::uint32_t r = rows[std::size_t(row)]; r != except && r != 0)
+            range.push_back(r);
+    markRecords(marks_, MarkedTotals, tblData, range, false);
+    bool accept = true;
+    grdDataMultiSelectRecord(MarkKind::Closing, false, accept);
+    grdData->viewport()->update();
+}
+
 void DocumentWindow::MarkAll(bool excludeSpecial) {
     if (!tblData.isOpen() || !postPendingEdit()) return;
     MarkedTotals.fill(0);

@@ -113,6 +113,9 @@ public:
     // Marks or unmarks one record (a single notification), the cursor left where it was.
     void setRecordMarked(std::uint32_t record, bool marked);
     bool isRecordMarked(std::uint32_t record) const;
+    // Marks the unmarked records of rows `fromRow` to `toRow` but `except`, in row order, in
+    // one step: the counters and totals are brought up to date once.
+    void markRows(int fromRow, int toRow, std::uint32_t except);
     const QList<std::uint32_t>& markedList() const { return marks_.list(); }
     // Exactly these records marked, in this order; the totals summed afresh.
     void replaceMarks(const QList<std::uint32_t>& records);

@@ -75,18 +75,11 @@ void ReportGrid::mousePressEvent(QMouseEvent* e) {
         owner_->anchor_ = record;
     } else if (mods == Qt::ShiftModifier) {
         owner_->setRecordMarked(record, !owner_->isRecordMarked(record));
-        const std::uint32_t anchor = owner_->anchor_;
-        const int from = owner_->model()->rowOfRecord(anchor);
-        if (from >= 0)
-            for (int r = std::min(from, at.row()); r <= std::max(from, at.row()); ++r) {
-                const std::uint32_t rec = owner_->model()->recordOfRow(r);
-                if (rec != record && rec != 0 && !owner_->isRecordMarked(rec))
-                    owner_->setRecordMarked(rec, true);
-            }
+        const int from = owner_->model()->rowOfRecord(owner_->anchor_);
+        if (from >= 0) owner_->markRows(std::min(from, at.row()), std::max(from, at.row()), record);
     } else if (mods == Qt::NoModifier && owner_->frame().requisites().AutoUnselect) {
-        if (!owner_->isRecordMarked(record)) {
-            for (std::uint32_t r : QList<std::uint32_t>(owner_->markedList()))
-                owner_->setRecordMarked(r, false);
+        if (!owner_->isRecordMarked(record) && owner_->postPendingEdit()) {
+            owner_->UnmarkAll();
             owner_->setRecordMarked(record, true);
         }
         owner_->anchor_ = record;

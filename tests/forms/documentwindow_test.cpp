@@ -95,6 +95,17 @@ protected:
         QKeyEvent release(QEvent::KeyRelease, k, mods, text);
         QApplication::sendEvent(w->grdData, &release);
     }
+    // A left click on a row's TIN cell: press and release with `mods`.
+    void click(int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        const QPointF p = w->grdData->visualRect(cell(row, "TIN")).center();
+        const QPointF global = w->grdData->viewport()->mapToGlobal(p);
+        QMouseEvent press(QEvent::MouseButtonPress, p, global, Qt::LeftButton, Qt::LeftButton,
+                          mods);
+        QApplication::sendEvent(w->grdData->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton,
+                            mods);
+        QApplication::sendEvent(w->grdData->viewport(), &release);
+    }
     void grayPlus() { key(Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+")); }
     void grayMinus() { key(Qt::Key_Minus, Qt::KeypadModifier, QStringLiteral("-")); }
 
@@ -270,6 +281,25 @@ TEST_F(ChildWindow, ShiftDownMarksTheRecordsItLeaves) {
     EXPECT_EQ(w->markedList(), QList<std::uint32_t>({1, 3}));
 }
 
+TEST_F(ChildWindow, ShiftClickMarksTheRangeAfterTheMarksThereWere) {
+    open({{1, "1", 1, 0}, {2, "2", 2, 0}, {3, "3", 4, 0}, {4, "4", 8, 0}, {5, "5", 16, 0}});
+    w->grdData->resize(500, 300);
+    click(1, Qt::ControlModifier);
+    click(3, Qt::ControlModifier); // the anchor
+    click(0, Qt::ShiftModifier);
+    EXPECT_EQ(w->markedList(), QList<std::uint32_t>({2, 4, 1, 3}));
+    EXPECT_EQ(w->MarkedTotals[0], 15.0L);
+    EXPECT_EQ(w->stSel->text(), QStringLiteral("4"));
+    click(4, Qt::ShiftModifier);
+    EXPECT_EQ(w->markedList(), QList<std::uint32_t>({2, 4, 1, 3, 5}));
+    // Shift+click on a marked record unmarks it and leaves it out of the range.
+    click(0, Qt::ShiftModifier);
+    EXPECT_EQ(w->markedList(), QList<std::uint32_t>({2, 4, 3, 5}));
+    EXPECT_EQ(w->MarkedTotals[0], 30.0L);
+    EXPECT_EQ(w->MarkedCount, 4);
+    EXPECT_EQ(w->stSel->text(), QStringLiteral("4"));
+}
+
 TEST_F(ChildWindow, WindowKeysRunTheMainMenuCommands) {
     open(kThree);
     w->grdData->setFocus();
@@ -412,6 +442,8 @@ TEST_F(ChildWindow, PlainClickWithAutoUnselectRemovesAllMarks) {
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w->grdData->viewport(), &press);
     EXPECT_EQ(w->markedList(), QList<std::uint32_t>({2}));
+    EXPECT_EQ(w->MarkedTotals[0], 200.25L);
+    EXPECT_EQ(w->stSel->text(), QStringLiteral("1"));
     QMouseEvent release(QEvent::MouseButtonRelease, p, w->grdData->viewport()->mapToGlobal(p),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w->grdData->viewport(), &release);
