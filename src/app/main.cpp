@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QProxyStyle>
 
@@ -58,8 +59,12 @@ int main(int argc, char** argv) {
     if (argc >= 2 && qstrcmp(argv[1], "--set-company-code") == 0) return setCompanyCode(argc, argv);
 
     Application app(argc, argv);
+    // Names relative to this start's folder: the running copy may stand in another.
+    QStringList files;
+    for (const QString& argument : QCoreApplication::arguments().mid(1))
+        files << QFileInfo(argument).absoluteFilePath();
     SingleInstance instance;
-    if (!instance.IsFirstInstance()) return 0;
+    if (!instance.IsFirstInstance(files)) return 0;
 
     QApplication::setApplicationName(QStringLiteral("talver"));
     // No display name: Qt would append it to the caption of every box and dialog.
@@ -80,6 +85,8 @@ int main(int argc, char** argv) {
     MainWindow frame(&interaction);
     if (frame.startFailed()) return 1; // the reason has been shown
     instance.setWindow(&frame);
+    QObject::connect(&instance, &SingleInstance::filesRequested, &frame,
+                     &MainWindow::OpenHandedFiles);
     frame.show();
     app.guarded([&] { frame.OpenCommandLineFiles(QCoreApplication::arguments().mid(1)); });
     if (const QString notice = talver::companyCodeNotice(frame.requisites().Kod); !notice.isEmpty())

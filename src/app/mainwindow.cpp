@@ -272,6 +272,9 @@ MainWindow::MainWindow(Interaction* interaction, QWidget* parent) : QMainWindow(
 
     FormCreate();
     createDialogs();
+    // Report files dropped from a file manager open as handed-over files do.
+    setAcceptDrops(true);
+    recentMenu_->setEnabled(!recentFiles().isEmpty());
 }
 
 MainWindow::~MainWindow() {
@@ -300,7 +303,7 @@ void MainWindow::FormCreate() {
     // 3, 4. The company's code, padded as "Zeroes" says, and its type.
     const QString ini = SettingsFileName();
     EstablishCompany(requisites_, ini);
-    setWindowTitle(QStringLiteral("Тальвер"));
+    setWindowTitle(QStringLiteral("Тальвер[*]"));
     // 5.
     backup_ = readBool(ini, QStringLiteral("Turning"), QStringLiteral("Backup"), true);
     // 6.
@@ -340,7 +343,8 @@ void MainWindow::createDialogs() {
 void MainWindow::UpdateProgramTitle(const QString& name) {
     const QString title = ProgramTitle(name);
     SetApplicationTitle(title);
-    setWindowTitle(title);
+    // "[*]": the caption shows a "*" while some report is unsaved.
+    setWindowTitle(title + QStringLiteral("[*]"));
 }
 
 bool MainWindow::FormCloseQuery() {
@@ -408,6 +412,7 @@ void MainWindow::createMenu() {
              {"mnFileNew", "Создать", "Ctrl+N", "Создать новый файл", &MainWindow::mnFileNewClick},
              {"mnFileOpen", "Открыть", "Ctrl+O", "Открыть сушествующий файл",
               &MainWindow::mnFileOpenClick},
+             {"mnFileRecent", "Последние файлы", nullptr, "Открыть недавно открытый файл", nullptr},
              kSeparator,
              {"mnFileSave", "Сохранить", "Ctrl+S", "Сохранить файл", &MainWindow::mnFileSaveClick},
              {"mnFileSaveAs", "Сохранить как...", nullptr, "Сохранить файл под другим именем",
@@ -536,6 +541,9 @@ void MainWindow::createMenu() {
             if (name == QLatin1String("mnViewCol")) {
                 QMenu* sub = addSubmenu(menu, item);
                 for (const ItemDef& c : columnItems) addItem(sub, c);
+            } else if (name == QLatin1String("mnFileRecent")) {
+                recentMenu_ = addSubmenu(menu, item);
+                connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
             } else if (name == QLatin1String("mnViewSelect")) {
                 QMenu* sub = addSubmenu(menu, item);
                 int test = 0;
@@ -571,7 +579,7 @@ void MainWindow::fillWindowMenu() {
     QMdiSubWindow* active = activeWindow();
     int number = 1;
     for (QMdiSubWindow* window : windows) {
-        QString title = window->windowTitle();
+        QString title = window->windowTitle().remove(QStringLiteral("[*]"));
         title.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* action = windowMenu_->addAction(
             number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title) : title);
@@ -704,9 +712,13 @@ void MainWindow::UpdateMenuItems() {
     MenuInputs in;
     const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
     in.openWindows = int(windows.size());
-    for (QMdiSubWindow* window : windows)
-        if (const DocumentInterface* document = documentOf(window); document && !document->saved())
-            in.someUnsaved = true;
+    for (QMdiSubWindow* window : windows) {
+        const DocumentInterface* document = documentOf(window);
+        const bool unsaved = document && !document->saved();
+        if (unsaved) in.someUnsaved = true;
+        if (window->isWindowModified() != unsaved) window->setWindowModified(unsaved);
+    }
+    if (isWindowModified() != in.someUnsaved) setWindowModified(in.someUnsaved);
     QMdiSubWindow* active = activeWindow();
     in.activeWindow = active != nullptr;
     if (const DocumentInterface* document = documentOf(active)) {
@@ -798,6 +810,13 @@ bool MainWindow::event(QEvent* event) {
 // Progress indicator
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A report window's frame follows its caption with the place of the unsaved mark.
+    if (event->type() == QEvent::WindowTitleChange) {
+        if (auto* child = qobject_cast<QWidget*>(watched))
+            if (auto* window = qobject_cast<QMdiSubWindow*>(child->parentWidget()))
+                window->setWindowTitle(child->windowTitle() + QStringLiteral("[*]"));
+        return false;
+    }
     if (watched == btStop_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && btStop_->isVisible()) {
         btStop_->click();

@@ -187,6 +187,16 @@ public:
     void UpdateProgramTitle(const QString& name);
     // Report files named on the command line, then the scan for left-over working copies.
     void OpenCommandLineFiles(const QStringList& arguments);
+    // Files handed over by a later start or dropped on the frame (absolute paths): each opened
+    // as "Открыть" opens it, a name not there yet as a new report, a file already open by
+    // bringing its window forward. While a long operation or a dialog runs they wait.
+    void OpenHandedFiles(const QStringList& paths);
+    // The window whose report is this file, or nullptr.
+    DocumentWindow* documentOfFile(const QString& path) const;
+    // The reports opened or saved last, newest first ("Файл", kept in the settings).
+    QStringList recentFiles() const;
+    QMenu* recentFilesMenu() const { return recentMenu_; }
+    void openRecentFile(const QString& path);
 
     // An error no command caught: its text, the application title, the error icon.
     void ShowError(const QString& text);
@@ -245,6 +255,9 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     // The record buffer's content, for Paste; the buffer itself comes with the editing commands.
     virtual bool bufferHasRecord() const;
@@ -290,6 +303,10 @@ private:
     void deleteLeftoverFile(const QString& name, const QString& failureText);
     void setHint(const QString& hint);
     void fillWindowMenu();
+    void fillRecentMenu();
+    void rememberRecentFile(const QString& path);
+    void showDocument(DocumentWindow* child);
+    void openHandedNow();
 
     talver::Interaction* interaction_ = nullptr;
     std::unique_ptr<talver::Interaction> ownInteraction_;
@@ -322,6 +339,8 @@ private:
     QPushButton* btStop_ = nullptr;
     AboutDialog* aboutBox_ = nullptr;
     QMenu* windowMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QStringList handedFiles_; // waiting for the frame to be free
     QList<QAction*> windowListActions_;
     QHash<QString, QAction*> actions_;
     QPointer<QMdiSubWindow> busyWindow_;

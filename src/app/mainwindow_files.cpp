@@ -2,18 +2,28 @@
 #include "app/mainwindow.h"
 #include "core/errors.h"
 #include "core/folders.h"
+#include "core/recentfiles.h"
 #include "document/documentwindow.h"
 #include "editing/recordbuffer.h"
 #include "storage/convert.h"
 #include "storage/documents.h"
 #include "storage/layouts.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
 
 using namespace talver;
 
@@ -103,6 +113,8 @@ QStringList MainWindow::openCaptions() const {
 QMdiSubWindow* MainWindow::addDocument(DocumentWindow* child) {
     QMdiSubWindow* window = mdiArea_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    child->installEventFilter(this);
+    window->setWindowTitle(child->windowTitle() + QStringLiteral("[*]"));
     connect(child, &DocumentWindow::closing, this, &MainWindow::windowClosing);
     window->resize(594, 300);
     window->show();
@@ -209,6 +221,7 @@ DocumentWindow* MainWindow::OpenReportWindow(const QString& path, bool newDocume
     }
     restoreStaff();
     windowOpened(child);
+    if (!newDocument) rememberRecentFile(path);
     UpdateMenuItems();
     if (progressRunning) ProgressEnd();
     child->focusGrid();
@@ -315,6 +328,112 @@ void MainWindow::ScanForUnsavedTables() {
             QFile::remove(file);
     }
     DeleteNewTemps(temp);
+}
+
+DocumentWindow* MainWindow::documentOfFile(const QString& path) const {
+    for (DocumentWindow* child : documents())
+        if (child->SourceFileName == path || SameFile(child->SourceFileName, path)) return child;
+    return nullptr;
+}
+
+void MainWindow::showDocument(DocumentWindow* child) {
+    auto* window = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+    if (!window) return;
+    if (window->isMinimized()) window->showNormal();
+    mdiArea_->setActiveSubWindow(window);
+    child->focusGrid();
+}
+
+void MainWindow::OpenHandedFiles(const QStringList& paths) {
+    handedFiles_ << paths;
+    openHandedNow();
+}
+
+void MainWindow::openHandedNow() {
+    if (handedFiles_.isEmpty()) return;
+    // Not in the middle of a long operation or under a dialog: their loops deliver the request.
+    if (Busy() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(300, this, &MainWindow::openHandedNow);
+        return;
+    }
+    while (!handedFiles_.isEmpty()) {
+        const QString path = QFileInfo(handedFiles_.takeFirst()).absoluteFilePath();
+        if (DocumentWindow* open = documentOfFile(path))
+            showDocument(open);
+        else
+            OpenReportWindow(path, !QFileInfo::exists(path));
+        if (Busy() || QApplication::activeModalWidget()) break; // the rest after it
+    }
+    if (!handedFiles_.isEmpty()) QTimer::singleShot(300, this, &MainWindow::openHandedNow);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    const bool files = !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& u) {
+        return u.isLocalFile() && QFileInfo(u.toLocalFile()).isFile();
+    });
+    if (files && !Busy())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    if (paths.isEmpty()) return;
+    event->acceptProposedAction();
+    // After the drop has returned to the source: opening may ask questions.
+    QTimer::singleShot(0, this, [this, paths] { OpenHandedFiles(paths); });
+}
+
+QStringList MainWindow::recentFiles() const {
+    return readRecentFiles(SettingsFileName());
+}
+
+void MainWindow::rememberRecentFile(const QString& path) {
+    const QString ini = SettingsFileName();
+    const QStringList files = withRecentFile(readRecentFiles(ini), path);
+    writeRecentFiles(ini, files);
+    recentMenu_->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::fillRecentMenu() {
+    recentMenu_->clear();
+    const QStringList files = recentFiles();
+    int number = 1;
+    for (const QString& path : files) {
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(name));
+        action->setStatusTip(path);
+        connect(action, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    }
+}
+
+void MainWindow::openRecentFile(const QString& path) {
+    if (Busy()) return; // a long operation is running on a window
+    if (DocumentWindow* open = documentOfFile(path)) {
+        showDocument(open);
+        return;
+    }
+    if (!QFileInfo(path).isFile()) {
+        const QString ini = SettingsFileName();
+        const QStringList files = withoutRecentFile(readRecentFiles(ini), path);
+        writeRecentFiles(ini, files);
+        recentMenu_->setEnabled(!files.isEmpty());
+        interaction_->message(
+            kDocumentCaption,
+            QStringLiteral("Файл %1 не найден.\r\nОн удален из списка последних файлов.").arg(path),
+            MsgIcon::Warning);
+        return;
+    }
+    OpenReportWindow(path, false);
 }
 
 void MainWindow::OpenCommandLineFiles(const QStringList& arguments) {

@@ -69,6 +69,7 @@ bool MainWindow::SaveReport(DocumentWindow* w, const QString& requested) {
             w->Saved = true;
             w->IsNewDocument = false;
             w->DocumentFileName = target;
+            rememberRecentFile(target);
         }
     }
     const QString folder = QFileInfo(w->SourceFileName).path();

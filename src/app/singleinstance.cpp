@@ -1,5 +1,6 @@
 #include "app/singleinstance.h"
 
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -7,9 +8,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 const QByteArray kRaise = QByteArrayLiteral("raise\n");
+// One line per file: the prefix, then the name's bytes in Base64 (a name may hold a line break).
+const QByteArray kOpen = QByteArrayLiteral("open ");
 
 QString userName() {
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name)
@@ -17,6 +23,14 @@ QString userName() {
     QString name = qEnvironmentVariable("USER");
     if (name.isEmpty()) name = qEnvironmentVariable("LOGNAME");
     return name;
+}
+
+bool sameUser(QLocalSocket* socket) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) ==
+               0 &&
+           peer.uid == getuid();
 }
 
 } // namespace
@@ -45,17 +59,15 @@ SingleInstance::~SingleInstance() {
 
 // The socket lives in the abstract namespace: it does not depend on TMPDIR, leaves nothing
 // behind when a copy crashes, and only one copy can listen under a name.
-bool SingleInstance::askRunningCopy() const {
+bool SingleInstance::askRunningCopy(const QStringList& files) const {
     QLocalSocket socket;
     socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     socket.connectToServer(key_);
     if (!socket.waitForConnected(2000)) return false;
     // Anyone may take a name in the abstract namespace: only a copy of this user counts.
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-        peer.uid != getuid())
-        return false;
+    if (!sameUser(&socket)) return false;
+    for (const QString& file : files)
+        socket.write(kOpen + QFile::encodeName(file).toBase64() + '\n');
     socket.write(kRaise);
     socket.waitForBytesWritten(2000);
     socket.disconnectFromServer();
@@ -63,14 +75,14 @@ bool SingleInstance::askRunningCopy() const {
     return true;
 }
 
-bool SingleInstance::IsFirstInstance() {
+bool SingleInstance::IsFirstInstance(const QStringList& files) {
     if (server_) return true;
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
     connect(server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
     // Two copies started at the same moment: the one that does not get the name asks the other.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (askRunningCopy()) {
+        if (askRunningCopy(files)) {
             delete server;
             return false;
         }
@@ -88,10 +100,28 @@ bool SingleInstance::IsFirstInstance() {
 void SingleInstance::acceptConnection() {
     while (QLocalSocket* client = server_->nextPendingConnection()) {
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        connect(client, &QLocalSocket::readyRead, this, [this, client] {
+        // Anyone may connect to a name in the abstract namespace: only this user's starts are
+        // heard, or another user could have this copy open files.
+        if (!sameUser(client)) {
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
+        // The files of one start, kept until its request to come forward.
+        auto pending = std::make_shared<QStringList>();
+        connect(client, &QLocalSocket::readyRead, this, [this, client, pending] {
             while (client->canReadLine()) {
-                if (client->readLine() != kRaise) continue;
+                const QByteArray line = client->readLine();
+                if (line.startsWith(kOpen) && line.endsWith('\n')) {
+                    const QByteArray name = QByteArray::fromBase64(
+                        line.mid(kOpen.size(), line.size() - kOpen.size() - 1));
+                    if (!name.isEmpty()) *pending << QFile::decodeName(name);
+                    continue;
+                }
+                if (line != kRaise) continue;
                 bringToFront(window_);
+                // The files come with the request to come forward, all of them at once.
+                if (!pending->isEmpty()) emit filesRequested(std::exchange(*pending, {}));
                 emit raiseRequested();
             }
         });

@@ -1,9 +1,10 @@
-// One running copy per user: a second start hands the focus to the first and ends.
+// One running copy per user: a second start hands its files and the focus to the first and ends.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QLocalServer;
@@ -24,17 +25,19 @@ public:
     ~SingleInstance() override;
 
     // True when no other copy runs; this copy then answers later starts. False when another
-    // copy answered: it has been asked to come to the front.
-    bool IsFirstInstance();
+    // copy answered: it has been handed `files` (absolute paths) and asked to come to the front.
+    bool IsFirstInstance(const QStringList& files = {});
     // The window a later start brings to the front.
     void setWindow(QWidget* window) { window_ = window; }
     QString key() const { return key_; }
 
 signals:
     void raiseRequested();
+    // The files a later start was given, as absolute paths, before it asked to come forward.
+    void filesRequested(const QStringList& files);
 
 private:
-    bool askRunningCopy() const;
+    bool askRunningCopy(const QStringList& files) const;
     void acceptConnection();
 
     QString key_;

@@ -170,7 +170,7 @@ TEST_F(FrameTest, MenusInOrder) {
         const char* items;
     } menus[] = {
         {"mnFileMenu",
-         "mnFileNew mnFileOpen - mnFileSave mnFileSaveAs mnFileFloppy mnFileSaveAll - "
+         "mnFileNew mnFileOpen mnFileRecent - mnFileSave mnFileSaveAs mnFileFloppy mnFileSaveAll - "
          "mnFileClose mnFileCloseAll - mnFilePrint - mnFileExit"},
         {"mnEditMenu", "mnEditUndo mnEditRedo - mnEditCut mnEditCopy mnEditPaste mnEditDel - "
                        "mnEditFind mnEditFindNext"},
@@ -499,7 +499,7 @@ TEST_F(FrameTest, CompanyCodeAndTitleFromTheSettings) {
         EXPECT_EQ(frame->requisites().Kod, c.kod);
         EXPECT_EQ(frame->requisites().Typ, c.typ);
         EXPECT_FALSE(frame->backup());
-        EXPECT_EQ(frame->windowTitle(), c.title);
+        EXPECT_EQ(frame->windowTitle(), c.title + QStringLiteral("[*]")); // "*" while unsaved
         EXPECT_EQ(ApplicationTitle(), c.title);
         // A display name set would be appended to the caption of every box and dialog.
         EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());

@@ -56,7 +56,7 @@ protected:
 
 TEST_F(OptionsTest, OkStoresTheRequisitesAndTheCaptionFollowsTheName) {
     makeFrame();
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("<без названия> - Тальвер"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("<без названия> - Тальвер[*]"));
     QStringList captionsWhileTyping;
     const int result = showOptions(OptionsDialog::PageGeneral, [&](OptionsDialog& p) {
         EXPECT_FALSE(p.edtKod->isEnabled());
@@ -70,8 +70,8 @@ TEST_F(OptionsTest, OkStoresTheRequisitesAndTheCaptionFollowsTheName) {
         return ok(p);
     });
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(captionsWhileTyping, QStringList{QStringLiteral("ТОВ \"Тест, Лан\" - Тальвер")});
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("ТОВ \"Тест, Лан\" - Тальвер"));
+    EXPECT_EQ(captionsWhileTyping, QStringList{QStringLiteral("ТОВ \"Тест, Лан\" - Тальвер[*]")});
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("ТОВ \"Тест, Лан\" - Тальвер[*]"));
     EXPECT_EQ(frame->requisites().NameDir, QStringLiteral("Бондар О. О."));
     EXPECT_TRUE(frame->requisites().Sit);
     EXPECT_FALSE(frame->requisites().TwoDigits);
@@ -84,7 +84,7 @@ TEST_F(OptionsTest, OkStoresTheRequisitesAndTheCaptionFollowsTheName) {
     // A new start reads them back.
     frame.reset();
     makeFrame();
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("ТОВ \"Тест, Лан\" - Тальвер"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("ТОВ \"Тест, Лан\" - Тальвер[*]"));
     EXPECT_EQ(frame->requisites().NameDir, QStringLiteral("Бондар О. О."));
 }
 
@@ -95,12 +95,12 @@ TEST_F(OptionsTest, CancelBringsBackTheStoredValues) {
     showOptions(OptionsDialog::PageGeneral, [&](OptionsDialog& p) {
         p.edtNameDir->setText(QStringLiteral("Нова"));
         p.edtName->setText(QStringLiteral("Інша"));
-        EXPECT_EQ(frame->windowTitle(), QStringLiteral("Інша - Тальвер"));
+        EXPECT_EQ(frame->windowTitle(), QStringLiteral("Інша - Тальвер[*]"));
         p.reject();
         return p.result();
     });
     EXPECT_EQ(frame->requisites().NameDir, QStringLiteral("Стара Назва"));
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Ромашка-Тест - Тальвер"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Ромашка-Тест - Тальвер[*]"));
     EXPECT_EQ(readString(ini(), "Properties", "NameDir"), QStringLiteral("Стара Назва"));
     QString shown;
     showOptions(OptionsDialog::PageGeneral, [&](OptionsDialog& p) {
