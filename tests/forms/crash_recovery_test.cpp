@@ -121,17 +121,17 @@ TEST_F(CrashRecoveryTest, EditPostedBeforeAKillIsOfferedAtTheNextStart) {
     auto firstNp = [&] { return bytesOf(copy).mid(577 + 1, 5); };
     const QByteArray before = firstNp();
     // On a busy machine the window may not have the keyboard yet when the copy is complete: the
-    // keys are typed again while nothing of them has reached the row.
+    // keys are typed again, Escape first to drop a half-typed edit, while nothing has reached
+    // the row.
     bool posted = false;
-    for (int attempt = 0; attempt < 3 && !posted; ++attempt) {
-        waitUntil([] { return false; }, 1000 + 2000 * attempt);
-        for (const quint32 key : {0x37u, 0x37u, 0x37u, 0xff0du, 0xff54u})
+    for (int attempt = 0; attempt < 8 && !posted; ++attempt) {
+        for (const quint32 key : {0xff1bu, 0x37u, 0x37u, 0x37u, 0xff0du, 0xff54u})
             ASSERT_TRUE(keyboard.press(key));
         posted = waitUntil(
             [&] {
                 return program.state() != QProcess::Running || firstNp() == QByteArray("  777");
             },
-            20000);
+            2000 + 2000 * attempt);
         if (!posted && firstNp() != before) break; // something else reached the row
     }
     ASSERT_TRUE(posted && program.state() == QProcess::Running);

@@ -928,7 +928,7 @@ TEST_F(FilesTest, FileCommandsWaitWhileALongOperationRuns) {
     ASSERT_EQ(frame->documents().size(), 1);
     frame->ProgressStart(10);
     for (const char* command : {"mnFileNew", "mnFileClose", "mnFileCloseAll"})
-        frame->runMenuCommand(QLatin1String(command));
+        EXPECT_TRUE(frame->runMenuCommand(QLatin1String(command))) << command;
     EXPECT_FALSE(frame->close());
     settle();
     EXPECT_EQ(frame->documents().size(), 1);

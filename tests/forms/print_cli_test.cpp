@@ -61,7 +61,7 @@ protected:
         env.insert("TALVER_HOME", home.path());
         p.setProcessEnvironment(env);
         p.start(TALVER_CLI_PATH, args);
-        p.waitForFinished(120000);
+        EXPECT_TRUE(p.waitForFinished(120000)) << "talver-cli did not end";
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
     }
 
@@ -69,7 +69,7 @@ protected:
     static QStringList pages(const QString& pdf) {
         QProcess p;
         p.start("pdftotext", {"-layout", pdf, "-"});
-        p.waitForFinished(60000);
+        EXPECT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << "pdftotext failed";
         QStringList out = QString::fromUtf8(p.readAllStandardOutput()).split('\f');
         if (!out.isEmpty() && out.last().trimmed().isEmpty()) out.removeLast();
         return out;

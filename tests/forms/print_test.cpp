@@ -35,7 +35,7 @@ protected:
     QString pdfText(const QString& pdf) {
         QProcess p;
         p.start("pdftotext", {"-layout", pdf, "-"});
-        p.waitForFinished(60000);
+        EXPECT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << "pdftotext failed";
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 };
@@ -210,7 +210,7 @@ TEST_F(PrintTest, DataRowsKeepTheirSizeAtEveryResolution) {
         }
         QProcess text;
         text.start("pdftotext", {"-bbox", pdf, "-"});
-        text.waitForFinished(60000);
+        EXPECT_TRUE(text.waitForFinished(60000) && text.exitCode() == 0) << "pdftotext failed";
         const QString out = QString::fromUtf8(text.readAllStandardOutput());
         const QRegularExpression word(
             R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">2020202020</word>)re");

@@ -120,7 +120,7 @@ TEST(Program, SecondStartEndsAndLeavesTheFirstRunning) {
     EXPECT_TRUE(QFileInfo::exists(index)) << "the second start touched the first one's files";
 
     first.kill();
-    first.waitForFinished();
+    EXPECT_TRUE(first.waitForFinished());
 }
 
 TEST(Program, SetCompanyCode) {

@@ -101,10 +101,10 @@ TEST_F(BulkFillTest, SumOperationsGiveTheirStoredValuesOrTheirErrors) {
         const FillOutcome out = fill(sum(SumNar, c.op, QString::fromUtf8(c.value)));
         EXPECT_EQ(field(1, "S_NAR"), c.stored) << "case " << i;
         EXPECT_EQ(out.failed, *c.error != 0) << "case " << i;
-        EXPECT_TRUE(out.message.contains(QString::fromUtf8(c.error))) << "case " << i;
-        if (*c.error == 0) {
+        if (*c.error)
+            EXPECT_TRUE(out.message.contains(QString::fromUtf8(c.error))) << "case " << i;
+        else
             EXPECT_TRUE(out.message.isEmpty()) << "case " << i;
-        }
         EXPECT_EQ(out.icon, c.icon) << "case " << i;
         EXPECT_EQ(table.state(), dbf::EditState::Browse) << "case " << i;
     }

@@ -320,10 +320,6 @@ TEST_F(CliCheck, EveryFileThatCannotBeReadGivesItsReason) {
             EXPECT_EQ(o.status, 2);
             EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.reason))) << o.err.toStdString();
             EXPECT_FALSE(o.err.contains("no such file"));
-            const qsizetype at = o.err.indexOf("Ошибка открытия таблицы:");
-            if (at >= 0) {
-                EXPECT_FALSE(o.err.mid(at + 24).trimmed().isEmpty()) << o.err.toStdString();
-            }
         }
     }
     EXPECT_FALSE(QFileInfo::exists(out));

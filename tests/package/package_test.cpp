@@ -38,7 +38,10 @@ protected:
         p.setProcessEnvironment(env);
         p.start(root + "/usr/bin/" + program, args);
         Result r;
-        if (!p.waitForFinished(60000)) return r;
+        if (!p.waitForFinished(60000)) {
+            ADD_FAILURE() << program.toStdString() << " did not end";
+            return r;
+        }
         r.status = p.exitCode();
         r.out = QString::fromUtf8(p.readAllStandardOutput());
         r.err = QString::fromUtf8(p.readAllStandardError());
