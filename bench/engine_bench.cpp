@@ -2,17 +2,21 @@
 #include "checking/checkrules.h"
 #include "core/progress.h"
 #include "dbf/table.h"
+#include "editing/csvimport.h"
 #include "ratio_reporter.h"
 #include "reference/reftables.h"
 #include "reference/requisites.h"
 #include "storage/documents.h"
+#include "storage/filereplacement.h"
 #include "storage/layouts.h"
 #include "storage/saving.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -281,6 +285,66 @@ void BM_Check(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Check)->Unit(benchmark::kMillisecond);
+
+// The fixture report as a spreadsheet in a Ukrainian locale writes it: semicolons, decimal
+// commas, dates dd.mm.yyyy, the printed form's column numbers as headers.
+const QString& reportAsCsv() {
+    static const QString path = [] {
+        const QString csv = fixture().dir.filePath("report.csv");
+        dbf::Table t;
+        t.open(fixture().report, dbf::OpenMode::Shared);
+        std::string text = "NP;PERIOD;RIK;KOD;TYP;2;3а;3;4а;4;5;6;7;8;9\n";
+        for (t.goTop(); !t.eof(); t.skip()) {
+            for (int i = 0; i < t.fieldCount(); ++i) {
+                if (i > 0) text.push_back(';');
+                std::string value = t.getTrimmed(i);
+                if (t.field(i).decimals > 0) std::replace(value.begin(), value.end(), '.', ',');
+                text += value;
+            }
+            text.push_back('\n');
+        }
+        QFile f(csv);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.data(), qint64(text.size()));
+        return csv;
+    }();
+    return path;
+}
+
+// What `talver-cli import` does: the CSV's records into a new report file written beside its
+// target, flushed to disk and renamed over it. The peak of the heap it takes, against the file.
+void BM_ImportCsvIntoNewReport(benchmark::State& state) {
+    const QString csv = reportAsCsv();
+    const QString target = fixture().dir.filePath("imported.1");
+    CsvDefaults given;
+    given.year = 2026;
+    given.quarter = 1;
+    double peak = 0;
+    for (auto _ : state) {
+        const size_t before = heapInUse();
+        size_t highest = before;
+        int calls = 0;
+        FileReplacement file(target);
+        CreateTableFromLayout(file.temporary(), ReportLayout());
+        {
+            dbf::Table t;
+            t.open(file.temporary().toStdString());
+            t.setFastMode(true);
+            const CsvImportResult r =
+                ImportCsv(csv, ReadCsvPreview(csv, 0).fields, given, &t, nullptr, 0, [&](qint64) {
+                    if (++calls % 4096 == 0) highest = std::max(highest, heapInUse());
+                    return false;
+                });
+            t.close();
+            highest = std::max(highest, heapInUse());
+            benchmark::DoNotOptimize(r.taken);
+        }
+        file.commit();
+        peak = double(highest - before);
+    }
+    state.counters["x_file"] = peak / double(fs::file_size(fixture().report));
+}
+BENCHMARK(BM_ImportCsvIntoNewReport)->Unit(benchmark::kMillisecond);
 
 // A whole process, its standard output thrown away; the seconds it took from spawn to exit.
 double runProcess(const std::vector<std::string>& args) {

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/checkcommands.h"
+#include "cli/importcommand.h"
 #include "cli/output.h"
 
 #include "dbf/table.h"
@@ -35,6 +36,13 @@ const char kUsage[] =
     "                   apply the automatic correction and save the result to OUT as the\n"
     "                   program saves a report; print the findings only the user can repair.\n"
     "                   FILE is never changed; an existing OUT is replaced only with --force\n"
+    "  import FILE.csv -o REPORT [--append] [--force] [--skip-bad] [--year Y] [--quarter Q]\n"
+    "                   read the records of a CSV file (\",\" \";\" or tab, UTF-8 or\n"
+    "                   Windows-1251, a header line naming the fields) into a new report, or\n"
+    "                   added to REPORT with --append; year and quarter from the file, else\n"
+    "                   --year/--quarter (default: the quarter before today's). Any row that\n"
+    "                   cannot be taken is listed with its line and nothing is written, unless\n"
+    "                   --skip-bad; exit status 1 when rows were refused\n"
     "  print FILE -o OUT.pdf [--landscape] [--force]\n"
     "                   render the report in its natural order through the print template\n"
     "                   of the program folder (Portrait.frf, or Landscap.frf) into a PDF file\n"
@@ -208,6 +216,7 @@ int run(const QStringList& args, FILE* out, FILE* err, PrintCommand printCommand
     }
     const QString command = args[0];
     if (command == QLatin1String("check") && args.size() >= 2) return check(args.mid(1), out, err);
+    if (command == QLatin1String("import")) return importCsv(args.mid(1), out, err);
     if (command == QLatin1String("fix") || (printCommand && command == QLatin1String("print"))) {
         const bool printing = command == QLatin1String("print");
         QString input, output;

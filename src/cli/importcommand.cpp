@@ -1,0 +1,141 @@
+#include "cli/importcommand.h"
+
+#include "cli/output.h"
+
+#include "core/errors.h"
+#include "core/folders.h"
+#include "editing/csvimport.h"
+#include "reference/requisites.h"
+#include "storage/filereplacement.h"
+#include "storage/layouts.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <cstdio>
+#include <optional>
+
+namespace talver::cli {
+namespace {
+
+struct ImportArguments {
+    QString input, output;
+    bool append = false, force = false, skipBad = false;
+    std::optional<int> year, quarter;
+};
+
+// False with the reason for arguments that do not make an import.
+bool readArguments(const QStringList& args, ImportArguments& a, QString& reason) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        auto value = [&](std::optional<int>& to, int low, int high) {
+            bool ok = false;
+            const int v = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
+            if (!ok || v < low || v > high) {
+                reason = QStringLiteral("%1 ждет число от %2 до %3").arg(arg).arg(low).arg(high);
+                return false;
+            }
+            to = v;
+            ++i;
+            return true;
+        };
+        if (arg == u"-o" && i + 1 < args.size()) {
+            a.output = args[++i];
+        } else if (arg == u"--append") {
+            a.append = true;
+        } else if (arg == u"--force") {
+            a.force = true;
+        } else if (arg == u"--skip-bad") {
+            a.skipBad = true;
+        } else if (arg == u"--year") {
+            if (!value(a.year, 1900, 2999)) return false;
+        } else if (arg == u"--quarter") {
+            if (!value(a.quarter, 1, 4)) return false;
+        } else if (a.input.isEmpty() && (!arg.startsWith(u'-') || arg == u"-")) {
+            a.input = arg;
+        } else {
+            reason = QStringLiteral("лишний аргумент %1").arg(arg);
+            return false;
+        }
+    }
+    if (a.input.isEmpty() || a.output.isEmpty()) {
+        reason = QStringLiteral("нужны FILE.csv и -o REPORT");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int importCsv(const QStringList& args, FILE* out, FILE* err) {
+    ImportArguments a;
+    QString reason;
+    if (!readArguments(args, a, reason)) {
+        print(err, QStringLiteral("talver-cli: import: ") + reason + QLatin1Char('\n'));
+        return 2;
+    }
+    if (SameFile(a.input, a.output)) {
+        print(err, a.output + QStringLiteral(": входной файл никогда не перезаписывается\n"));
+        return 2;
+    }
+    const bool exists = QFileInfo::exists(a.output);
+    if (exists && !a.append && !a.force) {
+        print(err, a.output + QStringLiteral(": файл уже есть; --force заменяет его, --append "
+                                             "добавляет к нему\n"));
+        return 2;
+    }
+    if (!exists && a.append) {
+        print(err, a.output + QStringLiteral(": нет такого файла, добавлять не к чему\n"));
+        return 2;
+    }
+    try {
+        Requisites requisites;
+        LoadRequisites(requisites, SettingsFileName());
+        EstablishCompany(requisites, SettingsFileName());
+        CsvDefaults defaults;
+        const QDate today = QDate::currentDate();
+        PreviousQuarter(today.year(), today.month(), defaults.year, defaults.quarter);
+        if (a.year) defaults.year = *a.year;
+        if (a.quarter) defaults.quarter = *a.quarter;
+        defaults.kod = requisites.Kod;
+        defaults.typ = requisites.Typ;
+
+        QString differences;
+        if (a.append && !CheckTableLayout(a.output, ReportLayout(), differences))
+            throw ProgramError(a.output + QStringLiteral(": не отчет формы 1ДФ, добавлять в него "
+                                                         "нельзя"));
+        FileReplacement file(a.output);
+        if (!CreateTableFromLayout(file.temporary(), ReportLayout()))
+            throw EFile(QStringLiteral("Не удается записать файл ") + a.output);
+        CsvImportResult result;
+        {
+            dbf::Table report;
+            report.open(file.temporary().toStdString());
+            if (a.append) report.appendFrom(a.output.toStdString());
+            file.lockTarget(); // a program holding the report keeps it
+            const CsvPreview preview = ReadCsvPreview(a.input, 0);
+            report.setFastMode(true);
+            result = ImportCsv(a.input, preview.fields, defaults, &report);
+            report.close();
+        }
+        for (const CsvRefusal& refusal : result.refused)
+            print(err, a.input + QStringLiteral(": ") + refusalText(refusal) + QLatin1Char('\n'));
+        if (!result.refused.isEmpty() && !a.skipBad) {
+            print(err, QStringLiteral("%1: отказано строк: %2; ничего не записано (--skip-bad "
+                                      "записывает остальные)\n")
+                           .arg(a.input)
+                           .arg(result.refused.size()));
+            return 1;
+        }
+        file.commit();
+        print(out, QStringLiteral("%1: записей загружено: %2\n").arg(a.output).arg(result.taken));
+        return result.refused.isEmpty() ? 0 : 1;
+    } catch (const ProgramError& e) {
+        print(err, a.input + QStringLiteral(": ") + shownText(e.text()) + QLatin1Char('\n'));
+    } catch (const std::exception& e) {
+        print(err,
+              a.input + QStringLiteral(": ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+    }
+    return 2;
+}
+
+} // namespace talver::cli

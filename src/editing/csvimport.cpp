@@ -1,0 +1,713 @@
+#include "editing/csvimport.h"
+
+#include "core/errors.h"
+#include "document/columnlayout.h"
+#include "document/fieldentry.h"
+#include "storage/codec.h"
+#include "storage/layouts.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <span>
+
+namespace talver {
+
+QString csvEncodingName(CsvEncoding encoding) {
+    switch (encoding) {
+    case CsvEncoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case CsvEncoding::Utf8Bom:
+        return QStringLiteral("UTF-8 с BOM");
+    case CsvEncoding::Windows1251:
+        return QStringLiteral("Windows-1251");
+    }
+    return {};
+}
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::size_t kBlock = 1 << 20;
+
+// Valid UTF-8, a sequence cut by the end of `head` allowed.
+bool validUtf8(std::string_view head) {
+    std::size_t i = 0;
+    const std::size_t n = head.size();
+    while (i < n) {
+        const auto b = static_cast<unsigned char>(head[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = b >= 0xF0 && b < 0xF5 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : -1;
+        if (b >= 0xF5 || more < 0) return false;
+        for (int k = 1; k <= more; ++k) {
+            if (i + std::size_t(k) >= n) return true; // cut by the end of the sample
+            if ((static_cast<unsigned char>(head[i + std::size_t(k)]) & 0xC0) != 0x80) return false;
+        }
+        i += std::size_t(more) + 1;
+    }
+    return true;
+}
+
+// The cells of one line outside quotes for a delimiter, and where the line ends.
+int countOutsideQuotes(std::string_view line, char delimiter) {
+    int count = 0;
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == delimiter && !quoted)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+CsvDialect DetectCsvDialect(std::string_view head) {
+    CsvDialect dialect;
+    if (head.substr(0, kBom.size()) == kBom) {
+        dialect.encoding = CsvEncoding::Utf8Bom;
+        head.remove_prefix(kBom.size());
+    } else {
+        dialect.encoding = validUtf8(head) ? CsvEncoding::Utf8 : CsvEncoding::Windows1251;
+    }
+    // Up to ten whole lines (a quoted line break does not end a line).
+    std::vector<std::string_view> lines;
+    bool quoted = false;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < head.size() && lines.size() < 10; ++i) {
+        if (head[i] == '"') quoted = !quoted;
+        if (head[i] == '\n' && !quoted) {
+            lines.push_back(head.substr(from, i - from));
+            from = i + 1;
+        }
+    }
+    if (lines.empty()) lines.push_back(head.substr(from));
+    // The delimiter found in the header that every line has as often; a tie goes to the
+    // first of ";", tab, "," (a decimal comma makes "," the least telling).
+    int best = -1;
+    for (const char delimiter : {';', '\t', ','}) {
+        const int inHeader = countOutsideQuotes(lines.front(), delimiter);
+        if (inHeader == 0) continue;
+        const bool even = std::all_of(lines.begin(), lines.end(), [&](std::string_view l) {
+            return l.find_first_not_of(" \r\t") == std::string_view::npos ||
+                   countOutsideQuotes(l, delimiter) == inHeader;
+        });
+        const int score = inHeader + (even ? 1000 : 0);
+        if (score > best) {
+            best = score;
+            dialect.delimiter = delimiter;
+        }
+    }
+    return dialect;
+}
+
+struct CsvReader::File {
+    QFile file;
+};
+
+CsvReader::CsvReader(const QString& file) : file_(std::make_unique<File>()) {
+    file_->file.setFileName(file);
+    if (!file_->file.open(QIODevice::ReadOnly))
+        throw ProgramError(QStringLiteral("Не удается прочитать файл ") + file +
+                           QStringLiteral(": ") + file_->file.errorString());
+    size_ = file_->file.size();
+    fill();
+    dialect_ = DetectCsvDialect(std::string_view(buffer_).substr(0, 1 << 16));
+    if (dialect_.encoding == CsvEncoding::Utf8Bom) at_ = kBom.size();
+    consumed_ = qint64(at_);
+}
+
+CsvReader::~CsvReader() = default;
+
+// Appends the next block; false at the end of the file.
+bool CsvReader::fill() {
+    if (end_) return false;
+    if (at_ > 0) {
+        buffer_.erase(0, at_);
+        at_ = 0;
+    }
+    const std::size_t had = buffer_.size();
+    buffer_.resize(had + kBlock);
+    const qint64 got = file_->file.read(buffer_.data() + had, qint64(kBlock));
+    if (got < 0)
+        throw ProgramError(QStringLiteral("Не удается прочитать файл ") + file_->file.fileName() +
+                           QStringLiteral(": ") + file_->file.errorString());
+    buffer_.resize(had + std::size_t(got));
+    if (got == 0) end_ = true;
+    return got > 0;
+}
+
+bool CsvReader::next(std::vector<std::string_view>& cells, qint64& line, bool& unclosed) {
+    cells.clear();
+    unclosed = false;
+    // The row's end: a line feed outside quotes, or the end of the file.
+    std::size_t end = at_;
+    bool quoted = false;
+    int breaks = 0;
+    for (;;) {
+        const std::size_t n = buffer_.size();
+        const char* data = buffer_.data();
+        // Line by line, the quotes of each counted: most rows have none.
+        while (end < n) {
+            const auto* feed = static_cast<const char*>(std::memchr(data + end, '\n', n - end));
+            const std::size_t lineEnd = feed ? std::size_t(feed - data) : n;
+            for (auto* q = static_cast<const char*>(std::memchr(data + end, '"', lineEnd - end)); q;
+                 q = static_cast<const char*>(
+                     std::memchr(q + 1, '"', std::size_t(data + lineEnd - (q + 1)))))
+                quoted = !quoted;
+            end = lineEnd;
+            if (end == n || !quoted) break;
+            ++breaks;
+            ++end;
+        }
+        if (end < n) break;
+        const std::size_t offset = end - at_;
+        if (!fill()) break;
+        end = at_ + offset; // the buffer moved its rest to the front
+    }
+    if (end >= buffer_.size() && at_ >= buffer_.size()) return false;
+    unclosed = quoted;
+    line = line_;
+    line_ += breaks + 1;
+    const std::size_t rowEnd = end;
+    const std::size_t next = end < buffer_.size() ? end + 1 : end;
+    consumed_ += qint64(next - at_);
+    std::size_t stop = rowEnd;
+    if (stop > at_ && buffer_[stop - 1] == '\r') --stop;
+    // Cells, unquoted in place: a quoted cell's text is never longer than its bytes.
+    char* data = buffer_.data();
+    std::size_t i = at_;
+    for (;;) {
+        if (i < stop && data[i] == '"') {
+            std::size_t out = i, in = i + 1;
+            while (in < stop) {
+                if (data[in] == '"') {
+                    if (in + 1 < stop && data[in + 1] == '"') {
+                        data[out++] = '"';
+                        in += 2;
+                        continue;
+                    }
+                    ++in;
+                    break;
+                }
+                data[out++] = data[in++];
+            }
+            // Anything after the closing quote up to the delimiter belongs to the cell too.
+            while (in < stop && data[in] != dialect_.delimiter) data[out++] = data[in++];
+            cells.emplace_back(data + i, out - i);
+            i = in;
+        } else {
+            const char* found = static_cast<const char*>(
+                std::memchr(data + i, dialect_.delimiter, stop > i ? stop - i : 0));
+            const std::size_t cellEnd = found ? std::size_t(found - data) : stop;
+            cells.emplace_back(data + i, cellEnd - i);
+            i = cellEnd;
+        }
+        if (i >= stop) break;
+        ++i; // the delimiter
+        if (i == stop) {
+            cells.emplace_back(data + i, 0);
+            break;
+        }
+    }
+    at_ = next;
+    return true;
+}
+
+QString CsvReader::text(std::string_view cell) const {
+    if (dialect_.encoding == CsvEncoding::Windows1251) return fromDbf(cell);
+    return QString::fromUtf8(cell.data(), qsizetype(cell.size()));
+}
+
+namespace {
+
+// A header as it is compared: lower case, line breaks and runs of blanks as one blank, a
+// hyphen that breaks a word across lines dropped, the Latin "a" of "3a" read as the Cyrillic.
+QString headerKey(const QString& header) {
+    QString t = header;
+    t.replace(QRegularExpression(QStringLiteral("-\\s*[\\r\\n]+\\s*")), QString());
+    t.replace(QChar(0x00A0), QLatin1Char(' '));
+    t = t.simplified().toLower();
+    t.replace(QChar(0x0451), QChar(0x0435)); // ё
+    if (t.size() == 2 && t[0].isDigit() && t[1] == QLatin1Char('a')) t[1] = QChar(0x0430);
+    return t;
+}
+
+const QHash<QString, QString>& headerFields() {
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> t;
+        for (const FieldSpec& f : ReportLayout())
+            t.insert(headerKey(QString::fromLatin1(f.name)), QString::fromLatin1(f.name));
+        for (const ColumnInfo& c : StandardColumnLayout())
+            if (c.FieldName != u"TABN" && c.FieldName != u"FULLNAME")
+                t.insert(headerKey(c.Title), c.FieldName);
+        // The printed form's column titles and numbers.
+        const std::pair<const char*, const char*> printed[] = {
+            {"№ з/п", "NP"},
+            {"Ідентифікаційний номер", "TIN"},
+            {"Сума нарахованого доходу", "S_NAR"},
+            {"Сума виплаченого доходу", "S_DOX"},
+            {"Сума нарахованого податку", "S_TAXN"},
+            {"Сума перерахованого податку", "S_TAXP"},
+            {"Ознака доходу", "OZN_DOX"},
+            {"Дата прийняття на роботу", "D_PRIYN"},
+            {"Дата звільнення з роботи", "D_ZVILN"},
+            {"Ознака податкової пільги", "OZN_PILG"},
+            {"Ознака (0,1)", "OZNAKA"},
+            {"2", "TIN"},
+            {"3а", "S_NAR"},
+            {"3", "S_DOX"},
+            {"4а", "S_TAXN"},
+            {"4", "S_TAXP"},
+            {"5", "OZN_DOX"},
+            {"6", "D_PRIYN"},
+            {"7", "D_ZVILN"},
+            {"8", "OZN_PILG"},
+            {"9", "OZNAKA"},
+        };
+        for (const auto& [title, field] : printed)
+            t.insert(headerKey(QString::fromUtf8(title)), QString::fromLatin1(field));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+QString FieldOfHeader(const QString& header) {
+    return headerFields().value(headerKey(header));
+}
+
+QStringList ImportableFields() {
+    QStringList fields;
+    for (const FieldSpec& f : ReportLayout()) fields << QString::fromLatin1(f.name);
+    return fields;
+}
+
+CsvPreview ReadCsvPreview(const QString& file, int rows) {
+    CsvReader reader(file);
+    CsvPreview preview;
+    preview.dialect = reader.dialect();
+    preview.size = reader.size();
+    std::vector<std::string_view> cells;
+    qint64 line = 0;
+    bool unclosed = false;
+    if (!reader.next(cells, line, unclosed))
+        throw ProgramError(QStringLiteral("В файле нет строки заголовков."));
+    for (const std::string_view cell : cells) {
+        const QString header = reader.text(cell).trimmed();
+        const QString field = FieldOfHeader(header);
+        preview.headers << header;
+        // A field matched twice goes to its first column only.
+        preview.fields << (preview.fields.contains(field) ? QString() : field);
+    }
+    while (preview.rows.size() < rows && reader.next(cells, line, unclosed)) {
+        QStringList row;
+        for (const std::string_view cell : cells) row << reader.text(cell);
+        preview.rows << row;
+    }
+    return preview;
+}
+
+QString refusalText(const CsvRefusal& refusal) {
+    return QStringLiteral("Строка %1: %2").arg(refusal.line).arg(refusal.reason);
+}
+
+void PreviousQuarter(int todayYear, int todayMonth, int& year, int& quarter) {
+    quarter = (todayMonth - 1) / 3; // the current one less one
+    year = todayYear;
+    if (quarter == 0) {
+        quarter = 4;
+        --year;
+    }
+}
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The length of a no-break blank (U+00A0, U+202F) at the start of `s`, 0 when none.
+std::size_t noBreakAt(std::string_view s, std::size_t i, CsvEncoding encoding) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (encoding == CsvEncoding::Windows1251) return b == 0xA0 ? 1 : 0;
+    if (b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xA0) return 2;
+    if (b == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+        static_cast<unsigned char>(s[i + 2]) == 0xAF)
+        return 3;
+    return 0;
+}
+
+// The length of a no-break blank that ends at `end` (exclusive), 0 when none.
+std::size_t noBreakBefore(std::string_view s, std::size_t end, CsvEncoding encoding) {
+    const auto last = static_cast<unsigned char>(s[end - 1]);
+    if (encoding == CsvEncoding::Windows1251) return last == 0xA0 ? 1 : 0;
+    if (last == 0xA0 && end >= 2 && noBreakAt(s, end - 2, encoding) == 2) return 2;
+    if (last == 0xAF && end >= 3 && noBreakAt(s, end - 3, encoding) == 3) return 3;
+    return 0;
+}
+
+// The cell without its blanks (also the no-break ones of either encoding) at either end, and
+// without the ="..." a spreadsheet is given to keep a code's leading zeros.
+std::string_view trimmed(std::string_view s, CsvEncoding encoding) {
+    std::size_t from = 0, to = s.size();
+    while (from < to) {
+        if (isBlank(s[from]))
+            ++from;
+        else if (const std::size_t n =
+                     static_cast<unsigned char>(s[from]) >= 0x80 ? noBreakAt(s, from, encoding) : 0)
+            from += n;
+        else
+            break;
+    }
+    while (to > from) {
+        if (isBlank(s[to - 1]))
+            --to;
+        else if (const std::size_t n = static_cast<unsigned char>(s[to - 1]) >= 0x80
+                                           ? noBreakBefore(s, to, encoding)
+                                           : 0)
+            to -= n;
+        else
+            break;
+    }
+    s = s.substr(from, to - from);
+    if (s.size() >= 3 && s[0] == '=' && s[1] == '"' && s.back() == '"')
+        s = s.substr(2, s.size() - 3);
+    return s;
+}
+
+// The number in the bytes a table stores for a field of `decimals` places and `width`: "," or
+// "." before the decimals, blanks or no-break blanks between groups of three digits; more places
+// are rounded half away from zero.
+enum class NumberFault { None, NotNumber, NotWhole, TooWide };
+
+NumberFault numberBytes(std::string_view s, int decimals, int width, bool whole,
+                        CsvEncoding encoding, char* to) {
+    constexpr int kMost = 40; // more digits than any field holds
+    char units[kMost + 4]; // with the places filled up and a carry
+    int count = 0; // digits in `units`
+    bool overflow = false;
+    bool negative = false;
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    if (i < n && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    int group = -1; // digits since the last group separator, -1 before any
+    int wholeDigits = 0;
+    auto put = [&](char c) {
+        if (count == 0 && c == '0') return; // leading zeros count for nothing
+        if (count < kMost)
+            units[count++] = c;
+        else
+            overflow = true;
+    };
+    while (i < n) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            put(c);
+            ++wholeDigits;
+            if (group >= 0) ++group;
+            ++i;
+            continue;
+        }
+        std::size_t sep = c == ' '                                ? 1
+                          : static_cast<unsigned char>(c) >= 0x80 ? noBreakAt(s, i, encoding)
+                                                                  : 0;
+        if (sep == 0) break;
+        if (wholeDigits == 0 || (group >= 0 && group != 3) || (group < 0 && wholeDigits > 3))
+            return NumberFault::NotNumber;
+        group = 0;
+        i += sep;
+    }
+    if (group >= 0 && group != 3) return NumberFault::NotNumber;
+    int places = 0;
+    bool up = false, fraction = false;
+    if (i < n && (s[i] == ',' || s[i] == '.')) {
+        for (++i; i < n && s[i] >= '0' && s[i] <= '9'; ++i, fraction = true) {
+            if (whole && s[i] != '0') return NumberFault::NotWhole;
+            if (places < decimals) {
+                if (count < kMost)
+                    units[count++] = s[i];
+                else
+                    overflow = true;
+                ++places;
+            } else if (places == decimals) {
+                up = s[i] >= '5';
+                ++places;
+            }
+        }
+    }
+    if (i != n || (wholeDigits == 0 && !fraction)) return NumberFault::NotNumber;
+    if (overflow) return NumberFault::TooWide;
+    for (int p = std::min(places, decimals); p < decimals && count < kMost + 2; ++p)
+        units[count++] = '0';
+    if (up) {
+        std::size_t j = std::size_t(count);
+        while (j > 0 && units[j - 1] == '9') units[--j] = '0';
+        if (j == 0) {
+            if (count > kMost + 2) return NumberFault::TooWide;
+            std::memmove(units + 1, units, std::size_t(count));
+            units[0] = '1';
+            ++count;
+        } else {
+            ++units[j - 1];
+        }
+    }
+    // Leading zeros of the places that came after a whole part of zero.
+    int lead = 0;
+    while (lead < count && units[lead] == '0') ++lead;
+    const bool zero = lead == count;
+    const int digits = std::max(count - lead, decimals + 1);
+    const int length = digits + (decimals > 0 ? 1 : 0) + (negative && !zero ? 1 : 0);
+    if (length > width) return NumberFault::TooWide;
+    char* out = to + width;
+    for (int k = 0; k < digits; ++k) {
+        if (decimals > 0 && k == decimals) *--out = '.';
+        const int from = count - 1 - k;
+        *--out = from >= lead ? units[from] : '0';
+    }
+    if (negative && !zero) *--out = '-';
+    std::memset(to, ' ', std::size_t(out - to));
+    return NumberFault::None;
+}
+
+int digitsOf(std::string_view s, std::size_t from, std::size_t count, bool& ok) {
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (i >= s.size() || s[i] < '0' || s[i] > '9') {
+            ok = false;
+            return 0;
+        }
+        value = value * 10 + (s[i] - '0');
+    }
+    return value;
+}
+
+// dd.mm.yyyy, dd.mm.yy (day and month also of one digit) or yyyy-mm-dd.
+bool dateOf(std::string_view s, dbf::Date& date) {
+    bool ok = true;
+    int day = 0, month = 0, year = 0;
+    if (s.size() == 10 && s[4] == '-' && s[7] == '-') {
+        year = digitsOf(s, 0, 4, ok);
+        month = digitsOf(s, 5, 2, ok);
+        day = digitsOf(s, 8, 2, ok);
+    } else {
+        const std::size_t first = s.find('.');
+        const std::size_t second = first == std::string_view::npos ? first : s.find('.', first + 1);
+        if (second == std::string_view::npos || first < 1 || first > 2 || second - first < 2 ||
+            second - first > 3)
+            return false;
+        day = digitsOf(s, 0, first, ok);
+        month = digitsOf(s, first + 1, second - first - 1, ok);
+        const std::size_t yearDigits = s.size() - second - 1;
+        if (yearDigits != 2 && yearDigits != 4) return false;
+        year = digitsOf(s, second + 1, yearDigits, ok);
+        if (yearDigits == 2) year = expandTwoDigitYear(year);
+    }
+    if (!ok || !QDate::isValid(year, month, day)) return false;
+    date = {year, month, day};
+    return true;
+}
+
+struct Column {
+    int field = -1; // index in the target, -1 left out
+    QString header;
+};
+
+// One target field and how a cell is put into it.
+struct Target {
+    dbf::FieldInfo info;
+    bool given = false; // a column of the sheet feeds it
+};
+
+} // namespace
+
+CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
+                          const CsvDefaults& defaults, dbf::Table* target, dbf::Table* staff,
+                          int staffTinOrder, const std::function<bool(qint64)>& step) {
+    CsvReader reader(file);
+    const CsvEncoding encoding = reader.dialect().encoding;
+    std::vector<std::string_view> cells;
+    qint64 line = 0;
+    bool unclosed = false;
+    if (!reader.next(cells, line, unclosed))
+        throw ProgramError(QStringLiteral("В файле нет строки заголовков."));
+    QStringList headers;
+    for (const std::string_view cell : cells) headers << reader.text(cell).trimmed();
+
+    // The layout the records are built in: the target's, or the report's when only testing.
+    std::vector<dbf::FieldInfo> layout;
+    if (target) {
+        for (int i = 0; i < target->fieldCount(); ++i) layout.push_back(target->field(i));
+    } else {
+        int offset = 1;
+        for (const FieldSpec& f : ReportLayout()) {
+            dbf::FieldInfo info;
+            info.name = f.name;
+            info.type = f.type;
+            info.width = f.width;
+            info.decimals = f.decimals();
+            info.offset = offset;
+            offset += f.width;
+            layout.push_back(info);
+        }
+    }
+    const int recordSize = layout.empty() ? 1 : layout.back().offset + layout.back().width;
+    auto fieldIndex = [&](std::string_view name) {
+        for (std::size_t i = 0; i < layout.size(); ++i)
+            if (layout[i].name == name) return int(i);
+        return -1;
+    };
+    std::vector<Column> columns(std::size_t(headers.size()));
+    std::vector<bool> fed(layout.size(), false);
+    for (qsizetype c = 0; c < headers.size(); ++c) {
+        columns[std::size_t(c)].header = headers[c];
+        const QString field = c < fields.size() ? fields[c] : QString();
+        if (field.isEmpty() || field == u"TABN" || field == u"FULLNAME") continue;
+        const int index = fieldIndex(field.toLatin1().constData());
+        if (index < 0 || fed[std::size_t(index)]) continue;
+        columns[std::size_t(c)].field = index;
+        fed[std::size_t(index)] = true;
+    }
+    if (std::none_of(columns.begin(), columns.end(), [](const Column& c) { return c.field >= 0; }))
+        throw ProgramError(QStringLiteral(
+            "Ни один столбец файла не сопоставлен с полем отчета: в первой строке нужны "
+            "заголовки столбцов (например, TIN, S_NAR или \"Иден. код\", \"Доход (Н)\")."));
+
+    // What a field gets when the sheet leaves it empty: the company's code and type as a typed
+    // record gets them, the year and quarter given; the other fields stay blank (read as 0).
+    const std::string kod = toDbf(defaults.kod);
+    std::string blankRecord(std::size_t(recordSize), ' ');
+    for (const dbf::FieldInfo& f : layout) {
+        std::string value;
+        if (f.name == "KOD")
+            value = kod;
+        else if (f.name == "TYP")
+            value = std::to_string(defaults.typ);
+        else if (f.name == "RIK")
+            value = std::to_string(defaults.year);
+        else if (f.name == "PERIOD")
+            value = std::to_string(defaults.quarter);
+        else
+            continue;
+        value = value.substr(0, std::size_t(f.width));
+        char* to = blankRecord.data() + f.offset;
+        if (f.type == 'N')
+            std::memcpy(to + f.width - int(value.size()), value.data(), value.size());
+        else
+            std::memcpy(to, value.data(), value.size());
+    }
+    const int tin = fieldIndex("TIN");
+    const bool lookUp = target && staff && staff->isOpen() && fieldIndex("TABN") >= 0 &&
+                        fieldIndex("FULLNAME") >= 0;
+
+    CsvImportResult result;
+    std::string record;
+    std::string textBytes;
+    auto quotedCell = [&](std::string_view cell) {
+        QString t = reader.text(cell);
+        if (t.size() > 40) t = t.left(40) + QStringLiteral("…");
+        return QStringLiteral("«") + t + QStringLiteral("»");
+    };
+    while (reader.next(cells, line, unclosed)) {
+        if (step && step(reader.bytesRead())) {
+            result.stopped = true;
+            break;
+        }
+        bool empty = true;
+        for (std::string_view& cell : cells) {
+            cell = trimmed(cell, encoding);
+            if (!cell.empty()) empty = false;
+        }
+        if (empty && !unclosed) continue;
+        QString reason;
+        if (unclosed) reason = QStringLiteral("кавычки не закрыты до конца файла");
+        for (std::size_t c = columns.size(); reason.isEmpty() && c < cells.size(); ++c)
+            if (!cells[c].empty())
+                reason = QStringLiteral("значений больше, чем столбцов в строке заголовков");
+        record = blankRecord;
+        for (std::size_t c = 0; reason.isEmpty() && c < columns.size() && c < cells.size(); ++c) {
+            const Column& column = columns[c];
+            if (column.field < 0) continue;
+            const dbf::FieldInfo& f = layout[std::size_t(column.field)];
+            const std::string_view cell = cells[c];
+            if (cell.empty()) continue; // as a typed record: the default stays
+            char* to = record.data() + f.offset;
+            auto where = [&] {
+                return QStringLiteral(" в столбце «") + column.header + QStringLiteral("»");
+            };
+            if (f.type == 'N') {
+                const bool money = f.decimals > 0;
+                switch (numberBytes(cell, f.decimals, f.width, !money, encoding, to)) {
+                case NumberFault::None:
+                    break;
+                case NumberFault::NotNumber:
+                    reason = (money ? QStringLiteral("сумма ") : QStringLiteral("значение ")) +
+                             quotedCell(cell) + where() + QStringLiteral(" не число");
+                    break;
+                case NumberFault::NotWhole:
+                    reason = QStringLiteral("значение ") + quotedCell(cell) + where() +
+                             QStringLiteral(" не целое число");
+                    break;
+                case NumberFault::TooWide:
+                    reason = (money ? QStringLiteral("сумма ") : QStringLiteral("значение ")) +
+                             quotedCell(cell) + where() +
+                             QStringLiteral(" не помещается в поле %1 (%2 знаков)")
+                                 .arg(QString::fromStdString(f.name))
+                                 .arg(f.width);
+                    break;
+                }
+            } else if (f.type == 'D') {
+                dbf::Date date;
+                if (!dateOf(cell, date)) {
+                    reason = QStringLiteral("дата ") + quotedCell(cell) + where() +
+                             QStringLiteral(" не дата вида дд.мм.гггг, дд.мм.гг или гггг-мм-дд");
+                } else {
+                    const std::string text = QStringLiteral("%1%2%3")
+                                                 .arg(date.year, 4, 10, QLatin1Char('0'))
+                                                 .arg(date.month, 2, 10, QLatin1Char('0'))
+                                                 .arg(date.day, 2, 10, QLatin1Char('0'))
+                                                 .toStdString();
+                    std::memcpy(to, text.data(), 8);
+                }
+            } else {
+                const bool ascii = std::all_of(cell.begin(), cell.end(), [](char ch) {
+                    return static_cast<unsigned char>(ch) < 0x80;
+                });
+                std::string_view bytes = cell;
+                if (!ascii && encoding != CsvEncoding::Windows1251) {
+                    textBytes = toDbf(reader.text(cell));
+                    bytes = textBytes;
+                }
+                if (bytes.size() > std::size_t(f.width)) {
+                    reason = QStringLiteral("текст ") + quotedCell(cell) + where() +
+                             QStringLiteral(" длиннее %1 знаков").arg(f.width);
+                } else {
+                    std::memset(to, ' ', std::size_t(f.width));
+                    std::memcpy(to, bytes.data(), bytes.size());
+                }
+            }
+        }
+        if (!reason.isEmpty()) {
+            result.refused << CsvRefusal{line, reason};
+            continue;
+        }
+        ++result.taken;
+        if (!target) continue;
+        target->append();
+        target->setRawRecord(record);
+        if (lookUp && tin >= 0) LookupStaff(*target, *staff, staffTinOrder);
+        target->post();
+        result.records << target->recNo();
+    }
+    return result;
+}
+
+} // namespace talver

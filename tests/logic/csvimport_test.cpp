@@ -1,0 +1,319 @@
+// Records read from CSV files as spreadsheets and payroll programs write them.
+#include "editing/csvimport.h"
+
+#include "core/errors.h"
+#include "storage/codec.h"
+#include "storage/layouts.h"
+#include "support/check_report.h"
+#include "support/cli_run.h"
+#include "support/scripted_interaction.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace talver;
+using talver::test::runCli;
+
+namespace {
+
+QString writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray cp1251(const QString& text) {
+    return QByteArray::fromStdString(toDbf(text));
+}
+
+CsvDefaults defaults() {
+    CsvDefaults d;
+    d.year = 2026;
+    d.quarter = 2;
+    d.kod = QStringLiteral("12345678");
+    d.typ = 1;
+    return d;
+}
+
+// The file imported into a new report table, its columns matched by their headers.
+struct Imported {
+    CsvImportResult result;
+    std::vector<std::string> records; // raw bytes, deletion flag first
+};
+
+Imported importInto(const QTemporaryDir& dir, const QString& csv,
+                    const CsvDefaults& given = defaults()) {
+    const QString path = dir.filePath("out.1");
+    EXPECT_TRUE(CreateTableFromLayout(path, ReportLayout()));
+    dbf::Table t;
+    t.open(path.toStdString());
+    Imported imported;
+    imported.result = ImportCsv(csv, ReadCsvPreview(csv, 0).fields, given, &t);
+    for (t.goTop(); !t.eof(); t.skip()) imported.records.push_back(t.rawRecord());
+    return imported;
+}
+
+std::string field(const std::string& record, const char* name) {
+    int offset = 1;
+    for (const FieldSpec& f : ReportLayout()) {
+        if (std::string(f.name) == name)
+            return record.substr(std::size_t(offset), std::size_t(f.width));
+        offset += f.width;
+    }
+    return "?";
+}
+
+} // namespace
+
+TEST(CsvImport, DialectsAndEncodingsAreFoundByThemselves) {
+    const QString name = QStringLiteral("Іваненко Ґ.");
+    struct Case {
+        QByteArray bytes;
+        CsvEncoding encoding;
+        char delimiter;
+    };
+    const std::vector<Case> cases = {
+        {"TIN,S_NAR\n0123456789,12.50\n", CsvEncoding::Utf8, ','},
+        {"\xEF\xBB\xBFTIN;S_NAR\r\n0123456789;\"12,50\"\r\n", CsvEncoding::Utf8Bom, ';'},
+        {"TIN;S_NAR;NOTE\n0123456789;12,50;" + name.toUtf8() + "\n", CsvEncoding::Utf8, ';'},
+        {"TIN\tS_NAR\tNOTE\n0123456789\t12,50\t" + cp1251(name) + "\n", CsvEncoding::Windows1251,
+         '\t'},
+        // Decimal commas in a file delimited by semicolons: the even split wins.
+        {"TIN;S_NAR;S_DOX\n1;1,5;2,5\n2;3,25;4\n", CsvEncoding::Utf8, ';'},
+        // A quoted delimiter does not count.
+        {"TIN,S_NAR\n\"1;2\",\"3;4\"\n", CsvEncoding::Utf8, ','},
+    };
+    for (const Case& c : cases) {
+        const CsvDialect d = DetectCsvDialect(c.bytes.toStdString());
+        EXPECT_EQ(d.encoding, c.encoding) << c.bytes.toStdString();
+        EXPECT_EQ(d.delimiter, c.delimiter) << c.bytes.toStdString();
+    }
+    // Each of them read back to the same cells.
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString path = writeFile(dir, "d.csv", c.bytes);
+        const CsvPreview p = ReadCsvPreview(path);
+        ASSERT_GE(p.headers.size(), 2);
+        EXPECT_EQ(p.headers[0], u"TIN");
+        EXPECT_EQ(p.fields[1], u"S_NAR");
+        ASSERT_FALSE(p.rows.isEmpty());
+        if (p.headers.size() == 3 && p.headers[2] == u"NOTE") {
+            EXPECT_EQ(p.rows[0][2], name);
+        }
+    }
+}
+
+TEST(CsvImport, HeadersInEveryNaming) {
+    struct Case {
+        const char* header;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"S_NAR", "S_NAR"},
+        {"s_dox", "S_DOX"},
+        {"Иден. код", "TIN"},
+        {" доход (н) ", "S_NAR"},
+        {"Налог (П)", "S_TAXP"},
+        {"Вид дохода", "OZN_DOX"},
+        {"Удален", "OZNAKA"},
+        {"Кв.", "PERIOD"},
+        {"Год", "RIK"},
+        {"ЕГРПОУ", "KOD"},
+        {"Ідентифіка-\nційний\nномер", "TIN"},
+        {"Сума виплаченого доходу", "S_DOX"},
+        {"Сума\nперерахо-\nваного\nподатку", "S_TAXP"},
+        {"Дата прийняття на роботу", "D_PRIYN"},
+        {"Ознака податкової пільги", "OZN_PILG"},
+        {"2", "TIN"},
+        {"3а", "S_NAR"}, // Cyrillic а
+        {"3a", "S_NAR"}, // Latin a
+        {"3", "S_DOX"},
+        {"4а", "S_TAXN"},
+        {"4", "S_TAXP"},
+        {"5", "OZN_DOX"},
+        {"6", "D_PRIYN"},
+        {"7", "D_ZVILN"},
+        {"8", "OZN_PILG"},
+        {"9", "OZNAKA"},
+        // Never matched: the staff list supplies them, or nothing names a field.
+        {"TABN", ""},
+        {"Фамилия И.О.", ""},
+        {"1", ""},
+        {"Примечание", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FieldOfHeader(QString::fromUtf8(c.header)), QLatin1String(c.field)) << c.header;
+}
+
+TEST(CsvImport, ValuesInTheFormsSpreadsheetsWriteThem) {
+    QTemporaryDir dir;
+    const QByteArray nbsp = "\xC2\xA0";
+    const QString csv = writeFile(
+        dir, "v.csv",
+        "Иден. код;Доход (Н);Доход (В);Налог (Н);Налог (П);Вид дохода;Принят;Уволен;Год;Кв.\n"
+        "0012345678;1 234,50;1" +
+            nbsp +
+            "234.5;=\"0,004\";0,005;01;05.01.2026;31.03.26;2026;1\n"
+            "=\"0000000001\";\"-12\";1\xE2\x80\xAF"
+            "000\xC2\xA0"
+            "000;;;2;2026-02-28;;;\n");
+    const Imported im = importInto(dir, csv);
+    ASSERT_TRUE(im.result.refused.isEmpty())
+        << refusalText(im.result.refused.value(0)).toStdString();
+    ASSERT_EQ(im.records.size(), 2u);
+    const std::string& a = im.records[0];
+    EXPECT_EQ(field(a, "TIN"), "0012345678");
+    EXPECT_EQ(field(a, "S_NAR"), "     1234.50");
+    EXPECT_EQ(field(a, "S_DOX"), "     1234.50");
+    EXPECT_EQ(field(a, "S_TAXN"), "        0.00");
+    EXPECT_EQ(field(a, "S_TAXP"), "        0.01"); // half away from zero
+    EXPECT_EQ(field(a, "OZN_DOX"), " 1");
+    EXPECT_EQ(field(a, "D_PRIYN"), "20260105");
+    EXPECT_EQ(field(a, "D_ZVILN"), "20260331");
+    EXPECT_EQ(field(a, "RIK"), "2026");
+    EXPECT_EQ(field(a, "PERIOD"), "1");
+    EXPECT_EQ(field(a, "KOD"), "12345678  ");
+    EXPECT_EQ(field(a, "TYP"), "1");
+    const std::string& b = im.records[1];
+    EXPECT_EQ(field(b, "TIN"), "0000000001"); // the leading zeros stay
+    EXPECT_EQ(field(b, "S_NAR"), "      -12.00");
+    EXPECT_EQ(field(b, "S_DOX"), "  1000000.00");
+    EXPECT_EQ(field(b, "S_TAXN"), "            "); // empty stays empty, read as 0
+    EXPECT_EQ(field(b, "D_PRIYN"), "20260228");
+    // Empty year and quarter cells take the ones given.
+    EXPECT_EQ(field(b, "RIK"), "2026");
+    EXPECT_EQ(field(b, "PERIOD"), "2");
+}
+
+TEST(CsvImport, EveryRefusedRowHasItsLineAndReason) {
+    QTemporaryDir dir;
+    const QString csv = writeFile(dir, "bad.csv",
+                                  "TIN,S_NAR,OZN_DOX,D_PRIYN,NP\n"
+                                  "1111111111,10,1,,1\n"          // line 2: taken
+                                  "2222222222,abc,1,,2\n"         // 3: not a number
+                                  "2222222222,1 23,1,,3\n"        // 4: groups not of three
+                                  "3333333333,1000000000,1,,4\n"  // 5: too wide
+                                  "4444444444,1,1.5,,5\n"         // 6: not whole
+                                  "5555555555,1,100,,6\n"         // 7: too wide code
+                                  "6666666666,1,1,31.02.2026,7\n" // 8: no such date
+                                  "7777777777,1,1,2026/01/01,8\n" // 9: no date form
+                                  "12345678901,1,1,,9\n"          // 10: text too long
+                                  "8888888888,1,1,,10,extra\n"    // 11: more values
+                                  ",,,,\n"                        // 12: empty, passed over
+                                  "9999999999,\"2\n"              // 13: quotes never closed
+                                  "3,1,,11\n");
+    const Imported im = importInto(dir, csv);
+    EXPECT_EQ(im.result.taken, 1);
+    ASSERT_EQ(im.records.size(), 1u);
+    const std::vector<std::pair<qint64, QString>> expected = {
+        {3, QStringLiteral("сумма «abc» в столбце «S_NAR» не число")},
+        {4, QStringLiteral("сумма «1 23» в столбце «S_NAR» не число")},
+        {5, QStringLiteral("сумма «1000000000» в столбце «S_NAR» не помещается в поле S_NAR (12 "
+                           "знаков)")},
+        {6, QStringLiteral("значение «1.5» в столбце «OZN_DOX» не целое число")},
+        {7, QStringLiteral("значение «100» в столбце «OZN_DOX» не помещается в поле OZN_DOX (2 "
+                           "знаков)")},
+        {8, QStringLiteral("дата «31.02.2026» в столбце «D_PRIYN» не дата вида дд.мм.гггг, "
+                           "дд.мм.гг или гггг-мм-дд")},
+        {9, QStringLiteral("дата «2026/01/01» в столбце «D_PRIYN» не дата вида дд.мм.гггг, "
+                           "дд.мм.гг или гггг-мм-дд")},
+        {10, QStringLiteral("текст «12345678901» в столбце «TIN» длиннее 10 знаков")},
+        {11, QStringLiteral("значений больше, чем столбцов в строке заголовков")},
+        {13, QStringLiteral("кавычки не закрыты до конца файла")},
+    };
+    ASSERT_EQ(im.result.refused.size(), qsizetype(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(im.result.refused[qsizetype(i)].line, expected[i].first);
+        EXPECT_EQ(im.result.refused[qsizetype(i)].reason, expected[i].second);
+    }
+    EXPECT_EQ(refusalText(im.result.refused[0]), QStringLiteral("Строка 3: сумма «abc» в столбце "
+                                                                "«S_NAR» не число"));
+}
+
+TEST(CsvImport, AFileWithoutAKnownHeaderIsRefusedWhole) {
+    QTemporaryDir dir;
+    const QString csv = writeFile(dir, "n.csv", "0123456789;12,50\n");
+    try {
+        importInto(dir, csv);
+        FAIL() << "no error";
+    } catch (const ProgramError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Ни один столбец")))
+            << e.text().toStdString();
+    }
+    EXPECT_THROW(ReadCsvPreview(writeFile(dir, "e.csv", "")), ProgramError);
+}
+
+TEST(CsvImport, TheMatchCanBeChangedAndTheStaffListFillsNames) {
+    QTemporaryDir dir;
+    const QString staffPath = dir.filePath("spr.dbf");
+    ASSERT_TRUE(CreateTableFromLayout(staffPath, StaffLayout()));
+    dbf::Table staff;
+    staff.open(staffPath.toStdString());
+    staff.append();
+    staff.setString("TIN", "0123456789");
+    staff.setString("TABN", "77");
+    staff.setString("SURN", toDbf(QStringLiteral("Петренко П.П.")));
+    staff.post();
+    const StaffOrders orders = BuildStaffTags(staff);
+    const QString working = dir.filePath("w.tmp");
+    ASSERT_TRUE(CreateTableFromLayout(working, WorkingLayout()));
+    dbf::Table w;
+    w.open(working.toStdString());
+    w.append();
+    w.setInt("NP", 1);
+    w.post();
+    // The second column is meant as the paid income, whatever its header says.
+    const QString csv =
+        writeFile(dir, "m.csv", "код,сумма,TABN\n0123456789,5,999\n0999999999,6,1\n");
+    const CsvImportResult r =
+        ImportCsv(csv, {"TIN", "S_DOX", "TABN"}, defaults(), &w, &staff, orders.kod);
+    EXPECT_EQ(r.records, (QList<std::uint32_t>{2, 3}));
+    w.go(2);
+    EXPECT_EQ(w.getTrimmed("S_DOX"), "5.00");
+    EXPECT_EQ(w.getTrimmed("TABN"), "77");
+    EXPECT_EQ(fromDbfTrimmed(w.getString("FULLNAME")), QStringLiteral("Петренко П.П."));
+    w.go(3);
+    EXPECT_EQ(w.getTrimmed("TABN"), ""); // not the sheet's: the staff list's, which lacks it
+    EXPECT_TRUE(w.isBlank("S_NAR"));
+}
+
+TEST(CsvImport, TheQuarterBeforeTodaysIsTheOneReported) {
+    int year = 0, quarter = 0;
+    PreviousQuarter(2026, 12, year, quarter);
+    EXPECT_EQ(std::pair(year, quarter), std::pair(2026, 3));
+    PreviousQuarter(2027, 3, year, quarter);
+    EXPECT_EQ(std::pair(year, quarter), std::pair(2026, 4));
+    PreviousQuarter(2027, 4, year, quarter);
+    EXPECT_EQ(std::pair(year, quarter), std::pair(2027, 1));
+}
+
+// A report exported and imported again is the same file, byte for byte.
+TEST(CsvImport, ExportThenImportGivesTheSameReport) {
+    talver::test::TempHome home;
+    const QString report = home.filePath("DA01.1");
+    talver::test::writeCheckReport(report,
+                                   {{1, "0012345678", 1234.5},
+                                    {2, "0000000007", 0.01, 2},
+                                    {99991, "0123456789"},
+                                    {99992, ""},
+                                    {99999, "", 1234.51}},
+                                   2026);
+    const auto exported = runCli({"export", report});
+    ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
+    QTemporaryDir dir;
+    const QString csv = writeFile(dir, "r.csv", exported.out.toUtf8());
+    const QString copy = home.filePath("DA02.1");
+    const auto imported = runCli({"import", csv, "-o", copy});
+    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+    EXPECT_EQ(bytesOf(copy), bytesOf(report));
+}
