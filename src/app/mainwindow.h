@@ -132,7 +132,8 @@ public:
     DocumentWindow* OpenReportWindow(const QString& path, bool newDocument);
     QString ConvertOldReport(const QString& oldPath);
     void ScanForUnsavedTables();
-    DocumentWindow* OpenRestoredTable(const QString& path);
+    // `source`: the report the working copy's window was bound to (empty: none).
+    DocumentWindow* OpenRestoredTable(const QString& path, const QString& source = {});
     // Tests answer the conversion question through this; the program asks with the dialog.
     void setConvertChoice(talver::ConvertChoice* choice) { convertChoice_ = choice; }
     talver::ConvertQuestionDialog* convertQuestion() const { return convertQuestionDialog_; }

@@ -22,7 +22,6 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
-
 #include <algorithm>
 
 using namespace talver;
@@ -196,6 +195,7 @@ DocumentWindow* MainWindow::OpenReportWindow(const QString& path, bool newDocume
             }
         }
         child->attachTable(BuildIndexTags(child->tblData));
+        if (!newDocument) WriteSourceName(child->WorkingCopyName, source);
     } catch (const std::exception& failure) {
         restoreStaff();
         if (progressRunning) ProgressEnd();
@@ -257,7 +257,7 @@ void MainWindow::setAsideLeftOver(const QString& path, const QString& reason) {
     interaction_->message(QStringLiteral("Восстановление"), text, MsgIcon::Error);
 }
 
-DocumentWindow* MainWindow::OpenRestoredTable(const QString& path) {
+DocumentWindow* MainWindow::OpenRestoredTable(const QString& path, const QString& source) {
     makeWritable(path);
     // A file of another layout can never be restored: it is put aside once, not offered again.
     QString differences;
@@ -268,14 +268,27 @@ DocumentWindow* MainWindow::OpenRestoredTable(const QString& path) {
     auto* child = new DocumentWindow(*this);
     child->Saved = true;
     child->WorkingCopyName = path;
-    // A bare name that the saves resolve against the working folder: it must be free there,
-    // or Save all would overwrite the user's own NONAME file.
-    const QString name = NextNonameName(workFolder_, openCaptions());
-    child->SourceFileName = name;
-    child->IsNewDocument = true;
-    child->DocumentFileName = name;
-    child->setWindowTitle(QStringLiteral("Форма 1ДФ - восстановлен ") +
-                          QString::number(++restoredDocuments_));
+    // Bound again to the report it came from, unless another window holds that one now.
+    const QList<DocumentWindow*> open = documents();
+    const bool bound = !source.isEmpty() && std::none_of(open.begin(), open.end(), [&](auto* o) {
+        return QFileInfo(o->SourceFileName).absoluteFilePath() == source;
+    });
+    if (bound) {
+        child->SourceFileName = source;
+        child->IsNewDocument = false;
+        child->DocumentFileName = source;
+        child->setWindowTitle(QStringLiteral("Форма 1ДФ '") + fileNameOf(source) +
+                              QLatin1Char('\''));
+    } else {
+        // A bare name that the saves resolve against the working folder: it must be free there,
+        // or Save all would overwrite the user's own NONAME file.
+        const QString name = NextNonameName(workFolder_, openCaptions());
+        child->SourceFileName = name;
+        child->IsNewDocument = true;
+        child->DocumentFileName = name;
+        child->setWindowTitle(QStringLiteral("Форма 1ДФ - восстановлен ") +
+                              QString::number(++restoredDocuments_));
+    }
     addDocument(child);
     try {
         child->tblData.setCentury(true);
@@ -304,7 +317,8 @@ DocumentWindow* MainWindow::OpenRestoredTable(const QString& path) {
         UpdateMenuItems();
         return nullptr;
     }
-    // Never saved anywhere: closing it asks.
+    if (bound) WriteSourceName(path, source);
+    // What it holds was never saved: closing it asks.
     child->Saved = false;
     windowOpened(child);
     child->focusGrid();
@@ -317,13 +331,14 @@ void MainWindow::ScanForUnsavedTables() {
     for (const DocumentWindow* child : documents()) open << child->WorkingCopyName;
     const QString temp = TempFolder();
     for (const QString& file : FindLeftOverCopies(temp, open)) {
+        const QString source = ReadSourceName(file);
         DeleteCompanionFiles(file);
         const qint64 count = EstimateRecordCount(QFileInfo(file).size());
         const MsgResult answer =
             interaction_->message(QStringLiteral("Восстановление"), RecoveryQuestion(count),
                                   MsgIcon::Question, MsgButtons::YesNo);
         if (answer == MsgResult::Yes)
-            OpenRestoredTable(file);
+            OpenRestoredTable(file, source);
         else
             QFile::remove(file);
     }

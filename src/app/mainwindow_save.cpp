@@ -66,6 +66,7 @@ bool MainWindow::SaveReport(DocumentWindow* w, const QString& requested) {
                               QLatin1Char('\''));
             windowRetitled(w, oldCaption);
             w->SourceFileName = target;
+            WriteSourceName(w->WorkingCopyName, target);
             w->Saved = true;
             w->IsNewDocument = false;
             w->DocumentFileName = target;

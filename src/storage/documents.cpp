@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <bit>
@@ -83,13 +84,38 @@ QString WithExtension(const QString& file, const QString& extension) {
 
 QStringList CompanionFiles(const QString& workingCopy) {
     QStringList files;
-    for (const char* ext : {"nsx", "unt", "uni", "ret", "rei"})
+    for (const char* ext : {"nsx", "unt", "uni", "ret", "rei", "src"})
         files << WithExtension(workingCopy, QString::fromLatin1(ext));
     return files;
 }
 
 void DeleteCompanionFiles(const QString& workingCopy) {
     for (const QString& f : CompanionFiles(workingCopy)) QFile::remove(f);
+}
+
+QString SourceNameFile(const QString& workingCopy) {
+    return WithExtension(workingCopy, QStringLiteral("src"));
+}
+
+void WriteSourceName(const QString& workingCopy, const QString& source) {
+    // Complete or not there at all: a name cut short could name another file.
+    QSaveFile file(SourceNameFile(workingCopy));
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(QFileInfo(source).absoluteFilePath().toUtf8() + '\n');
+    if (!file.commit()) QFile::remove(SourceNameFile(workingCopy));
+}
+
+QString ReadSourceName(const QString& workingCopy) {
+    constexpr qint64 kLongest = 4096; // a path no file system takes is no name
+    QFile file(SourceNameFile(workingCopy));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.read(kLongest + 1);
+    if (bytes.size() > kLongest || !bytes.endsWith('\n')) return {};
+    const QString name = QString::fromUtf8(bytes.chopped(1));
+    if (name.contains(QLatin1Char('\n')) || name.contains(QChar(0)) ||
+        !QFileInfo(name).isAbsolute() || name.toUtf8() != bytes.chopped(1))
+        return {};
+    return name;
 }
 
 QStringList FindLeftOverCopies(const QString& tempFolder, const QStringList& openCopies) {

@@ -22,10 +22,18 @@ QString NextNonameName(const QString& folder, const QStringList& openCaptions);
 // return. Raises EFile "Ошибка создания временного файла " + prefix.
 QString MakeTempFileName(const QString& folder, const QString& prefix);
 
-// The working copy's companions: index and the four snapshot files.
+// The working copy's companions: index, the four snapshot files and the source name.
 QStringList CompanionFiles(const QString& workingCopy);
 void DeleteCompanionFiles(const QString& workingCopy);
 QString WithExtension(const QString& file, const QString& extension); // extension without "."
+
+// The companion that names the report file a working copy's window is bound to (W.src), so that
+// a window restored after a crash is bound to it again. Writing it is best effort: a working
+// copy without it is restored as an unnamed report.
+QString SourceNameFile(const QString& workingCopy);
+void WriteSourceName(const QString& workingCopy, const QString& source);
+// The absolute path it names; empty when there is none or it names no absolute path.
+QString ReadSourceName(const QString& workingCopy);
 
 // Left-over working copies ("tbl*.tmp") not used by an open window.
 QStringList FindLeftOverCopies(const QString& tempFolder, const QStringList& openCopies);

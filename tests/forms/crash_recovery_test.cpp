@@ -152,4 +152,7 @@ TEST_F(CrashRecoveryTest, EditPostedBeforeAKillIsOfferedAtTheNextStart) {
     DocumentWindow* w = frame->documents()[0];
     EXPECT_EQ(column(w, "NP"), (QStringList{QStringLiteral("777"), QStringLiteral("2")}));
     EXPECT_FALSE(w->Saved);
+    // Bound to the report it came from.
+    EXPECT_EQ(w->DocumentFileName, report);
+    EXPECT_FALSE(w->IsNewDocument);
 }

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace talver;
@@ -463,7 +464,7 @@ TEST_F(FilesTest, ClosingAnUntouchedWindowAsksNothingAndLeavesTheFile) {
     // The snapshots of undo live beside it and go with it.
     for (const QString& companion : CompanionFiles(copy))
         if (!QFileInfo::exists(companion)) writeBytes(companion, "snapshot");
-    ASSERT_EQ(filesIn(temp()).size(), 6);
+    ASSERT_EQ(filesIn(temp()).size(), 7);
 
     frame->mnFileCloseClick();
     settle();
@@ -721,6 +722,126 @@ TEST_F(FilesRecoveryTest, RecoveredWorkingCopyHoldsThePostedEdit) {
     EXPECT_EQ(filesIn(temp()), QStringList());
 }
 
+// Beside each working copy a companion names the report its window is bound to: written on
+// opening and on every save, gone with the window.
+TEST_F(FilesRecoveryTest, TheWorkingCopyNamesTheReportItsWindowIsBoundTo) {
+    makeFrame();
+    DocumentWindow* fresh = newReport();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(SourceNameFile(fresh->WorkingCopyName))); // bound to nothing
+    const QString path = data(QStringLiteral("Отчеты (2026)/R.1"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    writeReport(path, kFour);
+    DocumentWindow* w = openReport(path);
+    ASSERT_NE(w, nullptr);
+    const QString copy = w->WorkingCopyName;
+    EXPECT_EQ(ReadSourceName(copy), path);
+    const QString other = data(QStringLiteral("S.1"));
+    user.files << other;
+    frame->mnFileSaveAsClick();
+    ASSERT_TRUE(w->Saved);
+    EXPECT_EQ(ReadSourceName(copy), other);
+    user.files << data(QStringLiteral("nowhere/T.1")); // a failed save keeps the binding
+    frame->mnFileSaveAsClick();
+    EXPECT_EQ(ReadSourceName(copy), other);
+    frame->mnFileCloseClick();
+    settle();
+    EXPECT_FALSE(QFileInfo::exists(SourceNameFile(copy)));
+}
+
+// A window restored after a crash is bound again to the report it came from, still unsaved.
+TEST_F(FilesRecoveryTest, RestoredWindowIsBoundToTheReportItCameFrom) {
+    QTemporaryDir reports;
+    ASSERT_TRUE(reports.isValid());
+    const QString path = reports.filePath(QStringLiteral("R.1"));
+    writeReport(path, kFour);
+    makeFrame();
+    DocumentWindow* w = openReport(path);
+    ASSERT_NE(w, nullptr);
+    type(w, 2, "S_DOX", QStringLiteral("4321"));
+    QTemporaryDir stash;
+    ASSERT_TRUE(stash.isValid());
+    ASSERT_TRUE(QFile::copy(w->WorkingCopyName, stash.filePath(QStringLiteral("copy"))));
+    ASSERT_TRUE(
+        QFile::copy(SourceNameFile(w->WorkingCopyName), stash.filePath(QStringLiteral("source"))));
+    const QByteArray before = bytesOf(path);
+
+    // Restored while another window holds that report, it stays unnamed; alone it is bound.
+    for (const bool heldElsewhere : {true, false}) {
+        SCOPED_TRACE(heldElsewhere);
+        newHome();
+        ASSERT_TRUE(QDir().mkpath(temp()));
+        const QString left = temp() + QStringLiteral("tblC0DE.tmp");
+        ASSERT_TRUE(QFile::copy(stash.filePath(QStringLiteral("copy")), left));
+        ASSERT_TRUE(QFile::copy(stash.filePath(QStringLiteral("source")), SourceNameFile(left)));
+        makeFrame();
+        if (heldElsewhere) {
+            ASSERT_NE(openReport(path), nullptr);
+        }
+        user.clear();
+        user.answers << MsgResult::Yes;
+        frame->ScanForUnsavedTables();
+        settle();
+        ASSERT_EQ(user.messages.size(), 1);
+        DocumentWindow* r = frame->activeDocument();
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(r->WorkingCopyName, left);
+        EXPECT_FALSE(r->Saved);
+        EXPECT_EQ(column(r, "S_DOX")[2], QStringLiteral("4321.00"));
+        if (heldElsewhere) {
+            EXPECT_TRUE(r->IsNewDocument);
+            EXPECT_EQ(r->DocumentFileName, QStringLiteral("NONAME1.DBF"));
+            EXPECT_EQ(r->windowTitle(), QStringLiteral("Форма 1ДФ - восстановлен 1"));
+            EXPECT_FALSE(QFileInfo::exists(SourceNameFile(left)));
+            continue;
+        }
+        EXPECT_FALSE(r->IsNewDocument);
+        EXPECT_EQ(r->DocumentFileName, path);
+        EXPECT_EQ(r->SourceFileName, path);
+        EXPECT_EQ(r->windowTitle(), QStringLiteral("Форма 1ДФ 'R.1'"));
+        EXPECT_EQ(ReadSourceName(left), path); // a second crash keeps the binding
+        EXPECT_EQ(bytesOf(path), before);
+        // Save as proposes it, and Save writes it without a dialog.
+        frame->mnFileSaveAsClick();
+        ASSERT_EQ(user.saveRequests.size(), 1);
+        EXPECT_EQ(user.saveRequests[0].proposedName, path);
+        frame->mnFileSaveClick();
+        EXPECT_EQ(user.saveRequests.size(), 1);
+        EXPECT_EQ(user.messages.size(), 1) << user.texts().join('|').toStdString();
+        EXPECT_TRUE(r->Saved);
+        EXPECT_EQ(readRecords(path, {"S_DOX"}).rows[2], QStringList{QStringLiteral("4321.00")});
+    }
+}
+
+// A companion that names no absolute path leaves the restored window unnamed.
+TEST(SourceName, OnlyAWholeAbsolutePathIsAName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString copy = dir.filePath(QStringLiteral("tblX.tmp"));
+    const struct {
+        QByteArray bytes;
+        QString name;
+    } cases[] = {
+        {"/home/u/Отчеты (2026)/DA261407.2\n", QStringLiteral("/home/u/Отчеты (2026)/DA261407.2")},
+        {"/home/u/DA2614", QString()}, // cut short: no line end
+        {"DA261407.2\n", QString()},
+        {"\n", QString()},
+        {"/a\n/b\n", QString()},
+        {QByteArray("/a\0b\n", 5), QString()},
+        {"/\xff\xfe\n", QString()},
+        {"/" + QByteArray(5000, 'a') + "\n", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.left(40).toStdString());
+        writeBytes(SourceNameFile(copy), c.bytes);
+        EXPECT_EQ(ReadSourceName(copy), c.name);
+    }
+    QFile::remove(SourceNameFile(copy));
+    EXPECT_EQ(ReadSourceName(copy), QString());
+    WriteSourceName(copy, QStringLiteral("/x/R (1).1"));
+    EXPECT_EQ(ReadSourceName(copy), QStringLiteral("/x/R (1).1"));
+}
+
 TEST_F(FilesRecoveryTest, NoDeletesTheLeftOverAndEachYesGetsTheNextNumber) {
     crashWithOneEdit({QStringLiteral("tbl0001.tmp"), QStringLiteral("tbl0002.tmp"),
                       QStringLiteral("tbl0003.tmp")});
@@ -917,8 +1038,8 @@ TEST_F(FilesTest, CommandLineNamingTheSameFileTwiceFailsTheSecond) {
     ASSERT_EQ(user.messages.size(), 1);
     EXPECT_EQ(user.messages[0].text, kOpenError);
     EXPECT_EQ(bytesOf(path), before);
-    // Only the first window's working copy and its index are in TEMP.
-    EXPECT_EQ(filesIn(temp()).size(), 2);
+    // Only the first window's working copy, its index and its source name are in TEMP.
+    EXPECT_EQ(filesIn(temp()).size(), 3);
 }
 
 TEST_F(FilesTest, FileCommandsWaitWhileALongOperationRuns) {
