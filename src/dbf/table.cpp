@@ -21,9 +21,12 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -243,6 +246,38 @@ FileHandle openLocked(const std::string& path, OpenMode mode, bool forWriting) {
         fail(Code::Io, "Не удалось заблокировать файл " + path + ": " + sysError());
     }
     return file;
+}
+
+// A new empty file beside `target`, hidden and named after it (".NAME.XXXXXXXX.tmp"), locked to
+// no one yet; created anew (never through a link or over a file standing at its name) with the
+// permissions `mode`.
+FileHandle createBeside(const std::string& target, mode_t mode, std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    const std::size_t slash = target.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        const unsigned long long tag =
+            (std::uint64_t(::getpid()) << 32) ^
+            std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            (std::uint64_t(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull);
+        char digits[17];
+        std::snprintf(digits, sizeof digits, "%08llx", tag & 0xFFFFFFFFull);
+        name = folder + "." + base + "." + digits + ".tmp";
+        const int fd =
+            ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            FileHandle file(fd);
+            (void)::fchmod(fd, mode);
+            return file;
+        }
+        error = errno;
+    }
+    errno = error;
+    fail(Code::Io, "Не удалось создать файл в папке " +
+                       (folder.empty() ? std::string(".") : folder) + ": " + sysError());
 }
 
 std::string indexPath(const std::string& path) {
@@ -1401,32 +1436,64 @@ struct Table::Impl {
         onPending = savedOnPending = 0;
     }
 
-    // Whole file rewritten in place through the held descriptor: header, then the first
-    // newCount records of `data` with the marker in one block. `data` keeps its size.
-    void rewriteFile(std::uint32_t newCount) {
+    // The table written anew into a file beside it and renamed over it when complete, so that
+    // the file on disk is always either the old table or the new one: header, then the records
+    // of `data` (none, or those not marked deleted when `live`) and the end marker. `data` and
+    // the held file stay as they were when this throws.
+    void rewriteFile(bool live) {
+        std::string target = path;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            // A link stays a link: the table it names is the one replaced.
+            if (char* real = ::realpath(path.c_str(), nullptr)) {
+                target = real;
+                std::free(real);
+            }
+        }
+        if (::fstat(file.get(), &st) != 0)
+            fail(Code::Io, "Не удалось записать файл " + path + ": " + sysError());
+        std::string temporary;
+        FileHandle out = createBeside(target, st.st_mode & 07777, temporary);
         std::string h = lay.header;
-        stampHeader(h.data(), newCount);
-        writeAt(file.get(), h.data(), h.size(), 0, path);
-        const std::size_t size = std::size_t(newCount) * recLen();
-        const bool grow = data.size() == size;
-        if (grow) data.push_back(kEofMarker);
-        const char kept = data[size];
-        data[size] = kEofMarker;
-        auto restore = [&] {
-            if (grow)
-                data.pop_back();
-            else
-                data[size] = kept;
-        };
         try {
-            writeAt(file.get(), data.data(), size + 1, off_t(lay.headerLength), path);
+            if (::flock(out.get(), LOCK_EX | LOCK_NB) != 0)
+                fail(Code::Io, "Не удалось заблокировать файл " + temporary + ": " + sysError());
+            const std::size_t len = recLen();
+            std::uint32_t n = 0;
+            if (live)
+                for (std::size_t r = 0; r < count(); ++r) n += data[r * len] != '*';
+            stampHeader(h.data(), n);
+            // Written in blocks of about a megabyte: no second copy of the table in memory.
+            constexpr std::size_t kBlock = std::size_t(1) << 20;
+            std::string block = h;
+            off_t at = 0;
+            auto spill = [&] {
+                writeAt(out.get(), block.data(), block.size(), at, path);
+                at += off_t(block.size());
+                block.clear();
+            };
+            if (live) {
+                const char* base = data.data();
+                for (std::size_t r = 0; r < count();) {
+                    // A run of records that go, copied as one piece.
+                    while (r < count() && base[r * len] == '*') ++r;
+                    std::size_t end = r;
+                    while (end < count() && base[end * len] != '*' && (end - r) * len < kBlock)
+                        ++end;
+                    block.append(base + r * len, (end - r) * len);
+                    if (block.size() >= kBlock) spill();
+                    r = end;
+                }
+            }
+            block += kEofMarker;
+            spill();
+            if (::rename(temporary.c_str(), target.c_str()) != 0)
+                fail(Code::Io, "Не удалось записать файл " + path + ": " + sysError());
         } catch (...) {
-            restore();
+            ::unlink(temporary.c_str());
             throw;
         }
-        restore();
-        if (::ftruncate(file.get(), off_t(lay.headerLength) + off_t(size) + 1) != 0)
-            fail(Code::Io, "Не удалось записать файл " + path + ": " + sysError());
+        file = std::move(out);
         lay.header = h;
         dateStamped = true;
     }
@@ -2277,7 +2344,7 @@ void Table::zap() {
     d->requireExclusive("очистки");
     d->ensureBrowse();
     d->dropPending(); // they would go with the rest
-    d->rewriteFile(0);
+    d->rewriteFile(false);
     d->data.clear();
     d->lay.count = 0;
     d->rebuildAll();
@@ -2285,12 +2352,13 @@ void Table::zap() {
     d->bof = true;
 }
 
-// Records are moved down in place over the deleted ones; after a failed write memory holds the
-// packed table, which is what the file was to become.
+// The file is written first; only then are the records moved down in memory over the deleted
+// ones. A failed write leaves the table, in memory and on disk, as it was.
 void Table::pack() {
     d->requireExclusive("упаковки");
     d->ensureBrowse();
     d->flush();
+    d->rewriteFile(true);
     const std::size_t len = d->recLen();
     char* base = d->data.data();
     std::size_t n = 0;
@@ -2302,14 +2370,6 @@ void Table::pack() {
     }
     const bool moved = n != d->count();
     d->lay.count = std::uint32_t(n);
-    try {
-        d->rewriteFile(std::uint32_t(n));
-    } catch (...) {
-        d->data.resize(n * len);
-        if (moved) d->rebuildAll();
-        d->reposition(0);
-        throw;
-    }
     d->data.resize(n * len);
     if (moved) d->rebuildAll();
     goTop();

@@ -217,6 +217,9 @@ public:
     // The same from an open table, read from memory: all its records as its file holds them
     // (a pending edit of it is posted first), whatever its order, filter or hide-deleted.
     void appendFrom(Table& source);
+    // zap and pack write the new table into a file beside it and rename it over the old one (a
+    // link at the table's name stays a link): the file is always the old table or the new one,
+    // and after a failure (Io) the table is as it was, on disk and in memory.
     void zap();  // exclusive
     void pack(); // exclusive
 

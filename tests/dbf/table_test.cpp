@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1284,6 +1285,70 @@ TEST_F(TableTest, ZapAndPack) {
     t.close();
     t.open(p);
     EXPECT_EQ(t.recordCount(), 1u);
+}
+
+// Pack and zap write the new table beside the old one and rename it over: the old file is never
+// overwritten in place (its inode goes), its permissions stay, a link at the table's name stays a
+// link to the table it names, and no temporary file is left.
+TEST_F(TableTest, PackAndZapReplaceTheFileWhole) {
+    for (const bool zap : {false, true}) {
+        SCOPED_TRACE(zap ? "zap" : "pack");
+        const std::string p = people(zap ? "z.dbf" : "p.dbf", {"A", "B", "C"});
+        ::chmod(p.c_str(), 0640);
+        const std::string link = file(zap ? "zlink.dbf" : "plink.dbf");
+        fs::create_symlink(p, link);
+        Table t;
+        t.open(link);
+        t.go(2);
+        t.deleteRecord();
+        struct stat before {};
+        ASSERT_EQ(::stat(p.c_str(), &before), 0);
+        // A reader holding the old file sees it whole: it is never written over.
+        std::ifstream reader(p, std::ios::binary);
+        zap ? t.zap() : t.pack();
+        struct stat after {};
+        ASSERT_EQ(::stat(p.c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode & 07777, 0640u);
+        EXPECT_TRUE(fs::is_symlink(link));
+        const std::string old(std::istreambuf_iterator<char>(reader), {});
+        EXPECT_EQ(static_cast<unsigned char>(old[4]), 3u);
+        EXPECT_EQ(old.size(), std::size_t(t.headerSize() + 3 * t.recordSize() + 1));
+        const std::vector<std::string> left =
+            zap ? std::vector<std::string>{} : std::vector<std::string>{"A", "C"};
+        EXPECT_EQ(walk(t), left);
+        // The new file is locked as the old one was.
+        Table second;
+        EXPECT_EQ(codeOf([&] { second.open(p); }), Code::InUse);
+    }
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+// A pack whose new file cannot be made leaves the table as it was, on disk and in memory.
+TEST_F(TableTest, FailedPackLeavesTheTableAsItWas) {
+    fs::create_directories(dir / "sub");
+    const std::string p = (dir / "sub" / "p.dbf").string();
+    Table::create(p, {{"NAME", 'C', 10, 0}});
+    Table t;
+    t.open(p);
+    for (const char* n : {"A", "B", "C"}) {
+        t.append();
+        t.setString("NAME", n);
+        t.post();
+    }
+    t.go(2);
+    t.deleteRecord();
+    const std::string bytes = readFile(p);
+    fs::rename(dir / "sub", dir / "moved"); // the folder the new file would go into is gone
+    EXPECT_EQ(codeOf([&] { t.pack(); }), Code::Io);
+    EXPECT_EQ(readFile(dir / "moved" / "p.dbf"), bytes);
+    EXPECT_EQ(t.recordCount(), 3u);
+    t.go(2);
+    EXPECT_TRUE(t.isDeleted());
+    EXPECT_EQ(t.getTrimmed("NAME"), "B");
+    t.goTop();
+    EXPECT_EQ(t.getTrimmed("NAME"), "A");
 }
 
 // ---- malformed files ------------------------------------------------------------------------

@@ -1,6 +1,7 @@
-// The real programs killed with SIGKILL in the middle of a save: the user's file is found as it
-// was before the save. A preload (tests/preload) runs the save and kills the program at the first
-// write into the file's folder, or at the rename that would put the new file in place.
+// The real programs killed with SIGKILL in the middle of a save or a deletion: the user's file is
+// found as it was before the save, the working copy whole. A preload (tests/preload) runs the
+// command and kills the program at the first write into the file's folder, at the first write of
+// a table's header there, or at the rename that would put the new file in place.
 #include "core/settings.h"
 #include "forms/report_frame_fixture.h"
 
@@ -27,7 +28,8 @@ struct Ending {
 
 // Starts the program with the preload and waits for its end (a minute at most).
 Ending runKilled(const QString& program, const QStringList& args, const TempHome& home,
-                 const QString& folder, const char* point, bool triggerSave) {
+                 const QString& folder, const char* point, bool triggerSave,
+                 const char* command = "save") {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TALVER_HOME"), home.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -39,6 +41,7 @@ Ending runKilled(const QString& program, const QStringList& args, const TempHome
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TALVER_SAVEKILL_PATH));
     env.insert(QStringLiteral("TALVER_KILL_FOLDER"), folder);
     env.insert(QStringLiteral("TALVER_KILL_AT"), QLatin1String(point));
+    env.insert(QStringLiteral("TALVER_KILL_COMMAND"), QLatin1String(command));
     if (triggerSave)
         env.insert(QStringLiteral("TALVER_KILL_SAVE"), QStringLiteral("1"));
     else
@@ -135,5 +138,36 @@ TEST(KilledInASave, FixLeavesThePreviousOutputAsItWas) {
         ASSERT_TRUE(run.ended) << "talver-cli did not end";
         EXPECT_TRUE(run.killed) << "exit code " << run.exitCode;
         EXPECT_EQ(bytesOf(out), before);
+    }
+}
+
+// Deleting marked records rewrites the working copy without them: killed at the new table's
+// header, the working copy on disk still holds every record (the marked ones flagged deleted).
+TEST(KilledInADeletion, TheWorkingCopyKeepsEveryRecord) {
+    TempHome home;
+    const QString temp = prepareHome(home, QStringLiteral("TEMP"));
+    const QString report = home.filePath(QStringLiteral("R.2"));
+    // Records 2 and 4 fail the deletion-flag test (Ctrl+4) and are the ones deleted.
+    writeReport(report, {{1, "1010101010", 100, 15, 2},
+                         {2, "2020202020", 200, 30, 2, 2},
+                         {3, "1010101010", 300, 45, 2},
+                         {4, "2020202020", 400, 60, 2, 3},
+                         {5, "1010101010", 500, 75, 2}});
+
+    const Ending run =
+        runKilled(QStringLiteral(TALVER_EXE_PATH), {report}, home, temp, "header", true, "delete");
+    ASSERT_TRUE(run.ended) << "the program did not end";
+    ASSERT_TRUE(run.killed) << "exit code " << run.exitCode;
+
+    const QStringList copies = QDir(temp).entryList({QStringLiteral("tbl*.tmp")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1) << copies.join(QLatin1Char(' ')).toStdString();
+    dbf::Table working;
+    working.open(QDir(temp).filePath(copies.first()).toStdString(), dbf::OpenMode::Shared);
+    ASSERT_EQ(working.recordCount(), 5u);
+    for (std::uint32_t r = 1; r <= 5; ++r) {
+        working.go(r);
+        EXPECT_EQ(working.getInt("NP"), r);
+        EXPECT_EQ(working.getDouble("S_DOX"), 100.0 * r);
+        EXPECT_EQ(working.isDeleted(), r == 2 || r == 4);
     }
 }

@@ -2,10 +2,12 @@
 // at a chosen point of a save, as kill -9 or a crash would end it there.
 //   TALVER_KILL_FOLDER  the folder the save writes into (canonical path)
 //   TALVER_KILL_AT      "write": at the first write into a file of that folder;
-//                       "rename": at the first rename onto a name in it
-//   TALVER_KILL_SAVE    set: the program's Save is triggered once a document window is open, and
-//                       the kill is armed from then on (savekill_trigger.cpp); unset: armed from
-//                       the start (talver-cli).
+//                       "rename": at the first rename onto a name in it;
+//                       "header": just after the first write of a file's first bytes there (a
+//                       table's header written, its records not yet)
+//   TALVER_KILL_SAVE    set: the program's Save (or the command TALVER_KILL_COMMAND names) is
+//                       triggered once a document window is open, and the kill is armed from then
+//                       on (savekill_trigger.cpp); unset: armed from the start (talver-cli).
 //
 // No system header that declares the functions replaced here is included: their declarations
 // carry noexcept clauses of their own.
@@ -38,8 +40,8 @@ bool inFolder(const char* path) {
     return std::strncmp(path, folder, n) == 0 && path[n] == '/';
 }
 
-void killIfWritingThere(int fd) {
-    if (!killAt("write")) return;
+void killIfWritingThere(int fd, const char* point = "write") {
+    if (!killAt(point)) return;
     char link[64] = "/proc/self/fd/";
     char digits[16];
     int len = 0;
@@ -78,13 +80,17 @@ ssize_t write(int fd, const void* data, std::size_t size) {
 ssize_t pwrite(int fd, const void* data, std::size_t size, off_t offset) {
     killIfWritingThere(fd);
     static auto next = real<ssize_t (*)(int, const void*, std::size_t, off_t)>("pwrite");
-    return next(fd, data, size, offset);
+    const ssize_t n = next(fd, data, size, offset);
+    if (offset == 0) killIfWritingThere(fd, "header");
+    return n;
 }
 
 ssize_t pwrite64(int fd, const void* data, std::size_t size, off_t offset) {
     killIfWritingThere(fd);
     static auto next = real<ssize_t (*)(int, const void*, std::size_t, off_t)>("pwrite64");
-    return next(fd, data, size, offset);
+    const ssize_t n = next(fd, data, size, offset);
+    if (offset == 0) killIfWritingThere(fd, "header");
+    return n;
 }
 
 int rename(const char* from, const char* to) {
