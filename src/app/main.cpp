@@ -1,4 +1,5 @@
-// Program entry: the administrator's company-code command, or the program itself.
+// Program entry: help, version and the administrator's company-code command without a display,
+// or the program itself.
 #include "app/application.h"
 #include "app/mainwindow.h"
 #include "app/qtinteraction.h"
@@ -8,12 +9,14 @@
 #include "core/settings.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
 #include <QProxyStyle>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -21,14 +24,62 @@ void print(FILE* stream, const QString& text) {
     std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stream);
 }
 
-int setCompanyCode(int argc, char** argv) {
+// The command line of both kinds of start: the options, then the report files.
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption companyCode{QStringLiteral("set-company-code"),
+                                   QStringLiteral("Записать код предприятия (8-10 цифр) в "
+                                                  "настройки и выйти (для администратора)."),
+                                   QStringLiteral("КОД")};
+    QCommandLineOption help = parser.addHelpOption();
+    QCommandLineOption version = parser.addVersionOption();
+
+    CommandLine() {
+        parser.setApplicationDescription(
+            QStringLiteral("Тальвер: подготовка, проверка и печать налогового отчёта по форме "
+                           "1ДФ."));
+        parser.addOption(companyCode);
+        parser.addPositionalArgument(QStringLiteral("файлы"),
+                                     QStringLiteral("Файлы отчётов, которые открыть."),
+                                     QStringLiteral("[ФАЙЛ...]"));
+    }
+};
+
+// What needs no display: help, version and the company code.
+bool isConsoleOption(const char* argument) {
+    for (const char* option : {"-h", "--help", "-?", "--help-all", "-v", "--version"})
+        if (qstrcmp(argument, option) == 0) return true;
+    return qstrncmp(argument, "--set-company-code", 18) == 0;
+}
+
+// The exit status when the command line asked for one of them; empty when the program starts.
+std::optional<int> runWithoutDisplay(int argc, char** argv) {
+    bool wanted = false;
+    for (int i = 1; i < argc && !wanted && qstrcmp(argv[i], "--") != 0; ++i)
+        wanted = isConsoleOption(argv[i]);
+    if (!wanted) return std::nullopt;
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3) {
+    QCoreApplication::setApplicationName(QStringLiteral("talver"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TALVER_VERSION));
+    InstallQtTranslations(app);
+    CommandLine line;
+    if (!line.parser.parse(QCoreApplication::arguments())) {
+        print(stderr, QStringLiteral("talver: ") + line.parser.errorText());
+        return 2;
+    }
+    if (line.parser.isSet(line.help) || line.parser.isSet(QStringLiteral("help-all"))) {
+        std::fputs(line.parser.helpText().toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (line.parser.isSet(line.version)) {
+        print(stdout, QStringLiteral("talver ") + QStringLiteral(TALVER_VERSION));
+        return 0;
+    }
+    if (!line.parser.positionalArguments().isEmpty()) {
         print(stderr, QStringLiteral("Использование: talver --set-company-code КОД"));
         return 2;
     }
-    const QString code = args[2];
+    const QString code = line.parser.value(line.companyCode);
     if (const QString reason = talver::validateCompanyCode(code); !reason.isEmpty()) {
         print(stderr, reason);
         return 2;
@@ -56,12 +107,17 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && qstrcmp(argv[1], "--set-company-code") == 0) return setCompanyCode(argc, argv);
+    if (const std::optional<int> status = runWithoutDisplay(argc, argv)) return *status;
 
-    Application app(argc, argv);
+    Application app(argc, argv); // takes Qt's own options (-platform, -style, ...) out
+    CommandLine line;
+    if (!line.parser.parse(QCoreApplication::arguments())) {
+        print(stderr, QStringLiteral("talver: ") + line.parser.errorText());
+        return 2;
+    }
     // Names relative to this start's folder: the running copy may stand in another.
     QStringList files;
-    for (const QString& argument : QCoreApplication::arguments().mid(1))
+    for (const QString& argument : line.parser.positionalArguments())
         files << QFileInfo(argument).absoluteFilePath();
     SingleInstance instance;
     if (!instance.IsFirstInstance(files)) return 0;
@@ -88,7 +144,7 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &SingleInstance::filesRequested, &frame,
                      &MainWindow::OpenHandedFiles);
     frame.show();
-    app.guarded([&] { frame.OpenCommandLineFiles(QCoreApplication::arguments().mid(1)); });
+    app.guarded([&] { frame.OpenCommandLineFiles(line.parser.positionalArguments()); });
     if (const QString notice = talver::companyCodeNotice(frame.requisites().Kod); !notice.isEmpty())
         interaction.message(QStringLiteral("Тальвер"), notice, talver::MsgIcon::Information);
     return app.exec();

@@ -407,7 +407,7 @@ void MainWindow::ShowError(const QString& text) {
 void MainWindow::createMenu() {
     const MenuDef menus[] = {
         {"mnFile",
-         "Файл",
+         "&Файл",
          {
              {"mnFileNew", "Создать", "Ctrl+N", "Создать новый файл", &MainWindow::mnFileNewClick},
              {"mnFileOpen", "Открыть", "Ctrl+O", "Открыть сушествующий файл",
@@ -434,7 +434,7 @@ void MainWindow::createMenu() {
               &MainWindow::mnFileExitClick},
          }},
         {"mnEdit",
-         "Правка",
+         "&Правка",
          {
              {"mnEditUndo", "Отменить", "Ctrl+Z", "Отменить сделанные изменения",
               &MainWindow::mnEditUndoClick},
@@ -454,12 +454,12 @@ void MainWindow::createMenu() {
               &MainWindow::mnEditFindNextClick},
          }},
         {"mnView",
-         "Вид",
+         "&Вид",
          {
              {"mnViewCol", "Настройка столбцов", nullptr, "Настройка столбцов таблицы", nullptr},
          }},
         {"mnService",
-         "Сервис",
+         "Се&рвис",
          {
              {"mnEditCheck", "Проверка", "F7", "Проверка файла ", &MainWindow::mnEditCheckClick},
              {"mnViewSelect", "Отметить записи", nullptr, nullptr, nullptr},
@@ -475,7 +475,7 @@ void MainWindow::createMenu() {
               &MainWindow::mnViewOptionsClick},
          }},
         {"mnWindow",
-         "Окно",
+         "&Окно",
          {
              {"mnWindowCascade", "&Каскадом", nullptr, "Расположить окна с  перекрытием",
               &MainWindow::mnWindowCascadeClick},
@@ -488,7 +488,7 @@ void MainWindow::createMenu() {
               &MainWindow::mnWindowMinimizeClick},
          }},
         {"mnHelp",
-         "Справка",
+         "&Справка",
          {
              {"mnHelpOpen", "Вызов справки", nullptr, "Показать файл справки", nullptr},
              {"mnHelpAbout", "О программе", nullptr, "Краткая информация о программе",
@@ -562,6 +562,20 @@ void MainWindow::createMenu() {
     // A highlighted item shows its hint, also in a menu that was not opened from the menu bar.
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         connect(menu, &QMenu::hovered, this, [this](QAction* a) { setHint(a->statusTip()); });
+    // The keys of Linux desktop programs, beside (after) the program's own.
+    const struct {
+        const char* item;
+        QKeySequence key;
+    } desktopKeys[] = {
+        {"mnFileClose", QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {"mnFileExit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"mnFilePrint", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"mnFileSaveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+    };
+    for (const auto& [item, key] : desktopKeys) {
+        QAction* action = actions_.value(QLatin1String(item));
+        action->setShortcuts(action->shortcuts() << key);
+    }
     actions_.value(QStringLiteral("mnHelpOpen"))->setVisible(false);
     actions_.value(QStringLiteral("mnEditPaste"))->setEnabled(false);
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::fillWindowMenu);

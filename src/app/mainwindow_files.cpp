@@ -113,6 +113,10 @@ QMdiSubWindow* MainWindow::addDocument(DocumentWindow* child) {
     QMdiSubWindow* window = mdiArea_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     child->installEventFilter(this);
+    // The window menu's own close key (Ctrl+F4, Ctrl+W) would make the frame's "Закрыть"
+    // ambiguous, and neither would run: the frame's command closes the window.
+    if (QMenu* system = window->systemMenu())
+        for (QAction* action : system->actions()) action->setShortcuts({});
     window->setWindowTitle(child->windowTitle() + QStringLiteral("[*]"));
     connect(child, &DocumentWindow::closing, this, &MainWindow::windowClosing);
     window->resize(594, 300);

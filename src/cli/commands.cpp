@@ -48,6 +48,7 @@ const char kUsage[] =
     "                   of the program folder (Portrait.frf, or Landscap.frf) into a PDF file\n"
     "                   with the requisites of the program folder; FILE is never changed\n"
     "  --help           this text\n"
+    "  --version        the program's version\n"
     "\n"
     "Exit status: 0 success (no findings), 1 findings (check, fix), 2 failure (the reason on\n"
     "standard error; check goes on with the other files).\n";

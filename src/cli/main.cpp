@@ -1,6 +1,7 @@
 // talver-cli: the program's logic from the command line.
 #include "cli/commands.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cerrno>
 #include <cstdio>
@@ -33,7 +34,24 @@ int runPrintProgram(char** argv) {
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "print") == 0) return runPrintProgram(argv);
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
-    args.removeFirst();
-    return talver::cli::run(args, stdout, stderr);
+    QCoreApplication::setApplicationName(QStringLiteral("talver-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TALVER_VERSION));
+    // The program's own options come before the command; what follows it is the command's.
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("command"), QString());
+    if (!parser.parse(app.arguments())) {
+        std::fprintf(stderr, "talver-cli: %s\n", qUtf8Printable(parser.errorText()));
+        return talver::cli::run({}, stdout, stderr); // the usage, with the failure's status
+    }
+    if (parser.isSet(version)) {
+        std::printf("talver-cli %s\n", TALVER_VERSION);
+        return 0;
+    }
+    if (parser.isSet(help)) return talver::cli::run({QStringLiteral("--help")}, stdout, stderr);
+    return talver::cli::run(parser.positionalArguments(), stdout, stderr);
 }

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 using namespace talver;
@@ -338,4 +339,75 @@ TEST_F(DesktopTest, AnUnsavedWindowAndTheFrameShowTheMark) {
     EXPECT_FALSE(window->isWindowModified());
     EXPECT_FALSE(frame->isWindowModified());
     EXPECT_TRUE(user.messages.isEmpty()) << user.texts().join('|').toStdString();
+}
+
+// ---------------------------------------------------------------------- command line
+
+// Help and version need no display: with none at all (and X11 asked for) they still answer.
+TEST(Program, HelpAndVersionPrintWithoutADisplay) {
+    ASSERT_FALSE(talverExe().isEmpty()) << "neither TALVER_EXE nor the built program";
+    TempHome home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("TALVER_HOME"), home.path());
+    const struct {
+        QString program;
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {talverExe(), {QStringLiteral("--version")}, "talver 1.0"},
+        {talverExe(), {QStringLiteral("-v")}, "talver 1.0"},
+        {talverExe(), {QStringLiteral("--help")}, "--set-company-code"},
+        {talverExe(), {QStringLiteral("-h")}, "[ФАЙЛ...]"},
+        {QStringLiteral(TALVER_CLI_PATH), {QStringLiteral("--version")}, "talver-cli 1.0"},
+        {QStringLiteral(TALVER_CLI_PATH), {QStringLiteral("--help")}, "--version"},
+    };
+    for (const auto& c : cases) {
+        const std::string name =
+            (QFileInfo(c.program).fileName() + ' ' + c.args.join(' ')).toStdString();
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(c.program, c.args);
+        ASSERT_TRUE(run.waitForFinished(30000)) << name;
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << name;
+        EXPECT_EQ(run.exitCode(), 0) << name << run.readAllStandardError().toStdString();
+        EXPECT_TRUE(
+            QString::fromUtf8(run.readAllStandardOutput()).contains(QString::fromUtf8(c.says)))
+            << name;
+    }
+    // Nothing was started: no settings, no tables.
+    EXPECT_TRUE(QDir(home.path()).isEmpty());
+}
+
+// ----------------------------------------------------------------------------- keys
+
+TEST_F(DesktopTest, LinuxKeysStandBesideTheProgramsOwn) {
+    makeFrame();
+    const struct {
+        const char* item;
+        const char* keys;
+    } items[] = {
+        {"mnFileClose", "Ctrl+F4, Ctrl+W"}, {"mnFileExit", "Ctrl+Q"}, {"mnFilePrint", "F9, Ctrl+P"},
+        {"mnFileSaveAs", "Ctrl+Shift+S"},   {"mnFileSave", "Ctrl+S"},
+    };
+    for (const auto& i : items) {
+        QStringList keys;
+        for (const QKeySequence& k : frame->menuItem(QLatin1String(i.item))->shortcuts())
+            keys << k.toString(QKeySequence::PortableText);
+        EXPECT_EQ(keys.join(QStringLiteral(", ")).toStdString(), i.keys) << i.item;
+    }
+
+    // Ctrl+W closes the active report, as Ctrl+F4 does.
+    ASSERT_NE(newReport(), nullptr);
+    ASSERT_NE(newReport(), nullptr);
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame.get());
+    QTest::keyClick(frame.get(), Qt::Key_W, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(frame->documents().size(), 1);
+    QTest::keyClick(frame.get(), Qt::Key_F4, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(frame->documents().isEmpty());
 }

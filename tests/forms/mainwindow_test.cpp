@@ -163,7 +163,7 @@ TEST_F(FrameTest, MenusInOrder) {
     makeFrame(false);
     QStringList captions;
     for (const QAction* top : frame->menuBar()->actions()) captions << top->text();
-    EXPECT_EQ(captions.join('|'), QStringLiteral("Файл|Правка|Вид|Сервис|Окно|Справка"));
+    EXPECT_EQ(captions.join('|'), QStringLiteral("&Файл|&Правка|&Вид|Се&рвис|&Окно|&Справка"));
 
     const struct {
         const char* menu;
