@@ -43,10 +43,11 @@ const char kUsage[] =
     "                   --year/--quarter (default: the quarter before today's). Any row that\n"
     "                   cannot be taken is listed with its line and nothing is written, unless\n"
     "                   --skip-bad; exit status 1 when rows were refused\n"
-    "  print FILE -o OUT.pdf [--landscape] [--force]\n"
+    "  print FILE -o OUT.pdf [--landscape] [--type zvitnyi|novyi|utochniuiuchyi] [--force]\n"
     "                   render the report in its natural order through the print template\n"
     "                   of the program folder (Portrait.frf, or Landscap.frf) into a PDF file\n"
-    "                   with the requisites of the program folder; FILE is never changed\n"
+    "                   with the requisites of the program folder, marked as \"Звітний\"\n"
+    "                   (the default), \"Звітний новий\" or \"Уточнюючий\"; FILE is never changed\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
     "\n"
@@ -220,7 +221,7 @@ int run(const QStringList& args, FILE* out, FILE* err, PrintCommand printCommand
     if (command == QLatin1String("import")) return importCsv(args.mid(1), out, err);
     if (command == QLatin1String("fix") || (printCommand && command == QLatin1String("print"))) {
         const bool printing = command == QLatin1String("print");
-        QString input, output;
+        QString input, output, type;
         bool force = false, landscape = false, ok = true;
         for (qsizetype i = 1; i < args.size(); ++i) {
             if (args[i] == QLatin1String("-o") && i + 1 < args.size())
@@ -229,13 +230,15 @@ int run(const QStringList& args, FILE* out, FILE* err, PrintCommand printCommand
                 force = true;
             else if (printing && args[i] == QLatin1String("--landscape"))
                 landscape = true;
+            else if (printing && args[i] == QLatin1String("--type") && i + 1 < args.size())
+                type = args[++i];
             else if (input.isEmpty())
                 input = args[i];
             else
                 ok = false;
         }
         if (ok && !input.isEmpty() && !output.isEmpty())
-            return printing ? printCommand(input, output, landscape, force, err)
+            return printing ? printCommand(input, output, landscape, type, force, err)
                             : fix(input, output, force, out, err);
     }
     if ((command == QLatin1String("export") || command == QLatin1String("layout")) &&

@@ -7,8 +7,9 @@
 namespace talver::cli {
 
 // `talver-cli print FILE -o OUT [--landscape] [--force]` once its arguments are read.
-using PrintCommand = int (*)(const QString& file, const QString& output, bool landscape, bool force,
-                             FILE* err);
+// `type`: the document type's word (empty: the default one).
+using PrintCommand = int (*)(const QString& file, const QString& output, bool landscape,
+                             const QString& type, bool force, FILE* err);
 
 // Exit status: 0 success, 1 findings (check), 2 failure with a message on `err`. Without
 // `printCommand`, print is an unknown command (it needs QtGui, which talver-print brings).

@@ -58,7 +58,23 @@ TagOrders loadForPrint(const QString& folder, const QString& file, const Requisi
 
 } // namespace
 
-int printPdf(const QString& file, const QString& output, bool landscape, bool force, FILE* err) {
+int printPdf(const QString& file, const QString& output, bool landscape, const QString& type,
+             bool force, FILE* err) {
+    DocumentType documentType = DocumentType::Reporting;
+    QStringList words;
+    bool known = type.isEmpty();
+    for (const DocumentTypeName& t : DocumentTypes()) {
+        words << QString::fromLatin1(t.word);
+        if (type == QLatin1String(t.word)) {
+            documentType = t.type;
+            known = true;
+        }
+    }
+    if (!known) {
+        print(err, QStringLiteral("talver-cli: --type %1: one of %2\n")
+                       .arg(type, words.join(QStringLiteral(", "))));
+        return 2;
+    }
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         print(err, QStringLiteral("talver-cli: print needs the program's GUI application\n"));
         return 2;
@@ -100,8 +116,9 @@ int printPdf(const QString& file, const QString& output, bool landscape, bool fo
         if (!loaded) return 2;
         dbf::Table data;
         const TagOrders orders = loadForPrint(withSlash(dir.path()), file, requisites, data);
-        const PreparedReport report =
+        PreparedReport report =
             PrepareReport(layout, data, requisites, orders.np, orders.tin, progress);
+        report.type = documentType;
         QString error;
         if (!WritePdf(report, output, error)) {
             print(err, output + QStringLiteral(": ") + error + QLatin1Char('\n'));

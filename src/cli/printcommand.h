@@ -7,6 +7,8 @@
 namespace talver::cli {
 
 // Needs a QGuiApplication (fonts). Exit status 0 written, 2 failure with a message on `err`.
-int printPdf(const QString& file, const QString& output, bool landscape, bool force, FILE* err);
+// `type`: "zvitnyi", "novyi" or "utochniuiuchyi" (empty: "zvitnyi").
+int printPdf(const QString& file, const QString& output, bool landscape, const QString& type,
+             bool force, FILE* err);
 
 } // namespace talver::cli

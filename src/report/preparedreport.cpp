@@ -20,7 +20,39 @@ QString fieldText(dbf::Table& data, const QByteArray& name) {
     }
 }
 
+bool isPageName(const QString& name) {
+    if (name == kPageNumber || name == kPageCount) return true;
+    for (const DocumentTypeName& t : DocumentTypes())
+        if (name == t.valueName) return true;
+    return false;
+}
+
 } // namespace
+
+const QList<DocumentTypeName>& DocumentTypes() {
+    static const QList<DocumentTypeName> types = {
+        {DocumentType::Reporting, "zvitnyi", QStringLiteral("Звітний"), QStringLiteral("Звітний")},
+        {DocumentType::NewReporting, "novyi", QStringLiteral("Звітний новий"),
+         QStringLiteral("ЗвітнийНовий")},
+        {DocumentType::Correcting, "utochniuiuchyi", QStringLiteral("Уточнюючий"),
+         QStringLiteral("Уточнюючий")}};
+    return types;
+}
+
+QString FillPageNames(const QString& html, const PreparedReport& report, int page, int pages) {
+    if (!html.contains(QLatin1Char('['))) return html;
+    return FillNames(
+        html,
+        [&](const QString& name) {
+            if (name == kPageNumber) return QString::number(page);
+            if (name == kPageCount) return QString::number(pages);
+            for (const DocumentTypeName& t : DocumentTypes())
+                if (name == t.valueName)
+                    return t.type == report.type ? QStringLiteral("Х") : QString();
+            return QString();
+        },
+        true, [](const QString& name) { return !isPageName(name); });
+}
 
 PreparedReport PrepareReport(const PrintTemplate& layout, dbf::Table& data,
                              const Requisites& requisites, int orderNp, int orderTin,
@@ -53,11 +85,11 @@ PreparedReport PrepareReport(const PrintTemplate& layout, dbf::Table& data,
         }
     }
     const auto named = [&](const QString& name) { return values.value(name).value_or(QString()); };
-    const auto page = [](const QString& name) { return name == kPageNumber; };
-    report.title = FillNames(layout.title, named, true, page);
-    report.summary = FillNames(layout.summary, named, true, page);
-    report.pageHeader = FillNames(layout.pageHeader, named, true, page);
-    report.pageFooter = FillNames(layout.pageFooter, named, true, page);
+    report.title = FillNames(layout.title, named, true, isPageName);
+    report.summary = FillNames(layout.summary, named, true, isPageName);
+    report.pageHeader = FillNames(layout.pageHeader, named, true, isPageName);
+    report.pageFooter = FillNames(layout.pageFooter, named, true, isPageName);
+    for (const QString& cell : layout.totals) report.totals << FillNames(cell, named, false);
     return report;
 }
 

@@ -3,6 +3,7 @@
 #include "core/interaction.h"
 #include "report/printrender.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
@@ -71,6 +72,15 @@ PrintPreview::PrintPreview(QWidget* owner, Interaction& ui)
     btLast = add(QStringLiteral("Последняя"), QKeySequence(Qt::CTRL | Qt::Key_End),
                  [this] { setCurrentPage(pages_); });
     bar->addSeparator();
+    cbType = new QComboBox(this);
+    cbType->setToolTip(QStringLiteral("Тип документа"));
+    for (const DocumentTypeName& t : DocumentTypes()) cbType->addItem(t.caption);
+    bar->addWidget(cbType);
+    connect(cbType, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0 || index >= DocumentTypes().size()) return;
+        report_.type = DocumentTypes()[index].type;
+        if (pages_ > 0) showPage();
+    });
     btPrint = add(QStringLiteral("Печать..."), QKeySequence::Print, [this] { btPrintClick(); });
     btSavePdf =
         add(QStringLiteral("Сохранить в PDF..."), QKeySequence::Save, [this] { btSavePdfClick(); });
@@ -83,6 +93,7 @@ void PrintPreview::setPrinterName(const QString& name) {
 
 void PrintPreview::showReport(PreparedReport report) {
     report_ = std::move(report);
+    report_.type = DocumentTypes()[std::max(0, cbType->currentIndex())].type;
     ApplyPageLayout(report_.layout, printer_);
     pages_ = CountPages(report_);
     page_ = 1;
@@ -129,7 +140,7 @@ void PrintPreview::showPage() {
         zoom_ = std::max(0.1, fit_ == Fit::Width ? byWidth : std::min(byWidth, byHeight));
     }
     const double dpi = 96 * zoom_ * devicePixelRatioF();
-    image_ = RenderPage(report_, page_, dpi);
+    image_ = RenderPage(report_, page_, dpi, pages_);
     image_.setDevicePixelRatio(devicePixelRatioF());
     imgPage->setPixmap(QPixmap::fromImage(image_));
     imgPage->resize(imgPage->pixmap().deviceIndependentSize().toSize());

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QScrollArea;
 
@@ -50,6 +51,7 @@ public:
     QScrollArea* scroller = nullptr;
     QLabel* imgPage = nullptr;
     QLabel* stPage = nullptr;
+    QComboBox* cbType = nullptr; // the document type, "Звітний" at first
     QAction *btZoomIn = nullptr, *btZoomOut = nullptr, *btFitWidth = nullptr, *btFitPage = nullptr;
     QAction *btFirst = nullptr, *btPrior = nullptr, *btNext = nullptr, *btLast = nullptr;
     QAction *btPrint = nullptr, *btSavePdf = nullptr, *btExit = nullptr;

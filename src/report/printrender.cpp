@@ -52,15 +52,18 @@ QRectF referenceArea(const PrintTemplate& layout) {
 }
 
 // Pages are filled from the top: the title on the first, then the column titles and as many
-// data rows as fit on each page, then the summary. Rich text (title, column titles, summary,
-// page header and footer) is laid out by QTextDocument; the data rows are one line each and
-// are drawn straight into the grid, which keeps a long report linear in time and memory.
+// data rows as fit on each page, then the totals row and the summary. Rich text (title, column
+// titles, summary, page header and footer) is laid out by QTextDocument; the data rows are one
+// line each and are drawn straight into the grid, which keeps a long report linear in time and
+// memory.
 class Renderer {
 public:
     // `painter` null: the pages are only counted. `only` > 0: only that page is painted.
-    Renderer(const PreparedReport& report, QPainter* painter, QPagedPaintDevice* paged, int only)
+    // `pages`: the number of pages printed for "[PAGES#]".
+    Renderer(const PreparedReport& report, QPainter* painter, QPagedPaintDevice* paged, int only,
+             int pages)
         : report_(report), layout_(report.layout), painter_(painter), paged_(paged), only_(only),
-          font_(layout_.font) {
+          pages_(pages), font_(layout_.font) {
         font_.setPointSizeF(layout_.fontSize);
     }
 
@@ -77,18 +80,29 @@ public:
         if (body_.height() < area_.height() / 3.0) body_ = QRectF(0, 0, width, area_.height());
         // In pixels of the reference resolution: a size in points would be taken at the device's
         // own resolution and then scaled once more (the preview's image is not 300 dpi).
-        QFont rowFont(font_);
-        rowFont.setPixelSize(qRound(layout_.fontSize * kReferenceDpi / 72.0));
-        if (painter_) painter_->setFont(rowFont);
+        rowFont_ = font_;
+        rowFont_.setPixelSize(qRound(layout_.fontSize * kReferenceDpi / 72.0));
+        if (painter_) painter_->setFont(rowFont_);
         rowHeight_ = QFontMetricsF(font_, &reference()).height() + 2 * pad_;
         prepareColumns();
+        const bool table = layout_.loaded && !layout_.columns.isEmpty();
+        const bool totals = table && !report_.totals.isEmpty();
+        const double summaryHeight = partHeight(report_.summary, width);
 
         startPage();
         if (!report_.title.isEmpty()) drawFlowing(report_.title);
-        if (layout_.loaded && !layout_.columns.isEmpty()) {
+        if (table) {
             drawColumnTitles();
-            for (std::size_t r = 0; r < report_.rows.size() && !done(); ++r) {
-                if (y_ + rowHeight_ > body_.bottom()) {
+            const std::size_t n = report_.rows.size();
+            // The last rows go to a new page with the totals row and the summary when these
+            // would not fit after them: neither starts a page alone.
+            const std::size_t kept = std::min<std::size_t>(n, 2);
+            const double tail = kept * rowHeight_ + (totals ? rowHeight_ : 0) + summaryHeight;
+            for (std::size_t r = 0; r < n && !done(); ++r) {
+                const bool pageFull = y_ + rowHeight_ > body_.bottom();
+                const bool keepTail =
+                    r + kept == n && y_ > firstRowTop_ && y_ + tail > body_.bottom();
+                if (pageFull || keepTail) {
                     startPage();
                     drawColumnTitles();
                 }
@@ -96,6 +110,13 @@ public:
                     drawRow(report_.cells(r));
                 else
                     y_ += rowHeight_;
+            }
+            if (totals && !done()) {
+                if (y_ + rowHeight_ > body_.bottom()) {
+                    startPage();
+                    drawColumnTitles();
+                }
+                drawTotals();
             }
         }
         if (!report_.summary.isEmpty() && !done()) drawFlowing(report_.summary);
@@ -118,11 +139,13 @@ private:
         return doc;
     }
 
+    QString filled(const QString& html) const {
+        return FillPageNames(html, report_, pageNumber_, pages_);
+    }
+
     double partHeight(const QString& html, double width) const {
         if (html.isEmpty()) return 0;
-        return document(QString(html).replace(QLatin1String("[PAGE#]"), QLatin1String("0")), width)
-            ->size()
-            .height();
+        return document(FillPageNames(html, report_, 0, 0), width)->size().height();
     }
 
     void prepareColumns() {
@@ -151,9 +174,7 @@ private:
 
     void drawPart(const QString& html, double top) {
         if (html.isEmpty() || !visible()) return;
-        auto doc =
-            document(QString(html).replace(QLatin1String("[PAGE#]"), QString::number(pageNumber_)),
-                     body_.width());
+        auto doc = document(filled(html), body_.width());
         painter_->save();
         painter_->translate(0, top);
         doc->drawContents(painter_);
@@ -162,7 +183,7 @@ private:
 
     // Rich text from the current position on, continued on new pages when it does not fit.
     void drawFlowing(const QString& html) {
-        auto doc = document(html, body_.width());
+        auto doc = document(filled(html), body_.width());
         const double height = doc->size().height();
         if (y_ > body_.top() && y_ + height > body_.bottom()) startPage();
         double shown = 0;
@@ -183,16 +204,23 @@ private:
         }
     }
 
-    void drawGridRow(double height) {
+    // The row's frame; `lines` are the indexes into x_ of its vertical lines.
+    void drawGridRow(double height, const std::vector<std::size_t>* lines = nullptr) {
         painter_->setPen(pen_);
         painter_->drawLine(QPointF(x_.front(), y_), QPointF(x_.back(), y_));
         painter_->drawLine(QPointF(x_.front(), y_ + height), QPointF(x_.back(), y_ + height));
-        for (const double x : x_) painter_->drawLine(QPointF(x, y_), QPointF(x, y_ + height));
+        if (lines) {
+            for (const std::size_t i : *lines)
+                painter_->drawLine(QPointF(x_[i], y_), QPointF(x_[i], y_ + height));
+        } else {
+            for (const double x : x_) painter_->drawLine(QPointF(x, y_), QPointF(x, y_ + height));
+        }
     }
 
     void drawColumnTitles() {
         if (!visible()) {
             y_ += titleHeight_ + (layout_.numberRow ? rowHeight_ : 0);
+            firstRowTop_ = y_;
             return;
         }
         drawGridRow(titleHeight_);
@@ -205,10 +233,10 @@ private:
         y_ += titleHeight_;
         if (layout_.numberRow) {
             QStringList numbers;
-            for (qsizetype c = 0; c < layout_.columns.size(); ++c)
-                numbers << QString::number(c + 1);
+            for (const TemplateColumn& c : layout_.columns) numbers << c.number;
             drawRow(numbers, true);
         }
+        firstRowTop_ = y_;
     }
 
     void drawRow(const QStringList& cells, bool centred = false) {
@@ -223,18 +251,50 @@ private:
         y_ += rowHeight_;
     }
 
+    // The totals row: bold, a cell over the columns joined to it; a text wider than its cell is
+    // drawn in a smaller size so that it stays on one line.
+    void drawTotals() {
+        if (!visible()) {
+            y_ += rowHeight_;
+            return;
+        }
+        std::vector<std::size_t> lines{0};
+        for (qsizetype c = 1; c <= report_.totals.size(); ++c)
+            if (c == report_.totals.size() || report_.totals[c] != kJoinedCell)
+                lines.push_back(std::size_t(c));
+        drawGridRow(rowHeight_, &lines);
+        QFont bold(rowFont_);
+        bold.setBold(true);
+        for (std::size_t l = 0; l + 1 < lines.size(); ++l) {
+            const std::size_t first = lines[l], end = lines[l + 1];
+            const QString& text = report_.totals[qsizetype(first)];
+            const QRectF cell(x_[first] + pad_, y_, x_[end] - x_[first] - 2 * pad_, rowHeight_);
+            QFont f(bold);
+            const double wide = QFontMetricsF(f, &reference()).horizontalAdvance(text);
+            if (wide > cell.width())
+                f.setPixelSize(std::max(1, int(bold.pixelSize() * cell.width() / wide)));
+            painter_->setFont(f);
+            const Qt::Alignment a = end - first > 1
+                                        ? Qt::AlignHCenter
+                                        : alignment(layout_.columns[qsizetype(first)].align);
+            painter_->drawText(cell, int(a | Qt::AlignVCenter), text);
+        }
+        painter_->setFont(rowFont_);
+        y_ += rowHeight_;
+    }
+
     const PreparedReport& report_;
     const PrintTemplate& layout_;
     QPainter* painter_;
     QPagedPaintDevice* paged_;
-    int only_;
-    QFont font_;
+    int only_, pages_;
+    QFont font_, rowFont_;
     QPen pen_;
     QRectF area_, body_;
     std::vector<double> x_; // the grid's vertical lines
     std::vector<std::unique_ptr<QTextDocument>> titles_;
     double headerHeight_ = 0, footerHeight_ = 0, titleHeight_ = 0, rowHeight_ = 0, pad_ = 0;
-    double y_ = 0;
+    double y_ = 0, firstRowTop_ = 0;
     int pageNumber_ = 0;
 };
 
@@ -249,7 +309,7 @@ int RenderReport(const PreparedReport& report, QPagedPaintDevice& device) {
     QPainter painter;
     if (!painter.begin(&device)) return 0;
     painter.scale(device.logicalDpiX() / kReferenceDpi, device.logicalDpiY() / kReferenceDpi);
-    Renderer renderer(report, &painter, &device, 0);
+    Renderer renderer(report, &painter, &device, 0, CountPages(report));
     renderer.setArea(referenceArea(report.layout));
     return renderer.run();
 }
@@ -279,12 +339,12 @@ bool WritePdf(const PreparedReport& report, const QString& target, QString& erro
 }
 
 int CountPages(const PreparedReport& report) {
-    Renderer renderer(report, nullptr, nullptr, 0);
+    Renderer renderer(report, nullptr, nullptr, 0, 0);
     renderer.setArea(referenceArea(report.layout));
     return renderer.run();
 }
 
-QImage RenderPage(const PreparedReport& report, int page, double dpi) {
+QImage RenderPage(const PreparedReport& report, int page, double dpi, int pages) {
     const QPageLayout layout = pageLayout(report.layout);
     QImage image(layout.fullRectPixels(qRound(dpi)).size(), QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -294,7 +354,7 @@ QImage RenderPage(const PreparedReport& report, int page, double dpi) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(dpi / kReferenceDpi, dpi / kReferenceDpi);
     painter.translate(layout.paintRectPixels(int(kReferenceDpi)).topLeft());
-    Renderer renderer(report, &painter, nullptr, page);
+    Renderer renderer(report, &painter, nullptr, page, pages > 0 ? pages : CountPages(report));
     renderer.setArea(referenceArea(report.layout));
     renderer.run();
     return image;

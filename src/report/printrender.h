@@ -24,8 +24,9 @@ int RenderReport(const PreparedReport& report, QPagedPaintDevice& device);
 // The number of pages, without painting them.
 int CountPages(const PreparedReport& report);
 // One page (from 1) as an image of the whole sheet at `dpi`: the preview shows one page at a
-// time, so a long report is never held as pages in memory.
-QImage RenderPage(const PreparedReport& report, int page, double dpi);
+// time, so a long report is never held as pages in memory. `pages`: the number of pages when
+// known (0: counted here).
+QImage RenderPage(const PreparedReport& report, int page, double dpi, int pages = 0);
 
 // Writes the report as a PDF file beside `target` under a temporary name, flushed and renamed
 // over it when complete; a failure leaves what was there. `error` gets the reason.

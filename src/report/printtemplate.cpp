@@ -10,9 +10,10 @@ namespace {
 const QString kFormat = QStringLiteral("Talver 1");
 
 bool isPart(const QString& line, QString& name) {
-    static const QStringList parts = {QStringLiteral("Template"), QStringLiteral("PageHeader"),
-                                      QStringLiteral("Title"),    QStringLiteral("Columns"),
-                                      QStringLiteral("Summary"),  QStringLiteral("PageFooter")};
+    static const QStringList parts = {QStringLiteral("Template"),  QStringLiteral("PageHeader"),
+                                      QStringLiteral("Title"),     QStringLiteral("Columns"),
+                                      QStringLiteral("Totals"),    QStringLiteral("Summary"),
+                                      QStringLiteral("PageFooter")};
     const QString t = line.trimmed();
     if (!t.startsWith(QLatin1Char('[')) || !t.endsWith(QLatin1Char(']'))) return false;
     name = t.mid(1, t.size() - 2);
@@ -72,21 +73,23 @@ bool parseColumns(const QStringList& lines, PrintTemplate& t, QString& reason) {
     double total = 0;
     for (const QString& line : lines) {
         if (line.trimmed().isEmpty()) continue;
-        const QStringList p = line.split(QLatin1Char('|'));
-        bool ok = p.size() == 4;
+        QStringList p = line.split(QLatin1Char('|'));
+        bool ok = p.size() == 4 || p.size() == 5;
         TemplateColumn c;
         if (ok) {
-            c.title = p[0].trimmed();
-            c.width = p[1].trimmed().toDouble(&ok);
+            c.title = p.takeFirst().trimmed();
+            c.number =
+                p.size() == 4 ? p.takeFirst().trimmed() : QString::number(t.columns.size() + 1);
+            c.width = p[0].trimmed().toDouble(&ok);
             ok = ok && c.width > 0;
-            const QString align = p[2].trimmed();
+            const QString align = p[1].trimmed();
             if (align == QLatin1String("right"))
                 c.align = TemplateColumn::Align::Right;
             else if (align == QLatin1String("center"))
                 c.align = TemplateColumn::Align::Center;
             else
                 ok = ok && align == QLatin1String("left");
-            c.value = p[3].trimmed();
+            c.value = p[2].trimmed();
         }
         if (!ok) {
             reason = QStringLiteral("неверный столбец: %1").arg(line.trimmed());
@@ -98,6 +101,18 @@ bool parseColumns(const QStringList& lines, PrintTemplate& t, QString& reason) {
     if (t.columns.isEmpty() || total > 100.5) {
         reason = QStringLiteral("столбцы не заданы или шире страницы");
         return false;
+    }
+    return true;
+}
+
+bool parseTotals(const QStringList& lines, PrintTemplate& t, QString& reason) {
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty()) continue;
+        if (!t.totals.isEmpty()) {
+            reason = QStringLiteral("в части [Totals] больше одной строки");
+            return false;
+        }
+        for (const QString& cell : line.split(QLatin1Char('|'))) t.totals << cell.trimmed();
     }
     return true;
 }
@@ -116,6 +131,7 @@ bool ParseTemplate(const QString& text, PrintTemplate& out, QString& reason) {
             return parseSettings(body, t, reason);
         }
         if (part == QLatin1String("Columns")) return parseColumns(body, t, reason);
+        if (part == QLatin1String("Totals")) return parseTotals(body, t, reason);
         const QString html = body.join(QLatin1Char('\n')).trimmed();
         if (part == QLatin1String("PageHeader")) t.pageHeader = html;
         if (part == QLatin1String("Title")) t.title = html;
@@ -152,6 +168,11 @@ bool ParseTemplate(const QString& text, PrintTemplate& out, QString& reason) {
     }
     if (t.columns.isEmpty()) {
         reason = QStringLiteral("нет части [Columns]");
+        return false;
+    }
+    if (!t.totals.isEmpty() &&
+        (t.totals.size() != t.columns.size() || t.totals.first() == kJoinedCell)) {
+        reason = QStringLiteral("в строке [Totals] не по одной ячейке на столбец");
         return false;
     }
     t.loaded = true;

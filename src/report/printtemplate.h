@@ -1,16 +1,20 @@
 // Print templates in Тальвер's own text format, and filling their named values.
 //
 // A template is a text file: a "[Template]" section of "Key=Value" lines first, then the parts
-// "[PageHeader]", "[Title]", "[Columns]", "[Summary]" and "[PageFooter]" in any order. Every
-// part but "[Columns]" is Qt rich text (a subset of HTML) in which "[Name]" stands for a named
-// value; "[PAGE#]" is the page number. "[Columns]" has one line per table column:
-// "title | width in % | left, center or right | value", the title again rich text, the value
-// text with "[Name]" fields of the data row. Lines starting with ";" are comments.
+// "[PageHeader]", "[Title]", "[Columns]", "[Totals]", "[Summary]" and "[PageFooter]" in any
+// order. Every part but "[Columns]" and "[Totals]" is Qt rich text (a subset of HTML) in which
+// "[Name]" stands for a named value; "[PAGE#]" is the page number, "[PAGES#]" the number of
+// pages. "[Columns]" has one line per table column: "title | number | width in % | left, center
+// or right | value" (without the number the columns are numbered 1, 2, ...), the title again
+// rich text, the value text with "[Name]" fields of the data row. "[Totals]" is one line, the
+// last row of the table: one plain text per column, "<" joining a column to the cell on its
+// left. Lines starting with ";" are comments.
 #pragma once
 
 #include <QList>
 #include <QMarginsF>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace talver {
@@ -20,6 +24,7 @@ inline const QString kLandscapeTemplate = QStringLiteral("Landscap.frf");
 
 struct TemplateColumn {
     QString title;
+    QString number;   // printed in the number row
     double width = 0; // per cent of the page width
     enum class Align { Left, Center, Right } align = Align::Left;
     QString value;
@@ -35,7 +40,10 @@ struct PrintTemplate {
     bool numberRow = false; // a header row with the column numbers under the titles
     QString pageHeader, title, summary, pageFooter;
     QList<TemplateColumn> columns;
+    QStringList totals; // the totals row's cells, one per column; empty: no totals row
 };
+
+inline const QString kJoinedCell = QStringLiteral("<");
 
 // False with a reason when the text is not a template of our format.
 bool ParseTemplate(const QString& text, PrintTemplate& out, QString& reason);

@@ -105,11 +105,67 @@ TEST_F(PrintCli, LongReportRepeatsTheColumnTitlesOnEveryPage) {
     ASSERT_GT(text.size(), 1);
     for (int i = 0; i < text.size(); ++i) {
         EXPECT_TRUE(text[i].contains(QString::fromUtf8("виплаченого"))) << "page " << i + 1;
-        EXPECT_TRUE(text[i].contains(QString::fromUtf8("Аркуш %1").arg(i + 1))) << i + 1;
+        EXPECT_TRUE(
+            text[i].contains(QString::fromUtf8("Аркуш %1 з %2").arg(i + 1).arg(text.size())))
+            << i + 1;
     }
     EXPECT_TRUE(text.last().contains(QString::fromUtf8("Кількість рядків: 300")));
     EXPECT_TRUE(text.last().contains(QString::fromUtf8("370 350,00")));
     EXPECT_FALSE(text.first().contains(QString::fromUtf8("Кількість рядків")));
+}
+
+// The official numbers of the columns, and the chosen kind of statement marked in its box.
+TEST_F(PrintCli, ColumnNumbersAndDocumentType) {
+    const QString out = home.filePath("out.pdf");
+    const char* captions[] = {"Звітний", "Звітний новий", "Уточнюючий"};
+    const char* words[] = {"", "zvitnyi", "novyi", "utochniuiuchyi"};
+    for (int w = 0; w < 4; ++w) {
+        QStringList args{"print", report(2), "-o", out, "--force"};
+        if (*words[w]) args << "--type" << words[w];
+        const CliRun r = cli(args);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QStringList text = pages(out);
+        ASSERT_EQ(text.size(), 1);
+        EXPECT_TRUE(text[0].contains(QRegularExpression(QString::fromUtf8(
+            "\\n\\s*1\\s+2\\s+3а\\s+3\\s+4а\\s+4\\s+5\\s+6\\s+7\\s+8\\s+9\\s*\\n"))))
+            << text[0].toStdString();
+        const int marked = w == 0 ? 0 : w - 1;
+        for (int c = 0; c < 3; ++c) {
+            const QString caption = QString::fromUtf8(captions[c]);
+            QString line;
+            for (const QString& l : text[0].split('\n'))
+                if (l.contains(caption) && (c != 0 || !l.contains(QString::fromUtf8("новий"))))
+                    line = l;
+            ASSERT_FALSE(line.isEmpty()) << captions[c];
+            EXPECT_EQ(line.contains(QString::fromUtf8("Х")), c == marked)
+                << words[w] << " " << line.toStdString();
+        }
+    }
+    const CliRun bad =
+        cli({"print", report(2), "-o", home.filePath("bad.pdf"), "--type", "annual"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.err.contains("zvitnyi, novyi, utochniuiuchyi")) << bad.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("bad.pdf")));
+}
+
+// Totals up to 999 999 999,99 stay on one line in both orientations.
+TEST_F(PrintCli, WideTotalsOnOneLine) {
+    std::vector<test::CheckRow> rows{{1, "3030303030", 999999999.99}, {99999, "", 999999999.99}};
+    const QString file = test::writeCheckReport(home.filePath("DA261401.1"), rows, 2004);
+    for (const bool landscape : {false, true}) {
+        const QString out = home.filePath(landscape ? "l.pdf" : "p.pdf");
+        QStringList args{"print", file, "-o", out};
+        if (landscape) args << "--landscape";
+        const CliRun r = cli(args);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QStringList text = pages(out);
+        ASSERT_EQ(text.size(), 1);
+        QString totals;
+        for (const QString& l : text[0].split('\n'))
+            if (l.contains(QString::fromUtf8("Усього"))) totals = l;
+        EXPECT_EQ(totals.count(QString::fromUtf8("999 999 999,99")), 2) << totals.toStdString();
+        EXPECT_EQ(totals.count(QString::fromUtf8("100 000 000,00")), 2) << totals.toStdString();
+    }
 }
 
 TEST_F(PrintCli, OutputIsReplacedOnlyWithForceAndNeverTheInput) {

@@ -240,6 +240,9 @@ TEST(Templates, WhatIsNotOurFormatIsRefused) {
         "[Template]\nFormat=Talver 1\n[Columns]\nN|5|middle|[NP]\n",          // bad alignment
         "[Template]\nFormat=Talver 1\n[Columns]\nN|80|left|a\nM|30|left|b\n", // too wide
         "[Template]\nFormat=Talver 1\nFontSize=100\n[Columns]\nN|5|left|[NP]\n",
+        "[Template]\nFormat=Talver 1\n[Columns]\nN|1|5|left|a\nM|2|5|left|b\n[Totals]\nT\n",
+        "[Template]\nFormat=Talver 1\n[Columns]\nN|1|5|left|a\nM|2|5|left|b\n[Totals]\n<|T\n",
+        "[Template]\nFormat=Talver 1\n[Columns]\nN|5|left|a\n[Totals]\nT\nU\n",
     };
     for (const char* text : bad) {
         PrintTemplate t;
@@ -272,4 +275,57 @@ TEST(Templates, NamesInText) {
                   "[x][PAGE#]", [](const QString&) { return QString("<&>"); }, true,
                   [](const QString& n) { return n == "PAGE#"; }),
               "&lt;&amp;&gt;[PAGE#]");
+}
+
+TEST(Templates, ColumnNumbersAndTotalsRow) {
+    PrintTemplate t;
+    QString reason;
+    ASSERT_TRUE(ParseTemplate("[Template]\nFormat=Talver 1\n[Totals]\nAll | < | [СуммаДохН]\n"
+                              "[Columns]\nN | 1 | 10 | right | [NP]\nT | 2 | 10 | left | [TIN]\n"
+                              "S | 3а | 10 | right | [S_NAR]\n",
+                              t, reason))
+        << reason.toStdString();
+    ASSERT_EQ(t.columns.size(), 3);
+    EXPECT_EQ(t.columns[2].number, "3а");
+    EXPECT_EQ(t.columns[2].value, "[S_NAR]");
+    EXPECT_EQ(t.columns[2].width, 10);
+    EXPECT_EQ(t.totals, QStringList({"All", "<", "[СуммаДохН]"}));
+    // Without numbers the columns count from 1.
+    ASSERT_TRUE(ParseTemplate("[Template]\nFormat=Talver 1\n[Columns]\nN|10|right|[NP]\n"
+                              "T|10|left|[TIN]\n",
+                              t, reason));
+    EXPECT_EQ(t.columns[1].number, "2");
+    EXPECT_TRUE(t.totals.isEmpty());
+}
+
+TEST(Templates, PageNamesAndTheDocumentType) {
+    PreparedReport r;
+    const QString text = "[PAGE#]/[PAGES#] [Звітний].[ЗвітнийНовий].[Уточнюючий] [Название]";
+    const std::pair<DocumentType, const char*> cases[] = {
+        {DocumentType::Reporting, "2/7 Х.. [Название]"},
+        {DocumentType::NewReporting, "2/7 .Х. [Название]"},
+        {DocumentType::Correcting, "2/7 ..Х [Название]"}};
+    for (const auto& [type, expected] : cases) {
+        r.type = type;
+        EXPECT_EQ(FillPageNames(text, r, 2, 7), QString::fromUtf8(expected));
+    }
+}
+
+// The names left for drawing stay in place when the report is prepared; the totals are filled.
+TEST_F(Values, PreparedReportKeepsThePageNames) {
+    open({{1, "1", 10}, {99999, "", 10}});
+    PrintTemplate t;
+    QString reason;
+    ASSERT_TRUE(ParseTemplate("[Template]\nFormat=Talver 1\n[Columns]\nN|1|10|right|[NP]\n"
+                              "S|3а|10|right|[S_NAR]\n[Totals]\nУсього|[СуммаДохН]\n"
+                              "[Title]\n<p>[Уточнюючий] [Название]</p>\n"
+                              "[PageFooter]\n<p>[PAGE#] [PAGES#]</p>\n",
+                              t, reason))
+        << reason.toStdString();
+    req.Name = "Вигадка";
+    Progress progress;
+    const PreparedReport r = PrepareReport(t, data, req, orders.np, orders.tin, progress);
+    EXPECT_EQ(r.title, "<p>[Уточнюючий] Вигадка</p>");
+    EXPECT_EQ(r.pageFooter, "<p>[PAGE#] [PAGES#]</p>");
+    EXPECT_EQ(r.totals, QStringList({"Усього", "10,00 "}));
 }
