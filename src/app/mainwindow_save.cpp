@@ -7,6 +7,7 @@
 #include "storage/documents.h"
 #include "storage/media.h"
 #include "storage/saving.h"
+#include "storage/undo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,6 +66,7 @@ bool MainWindow::SaveReport(DocumentWindow* w, const QString& requested) {
             w->setWindowTitle(QStringLiteral("Форма 1ДФ '") + QFileInfo(target).fileName() +
                               QLatin1Char('\''));
             windowRetitled(w, oldCaption);
+            DropUnchangedMark();
             w->SourceFileName = target;
             WriteSourceName(w->WorkingCopyName, target);
             w->Saved = true;

@@ -115,6 +115,10 @@ void keepSnapshot(const QString& w, const QString& table, const QString& index) 
 
 } // namespace
 
+void DropUnchangedMark() {
+    UndoModifiedMark = true;
+}
+
 QString UndoTableFile(const QString& w) {
     return WithExtension(w, QStringLiteral("unt"));
 }

@@ -20,6 +20,10 @@ namespace talver {
 // Set by every undo snapshot to whether its window had unsaved changes at that moment.
 extern bool UndoModifiedMark;
 
+// A save makes the file the window's saved state: an undo snapshot taken before it no longer
+// equals the file, so restoring it counts as a change.
+void DropUnchangedMark();
+
 QString UndoTableFile(const QString& workingCopy); // W.unt
 QString UndoIndexFile(const QString& workingCopy); // W.uni
 QString RedoTableFile(const QString& workingCopy); // W.ret

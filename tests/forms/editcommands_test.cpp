@@ -539,6 +539,10 @@ TEST_F(EditCommandsTest, ACorrectionWhoseCopyIsGoneIsReportedAndKeepsTheFindings
 
 // ------------------------------------------------------------------------------ saved state
 
+// One person twice under one income kind: the check has something to correct.
+const std::vector<Row> kOnePersonTwice = {
+    {1, "1010101010", 1}, {2, "1010101010", 2}, {kDirector}, {kAccountant}, {kTotals, "", 3}};
+
 // Undo of the correction gives the window back the saved state it had before the correction,
 // whatever a bulk change in another window left in the program-wide mark.
 TEST_F(EditCommandsTest, UndoOfTheCorrectionRestoresTheSavedStateItReplaced) {
@@ -559,11 +563,7 @@ TEST_F(EditCommandsTest, UndoOfTheCorrectionRestoresTheSavedStateItReplaced) {
         other->reloadTable(
             {other->OrderFio, other->OrderTin, other->OrderTabn, other->OrderNp, other->OrderTop});
 
-        DocumentWindow* w = open(QStringLiteral("w.dbf"), {{1, "1010101010", 1},
-                                                           {2, "1010101010", 2},
-                                                           {kDirector},
-                                                           {kAccountant},
-                                                           {kTotals, "", 3}});
+        DocumentWindow* w = open(QStringLiteral("w.dbf"), kOnePersonTwice);
         ASSERT_NE(w, nullptr);
         if (c.typedBefore) type(w, 0, "S_TAXN", QStringLiteral("0,5"));
         ASSERT_EQ(w->Saved, !c.typedBefore);
@@ -583,6 +583,41 @@ TEST_F(EditCommandsTest, UndoOfTheCorrectionRestoresTheSavedStateItReplaced) {
         settle();
         EXPECT_EQ(user.messages.size(), c.typedBefore ? 1 : 0)
             << user.texts().join('|').toStdString();
+        frame.reset();
+    }
+}
+
+// After a save the file is what counts: an Undo or Redo leaves the window saved only when it
+// shows the file's state again.
+TEST_F(EditCommandsTest, AfterASaveUndoAndRedoCountAsSavedOnlyWhenTheyMatchTheFile) {
+    const struct {
+        const char* steps; // after the correction: u Undo, r Redo, s Save
+        bool saved;        // at the end
+    } cases[] = {
+        {"su", false}, {"ursu", false}, {"usru", true}, {"us", true}, {"sur", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        SetUp();
+        start();
+        DocumentWindow* w = open(QStringLiteral("w.dbf"), kOnePersonTwice);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(check(true));
+        ASSERT_EQ(shown.runs, 1);
+        for (const char* step = c.steps; *step; ++step) {
+            const char* command = *step == 'u'   ? "mnEditUndo"
+                                  : *step == 'r' ? "mnEditRedo"
+                                                 : "mnFileSave";
+            ASSERT_TRUE(frame->runMenuCommand(QLatin1String(command))) << command;
+            settle();
+        }
+        EXPECT_EQ(w->Saved, c.saved);
+        // Closing asks exactly when the window differs from the file.
+        user.clear();
+        user.answers << MsgResult::No;
+        frame->mnFileCloseClick();
+        settle();
+        EXPECT_EQ(user.messages.size(), c.saved ? 0 : 1) << user.texts().join('|').toStdString();
         frame.reset();
     }
 }
