@@ -148,11 +148,12 @@ protected:
         home.reset();
     }
 
-    // A fresh program folder with the staff list (so start-up asks nothing) and DATA.
-    void newHome(bool withStaff = true) {
+    // A fresh program folder with the staff list (so start-up asks nothing) and DATA; in
+    // `parent` when given.
+    void newHome(bool withStaff = true, const QString& parent = QString()) {
         frame.reset();
         home.reset(); // the old one gives TALVER_HOME back before the new one takes it
-        home = std::make_unique<TempHome>();
+        home = std::make_unique<TempHome>(parent);
         ASSERT_TRUE(home->isValid());
         ASSERT_TRUE(QDir().mkpath(home->filePath(QStringLiteral("DATA"))));
         if (withStaff) writeStaff(home->filePath(QStringLiteral("spr.dbf")));

@@ -3,10 +3,13 @@
 #include "core/settings.h"
 #include "forms/report_frame_fixture.h"
 #include "support/file_size_limit.h"
+#include "support/unprivileged.h"
 
 #include <QCheckBox>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 using namespace talver;
 using namespace talver::test;
@@ -587,4 +590,51 @@ TEST_F(SaveTest, SaveOntoAFullDiskChangesNothing) {
     w->tblData.open(w->WorkingCopyName.toStdString());
     w->tblSource.open(own.toStdString());
     EXPECT_EQ(w->tblData.recordCount(), 301u);
+}
+
+// A report the user may only read opens; the save puts the typed sum in it only where the user may
+// write in its folder (the read-only mark of the file is cleared, as on opening). Root writes
+// everywhere: the windows run as the unprivileged user.
+TEST_F(SaveTest, AReadOnlyReportOpensAndIsSavedOnlyWhereItsFolderTakesIt) {
+    const struct {
+        const char* name;
+        mode_t file, folder;
+        bool saved;
+    } cases[] = {
+        {"read-only file", 0444, 0755, true},
+        {"read-only folder", 0644, 0555, false},
+        {"both read-only", 0444, 0555, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        newHome(true, reachableTempFolder());
+        const QString report = data(QStringLiteral("R.2"));
+        writeReport(report, kThree);
+        const QByteArray before = bytesOf(report);
+        runUnprivileged({home->path()}, [&] {
+            ASSERT_EQ(::chmod(QFile::encodeName(report).constData(), c.file), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(data()).constData(), c.folder), 0);
+            makeFrame();
+            DocumentWindow* w = openReport(report);
+            ASSERT_NE(w, nullptr) << user.texts().join('|').toStdString();
+            EXPECT_EQ(column(w, "TIN"), (QStringList{"2020202020", "3030303030", "1010101010"}));
+            type(w, 1, "S_DOX", QStringLiteral("77"));
+            user.clear();
+            frame->mnFileSaveClick();
+            EXPECT_EQ(w->Saved, c.saved);
+            if (c.saved) {
+                EXPECT_TRUE(user.messages.isEmpty()) << user.texts().join('|').toStdString();
+                EXPECT_EQ(readRecords(report, {"S_DOX"}).rows,
+                          (QList<QStringList>{{"1000.00"}, {"77.00"}, {"300.00"}}));
+            } else {
+                ASSERT_EQ(user.messages.size(), 1);
+                EXPECT_EQ(user.messages[0].text, QStringLiteral("Не удается сохранить файл."));
+                EXPECT_EQ(user.messages[0].icon, MsgIcon::Error);
+                EXPECT_EQ(bytesOf(report), before);
+                EXPECT_EQ(filesIn(data()), QStringList{"R.2"});
+            }
+            frame.reset();
+            ::chmod(QFile::encodeName(data()).constData(), 0755);
+        });
+    }
 }

@@ -3,6 +3,7 @@
 #include "support/check_report.h"
 #include "support/cli_run.h"
 #include "support/scripted_interaction.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,6 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -361,20 +361,22 @@ TEST_F(CliCheck, CheckReadsTheProgramFolderWithoutTouchingIt) {
 }
 
 // A file the user may not read gets that reason. Root reads everything, so as root the commands
-// run as the unprivileged user "nobody", in folders made reachable for it.
+// run as the unprivileged user "nobody", in folders made reachable for it, and the program is a
+// copy there: the build may lie where that user cannot enter.
 TEST_F(CliCheck, AnInputThatMayNotBeReadSaysSo) {
     uid_t uid = ::geteuid();
     gid_t gid = ::getegid();
-    if (uid == 0) {
-        const passwd* nobody = ::getpwnam("nobody");
-        if (!nobody) GTEST_SKIP() << "running as root, and there is no user nobody to run as";
-        uid = nobody->pw_uid;
-        gid = nobody->pw_gid;
+    const bool drop = uid == 0;
+    if (drop) {
+        ASSERT_TRUE(test::unprivilegedUser(uid, gid)) << "no user \"nobody\" to run as";
     }
-    QTemporaryDir base;
+    QTemporaryDir base(test::reachableTempFolder() + "/talver-XXXXXX");
     ASSERT_TRUE(base.isValid());
     const QString programFolder = base.filePath("home"), temp = base.filePath("tmp");
     ASSERT_TRUE(QDir().mkpath(programFolder) && QDir().mkpath(temp));
+    const QString cli = base.filePath("talver-cli");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALVER_CLI_PATH), cli));
+    ASSERT_EQ(::chmod(QFile::encodeName(cli).constData(), 0755), 0);
     for (const char* name : {"talver.ini", "spr.dbf", "ozn.dbf", "lgt.dbf"})
         ASSERT_TRUE(QFile::copy(home.filePath(name), programFolder + "/" + name));
     ::chmod(QFile::encodeName(base.path()).constData(), 0711);
@@ -388,7 +390,6 @@ TEST_F(CliCheck, AnInputThatMayNotBeReadSaysSo) {
     ::chmod(QFile::encodeName(readable).constData(), 0644);
     ::chmod(QFile::encodeName(locked).constData(), 0000);
 
-    const bool drop = ::geteuid() == 0;
     auto run = [&](const QStringList& args) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -401,16 +402,14 @@ TEST_F(CliCheck, AnInputThatMayNotBeReadSaysSo) {
                 if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
                     ::_exit(99);
             });
-        p.start(QStringLiteral(TALVER_CLI_PATH), args);
-        EXPECT_TRUE(p.waitForFinished(30000));
+        p.start(cli, args);
+        EXPECT_TRUE(p.waitForFinished(30000)) << p.errorString().toStdString();
         return CliOutput{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                          QString::fromUtf8(p.readAllStandardError())};
     };
+    // A readable file is checked: the folders and the program are within reach.
     const CliOutput probe = run({"check", readable});
-    if (probe.status == 2 || probe.status == 99)
-        GTEST_SKIP() << "the temporary folder cannot be reached as uid " << uid << ": "
-                     << probe.err.toStdString();
-    EXPECT_EQ(probe.status, 1) << probe.err.toStdString();
+    ASSERT_EQ(probe.status, 1) << "as uid " << uid << ": " << probe.err.toStdString();
 
     const QString out = temp + "/out.1";
     for (const QStringList& args :

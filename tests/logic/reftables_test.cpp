@@ -87,7 +87,9 @@ TEST(ReferenceTables, MismatchWithBackupMovesTheFileAside) {
 }
 
 TEST(ReferenceTables, ImportCopiesAReadOnlyStaffListAndRetries) {
-    QTemporaryDir dir, other;
+    const QString reachable = test::reachableTempFolder() + QStringLiteral("/talver-XXXXXX");
+    QTemporaryDir dir(reachable), other(reachable);
+    ASSERT_TRUE(dir.isValid() && other.isValid());
     const QString source = other.filePath("spr.dbf");
     ASSERT_TRUE(CreateTableFromLayout(source, StaffLayout()));
     {
@@ -100,7 +102,7 @@ TEST(ReferenceTables, ImportCopiesAReadOnlyStaffListAndRetries) {
     QFile::setPermissions(source, QFile::ReadOwner | QFile::ReadUser);
 
     // Root would open the read-only copy whatever the import does to it.
-    const std::string why = test::runUnprivileged({dir.path(), other.path()}, [&] {
+    test::runUnprivileged({dir.path(), other.path()}, [&] {
         ScriptedInteraction ui;
         // OK to the question; the dialog is cancelled, "No" shows it again; then the file.
         ui.answers = {MsgResult::Ok, MsgResult::No};
@@ -117,7 +119,6 @@ TEST(ReferenceTables, ImportCopiesAReadOnlyStaffListAndRetries) {
         EXPECT_TRUE(QFileInfo(dir.filePath("spr.dbf")).permissions() & QFile::WriteOwner);
         EXPECT_TRUE(refs.tblSpr.seek("1234567890"));
     });
-    if (!why.empty()) GTEST_SKIP() << why;
 }
 
 TEST(ReferenceTables, ImportGivenUpCreatesAnEmptyStaffList) {

@@ -62,7 +62,9 @@ void ScriptedInteraction::clear() {
     printerRequests.clear();
 }
 
-TempHome::TempHome() {
+TempHome::TempHome(const QString& parent)
+    : dir_(parent.isEmpty() ? QDir::tempPath() + QStringLiteral("/talver-XXXXXX")
+                            : parent + QStringLiteral("/talver-XXXXXX")) {
     hadPrevious_ = qEnvironmentVariableIsSet("TALVER_HOME");
     previous_ = qgetenv("TALVER_HOME");
     if (dir_.isValid()) qputenv("TALVER_HOME", QDir(dir_.path()).absolutePath().toLocal8Bit());

@@ -52,10 +52,11 @@ private:
     QString nextFile();
 };
 
-// A fresh program folder: TALVER_HOME points at a new temporary folder while this lives.
+// A fresh program folder: TALVER_HOME points at a new temporary folder (in `parent`, else in the
+// temporary folder) while this lives.
 class TempHome {
 public:
-    TempHome();
+    explicit TempHome(const QString& parent = QString());
     ~TempHome();
     TempHome(const TempHome&) = delete;
     TempHome& operator=(const TempHome&) = delete;
