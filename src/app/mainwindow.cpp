@@ -10,6 +10,7 @@
 #include "core/folders.h"
 #include "core/settings.h"
 #include "document/dialogplace.h"
+#include "document/documentwindow.h"
 #include "storage/undo.h"
 
 #include <QAction>
@@ -558,6 +559,10 @@ void MainWindow::createMenu() {
             }
         }
         if (QLatin1String(def.name) == QLatin1String("mnWindow")) windowMenu_ = menu;
+        // Opening a menu posts the cell being typed; its editor stays open for the edit commands.
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            if (DocumentWindow* w = activeDocument()) w->grdData->storeEditorValue();
+        });
     }
     // A highlighted item shows its hint, also in a menu that was not opened from the menu bar.
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())

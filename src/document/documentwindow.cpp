@@ -521,15 +521,42 @@ void DocumentWindow::gridCurrentChanged(int row) {
 }
 
 bool DocumentWindow::postPendingEdit() {
-    if (grdData) grdData->commitEditor();
-    if (!tblData.isOpen() || tblData.state() == dbf::EditState::Browse) return true;
-    return model_->postPending();
+    if (grdData && !grdData->commitEditor()) return false;
+    if (!tblData.isOpen()) return true;
+    if (tblData.state() != dbf::EditState::Browse && !model_->postPending()) return false;
+    model_->flushReload();
+    return true;
 }
 
 void DocumentWindow::appendRow() {
-    if (!tblData.isOpen()) return;
+    if (!tblData.isOpen() || !postPendingEdit()) return;
     model_->beginNewRow();
     syncGridToCursor();
+}
+
+void DocumentWindow::confirmCell() {
+    if (!tblData.isOpen() || !grdData->commitEditor()) return;
+    const QStringList fields = visibleFields();
+    const int visible = currentVisibleColumn();
+    if (fields.isEmpty() || visible < 0) return;
+    auto cellAt = [&](int row, int v) {
+        return model_->index(row, model_->columnOfField(fields[v]));
+    };
+    if (visible >= 0 && visible + 1 < fields.size()) {
+        grdData->setCurrentIndex(cellAt(grdData->currentIndex().row(), visible + 1));
+        return;
+    }
+    // The last shown column: the record is posted, and the rows may be sorted anew.
+    if (!postPendingEdit()) return;
+    const int row = grdData->currentIndex().row();
+    if (model_->newRow() >= 0 || row < 0 || row + 1 >= model_->rowCount()) {
+        appendRow();
+        if (model_->newRow() < 0) return;
+        grdData->setCurrentIndex(cellAt(model_->newRow(), 0));
+    } else {
+        grdData->setCurrentIndex(cellAt(row + 1, 0));
+    }
+    grdData->scrollTo(grdData->currentIndex());
 }
 
 void DocumentWindow::dsDataDataChange() {
@@ -1036,10 +1063,20 @@ bool DocumentWindow::gridKey(QKeyEvent* e) {
         appendRow();
         return true;
     }
+    if (mods == Qt::NoModifier &&
+        (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Tab)) {
+        confirmCell();
+        return true;
+    }
+    const bool moves = e->key() == Qt::Key_Up || e->key() == Qt::Key_Down ||
+                       e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown;
+    // A key that leaves the cell takes its value first; a refused one stays in the cell.
+    if (moves && !grdData->commitEditor()) return true;
+    if (moves) model_->flushReload();
     const int row = grdData->currentIndex().row();
-    if (e->key() == Qt::Key_Down && mods == Qt::NoModifier && model_->newRow() < 0 &&
-        row == model_->rowCount() - 1) {
-        appendRow();
+    if (e->key() == Qt::Key_Down && mods == Qt::NoModifier &&
+        (row == model_->newRow() || row == model_->rowCount() - 1)) {
+        appendRow(); // posts the row typed, then a new one below it
         return true;
     }
     if (model_->rowCount() == 0 && !e->text().isEmpty() && e->text()[0].isPrint()) {

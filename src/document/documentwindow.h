@@ -125,6 +125,9 @@ public:
     bool postPendingEdit();
     // Starts a new record at the end (insert state).
     void appendRow();
+    // Enter or Tab: the cell's value is confirmed and the cursor moves to the next shown column;
+    // from the last one to the first column of the next row, or of a new row after the last.
+    void confirmCell();
 
     // Table events raised by the model.
     void tblDataBeforeEdit() override;

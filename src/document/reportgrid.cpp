@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <algorithm>
@@ -23,6 +24,20 @@ int textWidth(const QWidget* w, const QString& text) {
     return w->fontMetrics().horizontalAdvance(text) + 24;
 }
 
+void showRefusedText(QWidget* editor, const QString& text) {
+    if (auto* d = qobject_cast<DatePicker*>(editor)) {
+        d->showRefused(text);
+    } else if (auto* c = qobject_cast<QComboBox*>(editor)) {
+        const QSignalBlocker block(c);
+        c->setEditText(text);
+        if (c->lineEdit()) c->lineEdit()->selectAll();
+    } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        e->setText(text);
+        e->selectAll();
+    }
+    editor->setFocus();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- ReportGrid
@@ -33,12 +48,64 @@ int ReportGrid::rowHeight() const {
     return qRound(fontMetrics().height() * 1.2);
 }
 
-void ReportGrid::commitEditor() {
-    if (state() != QAbstractItemView::EditingState) return;
+bool ReportGrid::commitEditor() {
+    if (state() != QAbstractItemView::EditingState) return !refusal_;
     QWidget* editor = indexWidget(currentIndex());
-    if (!editor) return;
+    if (!editor) return !refusal_;
     commitData(editor);
+    const bool refused = refusal_.has_value();
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return !refused;
+}
+
+bool ReportGrid::storeEditorValue() {
+    if (state() != QAbstractItemView::EditingState) return true;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor) return true;
+    keepEditorText_ = true; // the text stays as typed, the caret where it was
+    commitData(editor);
+    keepEditorText_ = false;
+    owner_->model()->postponeReload();
+    if (!refusal_) return true;
+    // Still open over its cell: the typed text stays, selected.
+    showRefusedText(editor, refusal_->typed);
+    refusal_.reset();
+    return false;
+}
+
+void ReportGrid::noteRefusal(const QModelIndex& cell, const QString& typed) {
+    refusal_ = Refusal{cell.data(ReportModel::RecordNumberRole).toUInt(),
+                       cell.data(ReportModel::FieldNameRole).toString(), typed};
+}
+
+void ReportGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (refusal_ && hint == QAbstractItemDelegate::RevertModelCache) refusal_.reset();
+    // A refused value does not move the cursor on.
+    if (refusal_ && (hint == QAbstractItemDelegate::EditNextItem ||
+                     hint == QAbstractItemDelegate::EditPreviousItem))
+        hint = QAbstractItemDelegate::NoHint;
+    QTableView::closeEditor(editor, hint);
+    if (!refusal_ || reopenQueued_) return;
+    // Reopened once the view is done with the closed editor.
+    reopenQueued_ = true;
+    QMetaObject::invokeMethod(this, &ReportGrid::reopenRefused, Qt::QueuedConnection);
+}
+
+void ReportGrid::reopenRefused() {
+    reopenQueued_ = false;
+    if (!refusal_) return;
+    const Refusal r = *refusal_;
+    refusal_.reset();
+    ReportModel* m = owner_->model();
+    const int row = r.record == 0 ? m->newRow() : m->rowOfRecord(r.record);
+    const int column = m->columnOfField(r.field);
+    if (row < 0 || column < 0) return;
+    const QModelIndex cell = m->index(row, column);
+    setCurrentIndex(cell);
+    scrollTo(cell);
+    setFocus();
+    edit(cell);
+    if (QWidget* editor = indexWidget(cell)) showRefusedText(editor, r.typed);
 }
 
 bool ReportGrid::event(QEvent* e) {
@@ -152,6 +219,13 @@ QVariant DatePicker::typedValue() const {
     return value();
 }
 
+void DatePicker::showRefused(const QString& text) {
+    typed_ = text;
+    fresh_ = true;
+    showTyped();
+    lineEdit()->selectAll();
+}
+
 QValidator::State DatePicker::validate(QString& input, int& pos) const {
     // While typed, the text stays as typed ("1.3." is not made "1.03.").
     if (!typed_.isEmpty() && input == typed_) return QValidator::Intermediate;
@@ -240,6 +314,10 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
                                        : owner_->grdData->palette().color(QPalette::Base));
         e->setPalette(p);
         e->setReadOnly(isReadOnlyField(field));
+        // The record number takes digits only.
+        if (field == u"NP")
+            e->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
         owner_->edtCustom = e;
         editor = e;
         break;
@@ -323,22 +401,44 @@ QVariant editorValue(QWidget* editor) {
 }
 
 void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (owner_->grdData->keepsEditorText()) return;
     setEditorValue(editor, index.data(Qt::EditRole));
 }
 
-void writeEditorValue(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) {
+EditorWrite writeEditorValue(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) {
     const QVariant before = index.data(Qt::EditRole);
     const QVariant value = editorValue(editor);
     if (value.typeId() == QMetaType::QDate ? value.toDate() == before.toDate()
                                            : value.toString() == before.toString())
-        return;
-    model->setData(index, value, Qt::EditRole);
+        return EditorWrite::Unchanged;
+    return model->setData(index, value, Qt::EditRole) ? EditorWrite::Written : EditorWrite::Refused;
 }
 
 void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                 const QModelIndex& index) const {
     if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->isReadOnly()) return;
-    writeEditorValue(editor, model, index);
+    ReportGrid* grid = owner_->grdData;
+    if (grid->committing()) return; // the refusal's message took the focus
+    grid->setCommitting(true);
+    const EditorWrite result = writeEditorValue(editor, model, index);
+    grid->setCommitting(false);
+    if (result == EditorWrite::Refused) grid->noteRefusal(index, editorValue(editor).toString());
+    // A confirmed cell reaches the working copy at once: the record is posted.
+    if (result == EditorWrite::Written) owner_->model()->postPending(true);
+}
+
+bool CellDelegate::eventFilter(QObject* editor, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const auto mods =
+            k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (mods == Qt::NoModifier &&
+            (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab)) {
+            owner_->confirmCell();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

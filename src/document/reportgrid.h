@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class DocumentWindow;
 
@@ -17,11 +19,21 @@ class ReportGrid : public QTableView {
 public:
     explicit ReportGrid(DocumentWindow* owner);
     int rowHeight() const;
-    // The value in an open in-cell editor goes to the model and the editor closes.
-    void commitEditor();
+    // The value in an open in-cell editor goes to the model and the editor closes. False when
+    // the field refused it: the editor comes back over its cell with the typed text selected.
+    bool commitEditor();
+    // The value in an open in-cell editor goes to the model; the editor stays open.
+    bool storeEditorValue();
+    // The delegate's part of a commit: a nested one (while a refusal's message is up) writes
+    // nothing, a refused one brings the editor back.
+    bool committing() const { return committing_; }
+    bool keepsEditorText() const { return keepEditorText_; }
+    void setCommitting(bool on) { committing_ = on; }
+    void noteRefusal(const QModelIndex& cell, const QString& typed);
 
 protected:
     bool event(QEvent* e) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -29,7 +41,17 @@ protected:
     void updateGeometries() override; // keeps btnTop over the corner
 
 private:
+    struct Refusal {
+        std::uint32_t record = 0; // 0: the new row
+        QString field;
+        QString typed;
+    };
+    void reopenRefused();
     DocumentWindow* owner_;
+    bool committing_ = false;
+    bool keepEditorText_ = false;
+    std::optional<Refusal> refusal_;
+    bool reopenQueued_ = false;
 };
 
 // The text editor: "." and "," typed become the decimal comma.
@@ -61,6 +83,8 @@ public:
     QDate value() const;              // invalid when empty
     // The date, or the typed text when it makes no date (the grid refuses it with a message).
     QVariant typedValue() const;
+    // Shows a refused text as typed, all of it selected, so that the next key replaces it.
+    void showRefused(const QString& text);
 
 protected:
     QValidator::State validate(QString& input, int& pos) const override;
@@ -81,7 +105,8 @@ private:
 void setEditorValue(QWidget* editor, const QVariant& value);
 QVariant editorValue(QWidget* editor);
 // Writes the editor's value into the cell; an untouched cell writes nothing (and starts no edit).
-void writeEditorValue(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index);
+enum class EditorWrite { Unchanged, Written, Refused };
+EditorWrite writeEditorValue(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index);
 // An editable drop-down list of a grid: typed length and rows shown.
 DropList* makeDropList(QWidget* parent, const QString& name, int maxLength, int rows);
 // A coded list keeps only the code: the first characters of the chosen item, trimmed.
@@ -99,6 +124,10 @@ public:
                       const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+
+protected:
+    // Enter and Tab confirm the cell and move on (the window decides where).
+    bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
     DocumentWindow* owner_;

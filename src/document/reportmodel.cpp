@@ -280,7 +280,8 @@ void ReportModel::scheduleReload() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (reloadQueued_) reload();
+            // While the display is suspended the thaw reloads.
+            if (reloadQueued_ && !frozen_) reload();
         },
         Qt::QueuedConnection);
 }
@@ -298,9 +299,14 @@ void ReportModel::moveToRow(int row, bool deferReload) {
     emit dataStateChanged();
 }
 
+void ReportModel::flushReload() {
+    if (reloadQueued_ && !frozen_) reload();
+}
+
 void ReportModel::beginNewRow() {
     if (!table_.isOpen() || newRow_) return;
     if (!postPending()) return;
+    flushReload(); // a queued re-sort would drop the new row
     const int row = int(rows_.size());
     beginInsertRows({}, row, row);
     table_.append();

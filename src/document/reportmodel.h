@@ -71,6 +71,10 @@ public:
     // record then stays in edit. `deferReload` queues the re-sort (called from a row change).
     bool postPending(bool deferReload = false);
     void cancelPending();
+    // A re-sort queued by a post runs now, or waits for the next one (an editor that stays open
+    // would be closed by it).
+    void flushReload();
+    void postponeReload() { reloadQueued_ = false; }
 
     // Display suspended: no data is served; thaw reloads once.
     void freeze();

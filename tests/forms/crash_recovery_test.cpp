@@ -72,11 +72,16 @@ private:
     QTcpSocket socket_;
 };
 
-class CrashRecoveryTest : public ReportFrameTest {};
+class CrashRecoveryTest : public ReportFrameTest {
+protected:
+    // The real program opens a report of two records, 777 is typed over the first row's number
+    // with `keys` after it, and the program is killed once the working copy holds it.
+    void typeAndKill(const QList<quint32>& keys);
+};
 
 } // namespace
 
-TEST_F(CrashRecoveryTest, EditPostedBeforeAKillIsOfferedAtTheNextStart) {
+void CrashRecoveryTest::typeAndKill(const QList<quint32>& keys) {
     const QString exe = talverExe();
     ASSERT_FALSE(exe.isEmpty()) << "neither TALVER_EXE nor the built program";
     writeCompanyCode(ini(), QStringLiteral("12345678"));
@@ -114,7 +119,6 @@ TEST_F(CrashRecoveryTest, EditPostedBeforeAKillIsOfferedAtTheNextStart) {
         60000);
     ASSERT_TRUE(loaded && program.state() == QProcess::Running);
 
-    // 777 typed over the first row's number, Enter, then Down: leaving the row posts it.
     VncKeyboard keyboard;
     ASSERT_TRUE(keyboard.connect(port, program));
     // NP of the first record: after the header and the record's deletion flag.
@@ -125,7 +129,7 @@ TEST_F(CrashRecoveryTest, EditPostedBeforeAKillIsOfferedAtTheNextStart) {
     // the row.
     bool posted = false;
     for (int attempt = 0; attempt < 8 && !posted; ++attempt) {
-        for (const quint32 key : {0xff1bu, 0x37u, 0x37u, 0x37u, 0xff0du, 0xff54u})
+        for (const quint32 key : QList<quint32>{0xff1bu, 0x37u, 0x37u, 0x37u} + keys)
             ASSERT_TRUE(keyboard.press(key));
         posted = waitUntil(
             [&] {
@@ -139,6 +143,12 @@ TEST_F(CrashRecoveryTest, EditPostedBeforeAKillIsOfferedAtTheNextStart) {
     program.kill(); // SIGKILL: nothing is written on the way out
     ASSERT_TRUE(program.waitForFinished());
     EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+}
+
+// Enter, then Down: leaving the row posts it.
+TEST_F(CrashRecoveryTest, EditPostedBeforeAKillIsOfferedAtTheNextStart) {
+    typeAndKill({0xff0du, 0xff54u});
+    if (HasFatalFailure()) return;
 
     // The next start finds the working copy and offers it.
     user.answers << MsgResult::Yes;
@@ -153,6 +163,21 @@ TEST_F(CrashRecoveryTest, EditPostedBeforeAKillIsOfferedAtTheNextStart) {
     EXPECT_EQ(column(w, "NP"), (QStringList{QStringLiteral("777"), QStringLiteral("2")}));
     EXPECT_FALSE(w->Saved);
     // Bound to the report it came from.
-    EXPECT_EQ(w->DocumentFileName, report);
+    EXPECT_EQ(w->DocumentFileName, data(QStringLiteral("R.1")));
     EXPECT_FALSE(w->IsNewDocument);
+}
+
+// Enter alone, the cursor still in the row: the confirmed cell is in the working copy.
+TEST_F(CrashRecoveryTest, ACellConfirmedBeforeAKillIsInTheWorkingCopy) {
+    typeAndKill({0xff0du});
+    if (HasFatalFailure()) return;
+    user.answers << MsgResult::Yes;
+    makeFrame();
+    frame->OpenCommandLineFiles({});
+    settle();
+    ASSERT_EQ(frame->documents().size(), 1);
+    DocumentWindow* w = frame->documents()[0];
+    EXPECT_EQ(column(w, "NP"), (QStringList{QStringLiteral("777"), QStringLiteral("2")}));
+    EXPECT_EQ(column(w, "TIN"),
+              (QStringList{QStringLiteral("1010101010"), QStringLiteral("2020202020")}));
 }

@@ -14,8 +14,8 @@ const std::vector<ReportRow> kTwo = {{1, "1010101010", 100, 18}, {2, "2020202020
 
 class PendingEditTest : public ReportFrameTest {
 protected:
-    // 777 typed into S_NAR of the first row with the keyboard; Enter leaves the row in edit
-    // state, without it the cell's editor is still open.
+    // 777 typed into S_NAR of the first row with the keyboard; Enter posts the record at once,
+    // without it the cell's editor is still open and nothing is posted.
     void type777(DocumentWindow* w, bool enter) {
         ReportModel* m = w->model();
         w->grdData->setFocus();
@@ -27,10 +27,9 @@ protected:
         ASSERT_EQ(qobject_cast<QLineEdit*>(editor)->text(), QStringLiteral("777"));
         if (enter) {
             QTest::keyClick(editor, Qt::Key_Return);
-            QApplication::processEvents(); // the editor hands its value over queued
-            ASSERT_EQ(w->tblData.state(), dbf::EditState::Edit);
+            ASSERT_EQ(w->tblData.state(), dbf::EditState::Browse);
         }
-        ASSERT_TRUE(w->Saved); // nothing posted yet
+        ASSERT_EQ(w->Saved, !enter);
     }
 };
 
