@@ -184,6 +184,27 @@ void CellEdit::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
+namespace {
+
+// The keys that move the grid's cursor to another row.
+bool isRowKey(const QKeyEvent* e) {
+    const int key = e->key();
+    return (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+               Qt::NoModifier &&
+           (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+            key == Qt::Key_PageDown);
+}
+
+} // namespace
+
+void DropList::keyPressEvent(QKeyEvent* e) {
+    if (isRowKey(e)) {
+        e->ignore(); // to the grid
+        return;
+    }
+    QComboBox::keyPressEvent(e);
+}
+
 void DropList::showPopup() {
     if (beforeDropDown) beforeDropDown();
     QComboBox::showPopup();
@@ -241,6 +262,10 @@ void DatePicker::showTyped() {
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* event) {
+    if (isRowKey(event)) {
+        event->ignore(); // to the grid, not a step of the date
+        return;
+    }
     const QString key = event->text();
     const bool dateKey = key.size() == 1 && (key.front().isDigit() || key == QLatin1String(".") ||
                                              key == QLatin1String(","));

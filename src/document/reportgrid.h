@@ -71,6 +71,10 @@ public:
     using QComboBox::QComboBox;
     std::function<void()> beforeDropDown;
     void showPopup() override;
+
+protected:
+    // Up and Down leave the cell, as in the text cells; Alt+Down drops the list down.
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // The date picker: empty dates allowed, two-digit years in the hundred years from 1990.

@@ -45,11 +45,17 @@ protected:
         }
     }
 
-    // NP, TIN and S_NAR of every record in the working copy file.
+    // NP, TIN, S_NAR, OZN_DOX and D_PRIYN of every record in the working copy file.
     QList<QStringList> stored(DocumentWindow* w) {
-        return readRecords(w->workingCopy(), {"NP", "TIN", "S_NAR"}).rows;
+        return readRecords(w->workingCopy(), {"NP", "TIN", "S_NAR", "OZN_DOX", "D_PRIYN"}).rows;
     }
 };
+
+QStringList rec(const char* np, const char* tin, const char* sum, const char* kind = "0",
+                const char* date = "") {
+    return {QLatin1String(np), QLatin1String(tin), QLatin1String(sum), QLatin1String(kind),
+            QLatin1String(date)};
+}
 
 QString repeated(const char* key, int times) {
     QString s;
@@ -73,34 +79,46 @@ TEST_F(KeyboardEntryTest, KeySequencesPostTheirRecords) {
     const QList<KeyCase> cases = {
         {"Down on the new row",
          "1{Tab}1111111111{Enter}100{Down}",
-         {{"1", "1111111111", "100.00"}},
+         {rec("1", "1111111111", "100.00")},
          QStringLiteral("новая / 1")},
         {"Insert on the new row",
          "1{Tab}2222222222{Insert}",
-         {{"1", "2222222222", "0.00"}},
+         {rec("1", "2222222222", "0.00")},
          QStringLiteral("новая / 1")},
         {"Enter on the last column",
          "2" + kToLastColumn + "{Enter}3{Enter}",
-         {{"2", "", "0.00"}, {"3", "", "0.00"}},
+         {rec("2", "", "0.00"), rec("3", "", "0.00")},
          QStringLiteral("2 / 2")},
         {"Tab on the last column",
          "4" + repeated("{Tab}", 17) + "5{Enter}",
-         {{"4", "", "0.00"}, {"5", "", "0.00"}},
+         {rec("4", "", "0.00"), rec("5", "", "0.00")},
          QStringLiteral("2 / 2")},
         {"confirmed cell, row not left",
          "6{Tab}3333333333{Enter}",
-         {{"6", "3333333333", "0.00"}},
+         {rec("6", "3333333333", "0.00")},
          QStringLiteral("1 / 1")},
-        {"letters in №", "a1b2{Enter}", {{"12", "", "0.00"}}, QStringLiteral("1 / 1")},
-        {"Up from a new row drops it", "7{Down}{Up}", {{"7", "", "0.00"}}, QStringLiteral("1 / 1")},
+        {"letters in №", "a1b2{Enter}", {rec("12", "", "0.00")}, QStringLiteral("1 / 1")},
+        {"Up from a new row drops it",
+         "7{Down}{Up}",
+         {rec("7", "", "0.00")},
+         QStringLiteral("1 / 1")},
+        {"Down from a date cell",
+         "1" + repeated("{Enter}", 6) + "3{Enter}01.02.2004{Down}",
+         {rec("1", "", "0.00", "3", "20040201")},
+         QStringLiteral("новая / 1")},
+        {"Down from a code cell",
+         "1" + repeated("{Enter}", 6) + "4{Down}",
+         {rec("1", "", "0.00", "4")},
+         QStringLiteral("новая / 1")},
         {"Esc on an untyped new row",
          "8{Insert}{Esc}",
-         {{"8", "", "0.00"}},
+         {rec("8", "", "0.00")},
          QStringLiteral("1 / 1")},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         newHome();
+        user.clear();
         DocumentWindow* w = startNewReport();
         ASSERT_TRUE(w);
         keys(c.script);
@@ -126,11 +144,11 @@ TEST_F(KeyboardEntryTest, ARefusedValueStaysInItsCellSelected) {
     EXPECT_EQ(w->model()->fieldOfColumn(w->grdData->currentIndex().column()),
               QStringLiteral("S_NAR"));
     // The cells confirmed before are in the working copy; the refused one kept its value.
-    EXPECT_EQ(stored(w), (QList<QStringList>{{"1", "", "0.00"}}));
+    EXPECT_EQ(stored(w), (QList<QStringList>{rec("1", "", "0.00")}));
     // The next key replaces the refused text.
     keys(QStringLiteral("5{Enter}"));
     EXPECT_EQ(user.messages.size(), 1);
-    EXPECT_EQ(stored(w), (QList<QStringList>{{"1", "", "5.00"}}));
+    EXPECT_EQ(stored(w), (QList<QStringList>{rec("1", "", "5.00")}));
     EXPECT_EQ(w->model()->fieldOfColumn(w->grdData->currentIndex().column()),
               QStringLiteral("S_DOX"));
 }
@@ -156,7 +174,7 @@ TEST_F(KeyboardEntryTest, ActivatingAnotherWindowPostsTheCellBeingTyped) {
     ASSERT_TRUE(first->InCellEdit);
     ASSERT_TRUE(newReport());
     QApplication::processEvents();
-    EXPECT_EQ(stored(first), (QList<QStringList>{{"9", "4444444444", "0.00"}}));
+    EXPECT_EQ(stored(first), (QList<QStringList>{rec("9", "4444444444", "0.00")}));
     EXPECT_FALSE(first->Saved);
 }
 
@@ -172,7 +190,7 @@ TEST_F(KeyboardEntryTest, OpeningAMenuPostsTheCellAndKeepsItsEditor) {
     QApplication::processEvents();
     menu->close();
     settle();
-    EXPECT_EQ(stored(w), (QList<QStringList>{{"3", "", "999.00"}}));
+    EXPECT_EQ(stored(w), (QList<QStringList>{rec("3", "", "999.00")}));
     EXPECT_FALSE(w->Saved);
     ASSERT_TRUE(w->edtCustom);
     EXPECT_EQ(w->edtCustom->text(), QStringLiteral("999"));
