@@ -84,6 +84,13 @@ std::optional<int> runWithoutDisplay(int argc, char** argv) {
         print(stderr, reason);
         return 2;
     }
+    // The administrator's system-wide code is in force: a code of the user's own would not be.
+    const QString system = talver::SystemSettingsFileName();
+    if (!system.isEmpty() && !talver::readCompanyCode(system).isEmpty()) {
+        print(stderr, QStringLiteral("Код предприятия задан администратором в %1.").arg(system));
+        return 2;
+    }
+    talver::TakeOverEarlierFolder(); // before the settings file is made at its new place
     const QString file = talver::SettingsFileName();
     talver::writeCompanyCode(file, code);
     if (talver::readCompanyCode(file) != code) {
@@ -121,6 +128,7 @@ int main(int argc, char** argv) {
         files << QFileInfo(argument).absoluteFilePath();
     SingleInstance instance;
     if (!instance.IsFirstInstance(files)) return 0;
+    talver::TakeOverEarlierFolder();
 
     QApplication::setApplicationName(QStringLiteral("talver"));
     // No display name: Qt would append it to the caption of every box and dialog.

@@ -308,8 +308,8 @@ void MainWindow::FormCreate() {
     // 5.
     backup_ = readBool(ini, QStringLiteral("Turning"), QStringLiteral("Backup"), true);
     // 6.
-    const QString program = ProgramFolder();
-    workFolder_ = ResolveWorkFolder(program, readWorkDir(ini, program + QStringLiteral("DATA/")));
+    const QString reports = DefaultReportFolder();
+    workFolder_ = ResolveWorkFolder(reports, ProgramFolder(), readWorkDir(ini, reports));
     EnsureTempFolder();
     // 8.
     openReferenceTables(backup_);
@@ -355,8 +355,9 @@ bool MainWindow::FormCloseQuery() {
     return true;
 }
 
-void MainWindow::deleteLeftoverFile(const QString& name, const QString& failureText) {
-    const QDir folder(ProgramFolder());
+void MainWindow::deleteLeftoverFile(const QString& folderName, const QString& name,
+                                    const QString& failureText) {
+    const QDir folder(folderName);
     const QStringList entries = folder.entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
                                                  QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
@@ -368,9 +369,9 @@ void MainWindow::deleteLeftoverFile(const QString& name, const QString& failureT
 
 void MainWindow::FormClose() {
     closeReferenceTables();
-    deleteLeftoverFile(QStringLiteral("buf.dbf"),
+    deleteLeftoverFile(StateFolder(), QStringLiteral("buf.dbf"),
                        QStringLiteral("Ошибка удаления временного файла - буфер обмена."));
-    deleteLeftoverFile(QStringLiteral("Spr.nsx"),
+    deleteLeftoverFile(ProgramFolder(), QStringLiteral("Spr.nsx"),
                        QStringLiteral("Ошибка удаления индексного файла."));
 }
 

@@ -301,7 +301,7 @@ private:
     // A left-over that cannot be restored: reported, and renamed out of the scan's way.
     void setAsideLeftOver(const QString& path, const QString& reason);
     void discard(DocumentWindow* child);
-    void deleteLeftoverFile(const QString& name, const QString& failureText);
+    void deleteLeftoverFile(const QString& folder, const QString& name, const QString& failureText);
     void setHint(const QString& hint);
     void fillWindowMenu();
     void fillRecentMenu();

@@ -62,7 +62,7 @@ void MainWindow::openReferenceTables(bool backup) {
         refs_->OpenStaffList(backup, *interaction_);
         refs_->OpenIncomeKinds(backup, *interaction_);
         refs_->OpenBenefitCodes(backup, *interaction_);
-        CreateRecordBuffer(tblBuf_, ProgramFolder());
+        CreateRecordBuffer(tblBuf_, StateFolder());
     } catch (const dbf::Error&) {
         startFailed_ = true;
         interaction_->message(kDocumentCaption, QStringLiteral("Ошибка открытия таблицы"),

@@ -1,9 +1,12 @@
 #include "core/folders.h"
 
+#include "core/settings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 #include <sys/stat.h>
 
@@ -36,13 +39,92 @@ QString UserDataFolder() {
                      QStringLiteral("/talver"));
 }
 
-QString ProgramFolder() {
+namespace {
+
+QString homeFolder() {
     const QString home = qEnvironmentVariable("TALVER_HOME");
-    if (!home.isEmpty()) return withSlash(QDir(home).absolutePath());
+    return home.isEmpty() ? QString() : withSlash(QDir(home).absolutePath());
+}
+
+QString made(const QString& folder) {
+    if (!QFileInfo(folder).isDir()) QDir().mkpath(folder);
+    return folder;
+}
+
+QString userConfigFolder() {
+    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                     QStringLiteral("/talver"));
+}
+
+QString userStateFolder() {
+    // XDG: a relative XDG_STATE_HOME is to be ignored.
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return withSlash(base + QStringLiteral("/talver"));
+}
+
+// Each entry of `from` to `to` unless its name is taken there; `from` goes when it is empty.
+void moveEntries(const QString& from, const QString& to) {
+    const QDir source(from);
+    if (!source.exists()) return;
+    QDir().mkpath(to);
+    const QStringList entries =
+        source.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        const QString target = QDir(to).filePath(entry);
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) continue;
+        QDir().rename(source.filePath(entry), target);
+    }
+    QDir().rmdir(from);
+}
+
+} // namespace
+
+QString ProgramFolder() {
+    if (const QString home = homeFolder(); !home.isEmpty()) return home;
     if (InstalledDataFolder().isEmpty()) return executableFolder();
-    const QString user = UserDataFolder();
-    if (!QFileInfo(user).isDir()) QDir().mkpath(user);
-    return user;
+    return made(UserDataFolder());
+}
+
+QString StateFolder() {
+    if (const QString home = homeFolder(); !home.isEmpty()) return home;
+    if (InstalledDataFolder().isEmpty()) return executableFolder();
+    return made(userStateFolder());
+}
+
+QString DefaultReportFolder() {
+    if (const QString home = homeFolder(); !home.isEmpty()) return home + QStringLiteral("DATA/");
+    return withSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                     QStringLiteral("/Тальвер"));
+}
+
+QString SystemSettingsFileName() {
+    if (!homeFolder().isEmpty()) return {};
+    return QStringLiteral("/etc/talver/talver.ini");
+}
+
+void TakeOverEarlierFolder() {
+    if (!homeFolder().isEmpty() || InstalledDataFolder().isEmpty()) return;
+    const QString old = UserDataFolder();
+    const QString oldSettings = old + QStringLiteral("talver.ini");
+    const QString settings = SettingsFileName();
+    if (!QFileInfo::exists(oldSettings) || QFileInfo::exists(settings)) return;
+    moveEntries(old + QStringLiteral("TEMP"), userStateFolder() + QStringLiteral("TEMP"));
+    const QString oldReports = old + QStringLiteral("DATA/");
+    const QString reports = DefaultReportFolder();
+    moveEntries(oldReports, reports);
+    // The working folder follows the reports when all of them moved.
+    if (!QFileInfo::exists(oldReports)) {
+        QSettings ini(oldSettings, SettingsFormat());
+        const QString stored = ini.value(QStringLiteral("WorkDir/Name")).toString();
+        if (stored.isEmpty() || withSlash(stored) == oldReports)
+            ini.setValue(QStringLiteral("WorkDir/Name"), reports);
+        ini.sync();
+    }
+    // Last: the settings at their new place mark the take-over as done.
+    QDir().mkpath(userConfigFolder());
+    QFile::rename(oldSettings, settings);
 }
 
 QString FileInFolder(const QString& folder, const QString& name) {
@@ -63,16 +145,20 @@ QString ProgramFile(const QString& name) {
 }
 
 QString TempFolder() {
-    return ProgramFolder() + QStringLiteral("TEMP/");
+    return StateFolder() + QStringLiteral("TEMP/");
 }
 
 QString SettingsFileName() {
-    return ProgramFolder() + QStringLiteral("talver.ini");
+    if (const QString home = homeFolder(); !home.isEmpty())
+        return home + QStringLiteral("talver.ini");
+    if (InstalledDataFolder().isEmpty()) return executableFolder() + QStringLiteral("talver.ini");
+    return userConfigFolder() + QStringLiteral("talver.ini");
 }
 
-QString ResolveWorkFolder(const QString& programFolder, const QString& storedName) {
+QString ResolveWorkFolder(const QString& reports, const QString& programFolder,
+                          const QString& storedName) {
     if (!storedName.isEmpty() && QFileInfo(storedName).isDir()) return withSlash(storedName);
-    const QString data = programFolder + QStringLiteral("DATA/");
+    const QString data = withSlash(reports);
     if (!QFileInfo(data).isDir()) QDir().mkpath(data);
     if (QFileInfo(data).isDir()) return data;
     return programFolder;

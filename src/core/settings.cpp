@@ -185,6 +185,12 @@ QString readCompanyCode(const QString& file) {
     return readString(file, QStringLiteral("Company"), QStringLiteral("Kod")).trimmed();
 }
 
+QString companyCode(const QString& userFile, const QString& systemFile) {
+    if (!systemFile.isEmpty())
+        if (const QString code = readCompanyCode(systemFile); !code.isEmpty()) return code;
+    return readCompanyCode(userFile);
+}
+
 void writeCompanyCode(const QString& file, const QString& code) {
     writeValue(file, QStringLiteral("Company"), QStringLiteral("Kod"), code);
 }

@@ -49,6 +49,9 @@ void writeWorkDir(const QString& file, const QString& folder);
 
 // The company code is set by an administrator, never by the options dialog.
 QString readCompanyCode(const QString& file);
+// The code in force: the administrator's system-wide file's when it has one (the user's file
+// cannot override it), else the user's.
+QString companyCode(const QString& userFile, const QString& systemFile);
 void writeCompanyCode(const QString& file, const QString& code);
 // Empty when the code is acceptable (8 to 10 digits), else the reason.
 QString validateCompanyCode(const QString& code);

@@ -82,8 +82,8 @@ QString ProgramTitle(const QString& name) {
            QStringLiteral("Тальвер");
 }
 
-void EstablishCompany(Requisites& r, const QString& file) {
-    r.Kod = padCompanyCode(readCompanyCode(file), readZeroes(file));
+void EstablishCompany(Requisites& r, const QString& file, const QString& systemFile) {
+    r.Kod = padCompanyCode(companyCode(file, systemFile), readZeroes(file));
     r.Typ = companyType(r.Kod);
 }
 

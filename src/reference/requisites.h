@@ -1,6 +1,8 @@
 // The company's requisites and the program's options: the live copy of the settings file.
 #pragma once
 
+#include "core/folders.h"
+
 #include <QString>
 
 namespace talver {
@@ -36,7 +38,9 @@ void SavePrinterSetup(Requisites& r, const QString& settingsFile, int index, boo
 // The application title: the name (or "<без названия>"), " - " and "Тальвер".
 QString ProgramTitle(const QString& name);
 
-// Kod padded as Zeroes says and Typ derived from it, from the administrator's key.
-void EstablishCompany(Requisites& r, const QString& settingsFile);
+// Kod padded as Zeroes says and Typ derived from it, from the administrator's key: the one of
+// the system-wide settings when it has one, else the user's.
+void EstablishCompany(Requisites& r, const QString& settingsFile,
+                      const QString& systemFile = SystemSettingsFileName());
 
 } // namespace talver

@@ -171,16 +171,17 @@ TEST(CompanyCode, PaddingTypeAndNotice) {
 TEST(Folders, WorkFolderFallsBackToDataThenProgramFolder) {
     QTemporaryDir dir;
     const QString program = withSlash(dir.path());
-    EXPECT_EQ(ResolveWorkFolder(program, program + "gone/"), program + "DATA/");
+    EXPECT_EQ(ResolveWorkFolder(program + "DATA/", program, program + "gone/"), program + "DATA/");
     EXPECT_TRUE(QDir(program + "DATA").exists());
     QDir().mkpath(program + "reports");
-    EXPECT_EQ(ResolveWorkFolder(program, program + "reports"), program + "reports/");
+    EXPECT_EQ(ResolveWorkFolder(program + "DATA/", program, program + "reports"),
+              program + "reports/");
 
     // A program folder where DATA cannot be made (a file is in the way).
     QTemporaryDir other;
     const QString p2 = withSlash(other.path());
     writeIni(p2 + "DATA", "x");
-    EXPECT_EQ(ResolveWorkFolder(p2, {}), p2);
+    EXPECT_EQ(ResolveWorkFolder(p2 + "DATA/", p2, {}), p2);
 }
 
 TEST(Folders, ProgramFolderFollowsTalverHome) {
@@ -190,6 +191,10 @@ TEST(Folders, ProgramFolderFollowsTalverHome) {
     EXPECT_EQ(ProgramFolder(), withSlash(dir.path()));
     EXPECT_EQ(SettingsFileName(), withSlash(dir.path()) + "talver.ini");
     EXPECT_EQ(TempFolder(), withSlash(dir.path()) + "TEMP/");
+    // Everything in the one folder: the buffer, the reports, and no administrator's file.
+    EXPECT_EQ(StateFolder(), withSlash(dir.path()));
+    EXPECT_EQ(DefaultReportFolder(), withSlash(dir.path()) + "DATA/");
+    EXPECT_TRUE(SystemSettingsFileName().isEmpty());
     EnsureTempFolder();
     EXPECT_TRUE(QDir(TempFolder()).exists());
     if (old.isEmpty())
@@ -212,4 +217,25 @@ TEST(FramePlacement, RoundTripAndDefaults) {
     EXPECT_EQ(p.width, 800);
     EXPECT_EQ(p.height, 600);
     EXPECT_TRUE(p.maximized);
+}
+
+TEST(Settings, TheAdministratorsCompanyCodeWinsOverTheUsers) {
+    QTemporaryDir dir;
+    const QString user = dir.filePath("user.ini");
+    const QString system = dir.filePath("system.ini");
+    writeCompanyCode(user, "11111111");
+    const struct {
+        const char* system; // nullptr: no system-wide file
+        const char* expected;
+    } cases[] = {{nullptr, "11111111"}, {"", "11111111"}, {"2222222222", "2222222222"}};
+    for (const auto& c : cases) {
+        QFile::remove(system);
+        if (c.system) writeCompanyCode(system, QString::fromLatin1(c.system));
+        EXPECT_EQ(companyCode(user, system), QString::fromLatin1(c.expected)) << c.system;
+        Requisites r;
+        EstablishCompany(r, user, system);
+        EXPECT_EQ(r.Kod, QString::fromLatin1(c.expected));
+        EXPECT_EQ(r.Typ, std::strlen(c.expected) == 10 ? 1 : 0);
+    }
+    EXPECT_EQ(companyCode(user, QString()), QStringLiteral("11111111"));
 }

@@ -1,13 +1,17 @@
 // The installed programs, unpacked from the .deb into a scratch root: they run, and an installed
-// program keeps its settings and tables in the user's data folder.
+// program keeps its files in the XDG folders of the user (a scratch HOME).
 #include "dbf/table.h"
 #include "storage/layouts.h"
 #include "support/table_rows.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace talver;
@@ -28,14 +32,21 @@ protected:
         ASSERT_TRUE(home.isValid());
     }
 
-    Result run(const QString& program, const QStringList& args) {
-        QProcess p;
+    QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("TALVER_HOME");
-        env.remove("XDG_DATA_HOME");
+        for (const char* name : {"TALVER_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                                 "XDG_STATE_HOME", "XDG_CONFIG_DIRS"})
+            env.remove(name);
         env.insert("HOME", home.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
+        env.insert("TALVER_INSTANCE",
+                   QStringLiteral("package-%1").arg(QCoreApplication::applicationPid()));
+        return env;
+    }
+
+    Result run(const QString& program, const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(environment());
         p.start(root + "/usr/bin/" + program, args);
         Result r;
         if (!p.waitForFinished(60000)) {
@@ -49,6 +60,20 @@ protected:
     }
 
     QString userFolder() const { return home.path() + "/.local/share/talver/"; }
+    QString settingsFile() const { return home.path() + "/.config/talver/talver.ini"; }
+    QString stateFolder() const { return home.path() + "/.local/state/talver/"; }
+    QString reportFolder() const { return home.path() + "/Documents/Тальвер/"; }
+
+    static void write(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+        f.write(bytes);
+    }
+    static QByteArray bytesOf(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
 
     QString root;
     QTemporaryDir home;
@@ -74,11 +99,12 @@ TEST_F(InstalledPackage, HelpRunsAndNothingIsWrittenBesideThePrograms) {
     EXPECT_FALSE(QFile::exists(root + "/usr/bin/talver.ini"));
 }
 
-TEST_F(InstalledPackage, CompanyCodeAndCheckUseTheUsersDataFolder) {
+TEST_F(InstalledPackage, CompanyCodeAndCheckUseTheUsersConfigFolder) {
     Result r = run("talver", {"--set-company-code", "12345678"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(userFolder() + "talver.ini")) << r.out.toStdString();
-    QFile ini(userFolder() + "talver.ini");
+    EXPECT_TRUE(r.out.contains(settingsFile())) << r.out.toStdString();
+    EXPECT_FALSE(QFile::exists(userFolder() + "talver.ini"));
+    QFile ini(settingsFile());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("12345678"));
     EXPECT_FALSE(QFile::exists(root + "/usr/bin/talver.ini"));
@@ -106,4 +132,78 @@ TEST_F(InstalledPackage, CompanyCodeAndCheckUseTheUsersDataFolder) {
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
     EXPECT_FALSE(QFile::exists(userFolder() + "Portrait.frf"));
+}
+
+// The program itself: its record buffer and working copies in the state folder, the tables in
+// the data folder, the reports' folder made in the documents folder.
+TEST_F(InstalledPackage, TheProgramKeepsEachKindOfFileInItsXdgFolder) {
+    ASSERT_TRUE(QDir().mkpath(userFolder()));
+    // A staff list in place: the first start asks nothing before it makes the buffer.
+    ASSERT_TRUE(CreateTableFromLayout(userFolder() + "spr.dbf", StaffLayout()));
+    QProcess program;
+    program.setProcessEnvironment(environment());
+    program.start(root + "/usr/bin/talver", {});
+    ASSERT_TRUE(program.waitForStarted());
+    QDeadlineTimer deadline(30000);
+    while (!QFile::exists(stateFolder() + "buf.dbf") && !deadline.hasExpired() &&
+           program.state() == QProcess::Running)
+        QThread::msleep(50);
+    EXPECT_TRUE(QFile::exists(stateFolder() + "buf.dbf"))
+        << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo(stateFolder() + "TEMP").isDir());
+    EXPECT_TRUE(QFileInfo(reportFolder()).isDir());
+    EXPECT_TRUE(QFile::exists(userFolder() + "ozn.dbf"));
+    EXPECT_FALSE(QFile::exists(userFolder() + "buf.dbf"));
+    EXPECT_FALSE(QFile::exists(userFolder() + "DATA"));
+    program.kill();
+    program.waitForFinished();
+}
+
+// An earlier version kept everything in the data folder: the first start takes it over once.
+TEST_F(InstalledPackage, AnEarlierVersionsFolderIsTakenOverOnceWithNothingLost) {
+    const QString old = userFolder();
+    write(old + "talver.ini", "[WorkDir]\nName=" + (old + "DATA/").toUtf8() +
+                                  "\n[Properties]\nName=ТОВ Ромашка-Тест\n");
+    write(old + "spr.dbf", "staff");
+    write(old + "DATA/DA26140101.1", "report one");
+    write(old + "DATA/DA26140102.2", "report two, older");
+    write(old + "TEMP/tblA1.tmp", "working copy");
+    write(old + "TEMP/tblA1.unt", "its undo");
+    // A report of that name is already in the documents folder: both stay.
+    write(reportFolder() + "DA26140102.2", "report two, newer");
+
+    Result r = run("talver", {"--set-company-code", "12345678"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QByteArray ini = bytesOf(settingsFile());
+    EXPECT_TRUE(ini.contains("Ромашка-Тест")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("12345678"));
+    EXPECT_FALSE(QFile::exists(old + "talver.ini"));
+    EXPECT_EQ(bytesOf(old + "spr.dbf"), "staff");
+    EXPECT_EQ(bytesOf(reportFolder() + "DA26140101.1"), "report one");
+    EXPECT_EQ(bytesOf(reportFolder() + "DA26140102.2"), "report two, newer");
+    EXPECT_EQ(bytesOf(old + "DATA/DA26140102.2"), "report two, older");
+    EXPECT_EQ(bytesOf(stateFolder() + "TEMP/tblA1.tmp"), "working copy");
+    EXPECT_EQ(bytesOf(stateFolder() + "TEMP/tblA1.unt"), "its undo");
+    EXPECT_FALSE(QFile::exists(old + "TEMP"));
+    // A report stayed behind in DATA: the working folder stays there, where it is.
+    EXPECT_TRUE(ini.contains("Name=" + (old + "DATA/").toUtf8())) << ini.toStdString();
+
+    // Once: a folder of the old kind made again later is left alone.
+    write(old + "talver.ini", "[Properties]\nName=Інша\n");
+    r = run("talver", {"--set-company-code", "87654321"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE(bytesOf(settingsFile()).contains("Інша"));
+    EXPECT_TRUE(QFile::exists(old + "talver.ini"));
+}
+
+TEST_F(InstalledPackage, TheWorkingFolderFollowsReportsThatAllMoved) {
+    const QString old = userFolder();
+    write(old + "talver.ini", "[WorkDir]\nName=" + (old + "DATA/").toUtf8() + "\n");
+    write(old + "DATA/DA26140101.1", "report one");
+    Result r = run("talver", {"--set-company-code", "12345678"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(bytesOf(reportFolder() + "DA26140101.1"), "report one");
+    EXPECT_FALSE(QFile::exists(old + "DATA"));
+    EXPECT_TRUE(bytesOf(settingsFile()).contains("Name=" + reportFolder().toUtf8()))
+        << bytesOf(settingsFile()).toStdString();
 }
