@@ -75,21 +75,27 @@ void MainWindow::mnViewSelectTINClick(int test) {
 void MainWindow::bulkChange(DocumentWindow* w, const std::function<bool()>& work,
                             const std::function<void(bool stopped)>& finish) {
     const std::uint32_t current = w->tblData.recNo();
-    rewriteTable(w, [&] {
+    reportFailure(rewriteTable(w, [&] {
+        // No snapshot, no change: a failure half-way could not be taken back.
+        TakeUndoSnapshot(w->tblData, w->Saved);
+        w->tblData.go(current);
         bool stopped = false;
-        std::exception_ptr failure;
         try {
-            TakeUndoSnapshot(w->tblData, w->Saved);
-            w->tblData.go(current);
             stopped = work();
-            if (stopped) RestoreUndoSnapshot(w->tblData, w->Saved, false);
         } catch (...) {
-            failure = std::current_exception();
+            // Cut short by a failure: the table as it was before, the marks as they are.
+            const std::exception_ptr failure = std::current_exception();
+            try {
+                if (!w->tblData.isOpen()) w->tblData.open(w->WorkingCopyName.toStdString());
+                RestoreUndoSnapshot(w->tblData, w->Saved, false);
+            } catch (const std::exception&) {
+            }
+            std::rethrow_exception(failure);
         }
-        if (w->tblData.isOpen()) finish(stopped);
-        if (failure) std::rethrow_exception(failure);
+        if (stopped) RestoreUndoSnapshot(w->tblData, w->Saved, false);
+        finish(stopped);
         return w->tagOrders();
-    });
+    }));
     w->focusGrid();
 }
 

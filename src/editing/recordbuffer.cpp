@@ -41,9 +41,11 @@ struct FastScope {
         try {
             table_.setFastMode(false);
         } catch (const dbf::Error&) {
-            // Reported by the next operation on the table, which meets the same fault.
+            // Only on the way out of a failure already on its way to the caller.
         }
     }
+    // The records written: a failure to write them is the command's failure.
+    void finish() { table_.setFastMode(false); }
     dbf::Table& table_;
 };
 
@@ -68,6 +70,13 @@ bool CopyRecordsToBuffer(dbf::Table& source, const QList<std::uint32_t>& records
             buffer.setRawRecord(source.rawRecordView());
             buffer.post();
         }
+        try {
+            fast.finish();
+        } catch (const dbf::Error&) {
+            source.go(saved);
+            buffer.zap(); // never a part of the marked records for a paste
+            throw;
+        }
     }
     if (!complete) buffer.zap();
     source.go(saved);
@@ -91,6 +100,7 @@ PasteOutcome PasteRecordsFromBuffer(dbf::Table& buffer, dbf::Table& target, Prog
                 break;
             }
         }
+        fast.finish();
     }
     buffer.setOrder(order);
     return out;

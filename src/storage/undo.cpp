@@ -101,6 +101,15 @@ void replaceWorkingCopy(const QString& w, const QString& table, const QString& i
     }
 }
 
+// `from` renamed over `to` (raises EFile, `to` as it was).
+void renameOver(const QString& from, const QString& to) {
+    std::error_code ec;
+    fs::rename(pathOf(from), pathOf(to), ec);
+    if (ec)
+        throw EFile(QStringLiteral("Не удается записать файл %1: %2")
+                        .arg(to, QString::fromLocal8Bit(ec.message().c_str())));
+}
+
 // The state about to be replaced, kept as the other snapshot; on failure none of it is kept.
 void keepSnapshot(const QString& w, const QString& table, const QString& index) {
     try {
@@ -146,11 +155,9 @@ void TakeUndoSnapshot(dbf::Table& working, bool saved) {
     for (const QString& f :
          {UndoTableFile(w), UndoIndexFile(w), RedoTableFile(w), RedoIndexFile(w)})
         removeFile(f);
-    try {
-        keepSnapshot(w, UndoTableFile(w), UndoIndexFile(w));
-    } catch (const EFile&) {
-        // No undo for this change: availability follows the files.
-    }
+    // Without the snapshot a change that fails half-way could not be taken back: the failure
+    // goes to the caller, who then changes nothing.
+    keepSnapshot(w, UndoTableFile(w), UndoIndexFile(w));
     reopen.open();
 }
 
@@ -162,12 +169,16 @@ bool RestoreUndoSnapshot(dbf::Table& working, bool& saved, bool keepRedo) {
         reopen.open();
         return false;
     }
-    QStringList made;
     if (keepRedo) {
         keepSnapshot(w, RedoTableFile(w), RedoIndexFile(w));
-        made = {RedoTableFile(w), RedoIndexFile(w)};
+        replaceWorkingCopy(w, UndoTableFile(w), UndoIndexFile(w),
+                           {RedoTableFile(w), RedoIndexFile(w)});
+    } else {
+        // The snapshot is used up: renamed into place it needs no room on the disk, so that a
+        // change cut short by a full disk can still be taken back.
+        renameOver(UndoTableFile(w), w);
+        if (QFileInfo::exists(UndoIndexFile(w))) renameOver(UndoIndexFile(w), indexOf(w));
     }
-    replaceWorkingCopy(w, UndoTableFile(w), UndoIndexFile(w), made);
     reopen.open();
     removeFile(UndoTableFile(w));
     removeFile(UndoIndexFile(w));

@@ -33,11 +33,12 @@ QString RedoIndexFile(const QString& workingCopy); // W.rei
 bool undoAvailable(const QString& workingCopy);
 bool redoAvailable(const QString& workingCopy);
 
-// Before a bulk change: drops both snapshots and copies the working copy and its index aside (a
-// copy that fails leaves no undo snapshot).
+// Before a bulk change: drops both snapshots and copies the working copy and its index aside. A
+// copy that fails leaves no undo snapshot and raises EFile: the change must not go ahead.
 void TakeUndoSnapshot(dbf::Table& working, bool saved);
-// Undo (keepRedo: the state it replaces becomes the redo snapshot); a stopped bulk change calls
-// it without. Saved follows UndoModifiedMark. False when there was no snapshot to restore.
+// Undo (keepRedo: the state it replaces becomes the redo snapshot); a stopped or failed bulk
+// change calls it without, and the snapshot is then renamed into place (no room needed). Saved
+// follows UndoModifiedMark. False when there was no snapshot to restore.
 bool RestoreUndoSnapshot(dbf::Table& working, bool& saved, bool keepRedo);
 // Redo (keepUndo: the state it replaces becomes the undo snapshot), also the check's correction.
 // Without W.rei the working copy comes back without index file: the caller builds the tags.

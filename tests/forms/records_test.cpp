@@ -6,6 +6,7 @@
 #include "forms/report_frame_fixture.h"
 #include "storage/documents.h"
 #include "storage/undo.h"
+#include "support/file_size_limit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -287,6 +288,60 @@ TEST_F(RecordsFormTest, StoppedPasteLeavesTheTargetAsItWas) {
     EXPECT_EQ(a->tblData.recNo(), 600u);
     a->tblData.go(301);
     EXPECT_EQ(a->tblData.getInt("NP"), 1);
+}
+
+// A bulk command on a full disk: the failure is shown with its reason, and the table, the marks
+// and the undo state are as they were. Without room for the undo snapshot nothing is changed;
+// cut short after it, the snapshot is put back.
+TEST_F(RecordsFormTest, ABulkCommandOnAFullDiskChangesNothingAndSaysWhy) {
+    struct Case {
+        const char* what;
+        const char* command;
+        qint64 room; // bytes the working copy may grow by (negative: less than its size)
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"delete, no room for the snapshot", "mnEditDel", -1, "на диске нет места"},
+        {"paste, no room for the pasted records", "mnEditPaste", 1024, "файл слишком велик"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeFrame();
+        DocumentWindow* b = open("b.dbf", 40, 100);
+        ASSERT_NE(b, nullptr);
+        b->MarkAll(false);
+        ASSERT_TRUE(run("mnEditCopy"));
+        DocumentWindow* a = open("a.dbf", 10);
+        ASSERT_NE(a, nullptr);
+        activate(a);
+        mark(a, {2, 3});
+        const QList<std::uint32_t> marks = a->markedList();
+        const QString working = a->WorkingCopyName;
+        const QByteArray before = bytesOf(working);
+        const QStringList files = QDir(QFileInfo(working).path()).entryList(QDir::Files);
+        user.clear();
+        // The child opens the working copy itself: a lock shared across fork would refuse it.
+        a->tblData.close();
+        const int rc = runWithFileSizeLimit(std::size_t(before.size() + c.room), [&] {
+            frame->setUpdatesEnabled(false); // painting waits for threads the child lacks
+            a->tblData.open(working.toStdString());
+            if (!run(c.command)) return 2;
+            if (user.messages.isEmpty() || user.messages.last().icon != MsgIcon::Error) return 3;
+            if (!user.messages.last().text.contains(QString::fromUtf8(c.reason))) {
+                std::fprintf(stderr, "%s\n", qPrintable(user.messages.last().text));
+                return 4;
+            }
+            if (a->markedList() != marks) return 5;
+            if (a->tblData.recordCount() != 10 || a->model()->rowCount() != 10) return 6;
+            if (on("mnEditUndo")) return 7;
+            return 0;
+        });
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(bytesOf(working), before);
+        EXPECT_EQ(QDir(QFileInfo(working).path()).entryList(QDir::Files), files);
+        a->tblData.open(working.toStdString());
+        frame.reset();
+    }
 }
 
 TEST_F(RecordsFormTest, EntriesFollowWindowsOpeningClosingAndSavedUnderANewName) {

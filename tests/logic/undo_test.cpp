@@ -168,6 +168,47 @@ TEST_F(UndoFixture, RestoreWithoutSnapshotKeepsTheWorkingCopy) {
     EXPECT_FALSE(redoAvailable(work));
 }
 
+// A change cut short puts its snapshot back by renaming it: that needs no room on the disk.
+TEST_F(UndoFixture, AStoppedChangeIsTakenBackWithoutRoomOnTheDisk) {
+    for (int i = 0; i < 20; ++i) addRecord("4000000004");
+    TakeUndoSnapshot(table, saved);
+    table.close();
+    const QByteArray before = bytesOf(work);
+    table.open(work.toStdString());
+    table.zap();
+    table.close();
+    const int rc = test::runWithFileSizeLimit(std::size_t(bytesOf(work).size()) + 64, [&] {
+        table.open(work.toStdString());
+        if (!RestoreUndoSnapshot(table, saved, false)) return 2;
+        return table.recordCount() == 22 ? 0 : 3;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(bytesOf(work), before);
+    EXPECT_FALSE(undoAvailable(work));
+    EXPECT_FALSE(redoAvailable(work));
+}
+
+// Without room for the snapshot the change must not go ahead: the failure is raised, and no
+// snapshot file is left.
+TEST_F(UndoFixture, ASnapshotWithoutRoomRaisesAndLeavesNoFiles) {
+    table.close();
+    const QByteArray before = bytesOf(work);
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    const int rc = test::runWithFileSizeLimit(std::size_t(before.size()) - 1, [&] {
+        table.open(work.toStdString());
+        try {
+            TakeUndoSnapshot(table, saved);
+            return 2;
+        } catch (const EFile&) {
+        }
+        return table.isOpen() && table.recordCount() == 2 ? 0 : 3;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(bytesOf(work), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+    table.open(work.toStdString());
+}
+
 TEST_F(UndoFixture, ARestoreThatCannotBeCopiedLeavesTheWorkingCopyAndTheSnapshots) {
     // The copy to put in place is bigger than a file may grow: it fails as on a full disk.
     struct Case {
@@ -183,13 +224,6 @@ TEST_F(UndoFixture, ARestoreThatCannotBeCopiedLeavesTheWorkingCopyAndTheSnapshot
              RestoreUndoSnapshot(table, saved, true);
          },
          [&] { RestoreRedoSnapshot(table, saved, true); }, false, true},
-        {"undo of a clearing, stopped",
-         [&] {
-             for (int i = 0; i < 20; ++i) addRecord("4000000004");
-             TakeUndoSnapshot(table, saved);
-             table.zap();
-         },
-         [&] { RestoreUndoSnapshot(table, saved, false); }, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
