@@ -46,7 +46,7 @@ void MainWindow::mnFilePrintClick() {
         interaction_->message(QStringLiteral("Тальвер"), kNoPrinter, MsgIcon::Information);
         return;
     }
-    PrintPreview* preview = PrintPreview::of(w, *interaction_);
+    PrintPreview* preview = PrintPreview::of(w, *interaction_, progress_);
     preview->setPrinterName(printer.name);
     preview->setProtectedFile(w->DocumentFileName);
     // The landscape template for a landscape page; the portrait one when that cannot be had. A

@@ -3,11 +3,16 @@
 #include "core/interaction.h"
 #include "report/printrender.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -29,28 +34,37 @@ PrinterChoice ChoosePrinter(int index) {
     return choice;
 }
 
-PrintPreview* PrintPreview::of(QWidget* owner, Interaction& ui) {
+PrintPreview* PrintPreview::of(QWidget* owner, Interaction& ui, Progress& progress) {
     if (auto* existing = owner->findChild<PrintPreview*>(QString(), Qt::FindDirectChildrenOnly))
         return existing;
-    return new PrintPreview(owner, ui);
+    return new PrintPreview(owner, ui, progress);
 }
 
-PrintPreview::PrintPreview(QWidget* owner, Interaction& ui)
-    : QWidget(owner, Qt::Window), ui_(ui), printer_(QPrinter::HighResolution) {
+PrintPreview::PrintPreview(QWidget* owner, Interaction& ui, Progress& progress)
+    : QWidget(owner, Qt::Window), ui_(ui), progress_(progress), printer_(QPrinter::HighResolution) {
     setWindowTitle(QStringLiteral("Форма 1ДФ"));
     resize(900, 700);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QToolBar(this);
-    layout->addWidget(bar);
+    // Two rows, so that every button shows at the default size: viewing, then the document.
+    bars_ = new QWidget(this);
+    auto* rows = new QVBoxLayout(bars_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    auto* bar = new QToolBar(bars_);
+    auto* commands = new QToolBar(bars_);
+    rows->addWidget(bar);
+    rows->addWidget(commands);
+    layout->addWidget(bars_);
     scroller = new QScrollArea(this);
     scroller->setAlignment(Qt::AlignCenter);
     scroller->setBackgroundRole(QPalette::Dark);
     imgPage = new QLabel;
     scroller->setWidget(imgPage);
     layout->addWidget(scroller, 1);
+    QToolBar* row = bar;
     const auto add = [&](const QString& text, const QKeySequence& key, auto slot) {
-        QAction* a = bar->addAction(text, this, slot);
+        QAction* a = row->addAction(text, this, slot);
         a->setShortcut(key);
         return a;
     };
@@ -71,11 +85,12 @@ PrintPreview::PrintPreview(QWidget* owner, Interaction& ui)
                  [this] { setCurrentPage(page_ + 1); });
     btLast = add(QStringLiteral("Последняя"), QKeySequence(Qt::CTRL | Qt::Key_End),
                  [this] { setCurrentPage(pages_); });
-    bar->addSeparator();
-    cbType = new QComboBox(this);
-    cbType->setToolTip(QStringLiteral("Тип документа"));
+    row = commands;
+    commands->addWidget(new QLabel(QStringLiteral(" Тип документа: "), commands));
+    cbType = new QComboBox(commands);
     for (const DocumentTypeName& t : DocumentTypes()) cbType->addItem(t.caption);
-    bar->addWidget(cbType);
+    commands->addWidget(cbType);
+    commands->addSeparator();
     connect(cbType, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0 || index >= DocumentTypes().size()) return;
         report_.type = DocumentTypes()[index].type;
@@ -151,18 +166,62 @@ void PrintPreview::showPage() {
     btLast->setEnabled(page_ < pages_);
 }
 
+void PrintPreview::closeEvent(QCloseEvent* event) {
+    if (drawing_) {
+        event->ignore(); // Esc stops the drawing first
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+// While drawing the preview is disabled with its document window, so Esc is caught here for
+// the whole application.
+bool PrintPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (drawing_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        progress_.requestStop();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+template <typename Draw> auto PrintPreview::underProgress(Draw draw) {
+    drawing_ = true;
+    bars_->setEnabled(false);
+    qApp->installEventFilter(this);
+    // What the closed dialog covered is painted before the long drawing starts.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const auto restore = qScopeGuard([this] {
+        qApp->removeEventFilter(this);
+        bars_->setEnabled(true);
+        drawing_ = false;
+    });
+    return draw();
+}
+
 void PrintPreview::btPrintClick() {
-    if (!ui_.choosePrinter(printer_)) return;
-    if (RenderReport(report_, printer_) == 0)
+    if (progress_.Busy() || !ui_.choosePrinter(printer_)) return;
+    const int pages = underProgress([this] {
+        return RenderReport(report_, printer_, &progress_, [this] { printer_.abort(); });
+    });
+    if (pages == 0)
         ui_.message(QStringLiteral("Тальвер"), QStringLiteral("Не удается напечатать форму."),
                     MsgIcon::Error);
 }
 
 bool PrintPreview::btSavePdfClick() {
+    if (progress_.Busy()) return false;
     FileDialogRequest request;
     request.title = QStringLiteral("Сохранить в PDF");
-    request.proposedName = QStringLiteral("1DF.pdf");
-    request.filter = QStringLiteral("Документ PDF (*.pdf)|*.pdf");
+    // Beside the report, under its name.
+    const QFileInfo source(protectedFile_);
+    if (!protectedFile_.isEmpty() && source.absoluteDir().exists()) {
+        request.folder = source.absolutePath();
+        request.proposedName = source.completeBaseName() + QStringLiteral(".pdf");
+    } else {
+        request.proposedName = QStringLiteral("1DF.pdf");
+    }
+    request.filter = QStringLiteral("Документ PDF|*.pdf");
     request.defaultSuffix = QStringLiteral("pdf");
     request.mustExist = false;
     const QString target = ui_.saveFile(request);
@@ -173,14 +232,15 @@ bool PrintPreview::writePdf(const QString& target) {
     QString error;
     const bool own = !protectedFile_.isEmpty() && SameFile(protectedFile_, target);
     if (own) error = QStringLiteral("это файл отчета");
-    if (own || !WritePdf(report_, target, error)) {
+    if (!own && underProgress([&] { return WritePdf(report_, target, error, &progress_); }))
+        return true;
+    if (!error.isEmpty()) {
         ui_.message(QStringLiteral("Тальвер"),
                     QStringLiteral("Не удается записать файл %1 (%2).")
                         .arg(QFileInfo(target).fileName(), error),
                     MsgIcon::Error);
-        return false;
     }
-    return true;
+    return false;
 }
 
 } // namespace talver

@@ -29,9 +29,10 @@ class PrintPreview : public QWidget {
     Q_OBJECT
 public:
     // The preview of `owner` (a document window), made on first use; it closes with its owner.
-    static PrintPreview* of(QWidget* owner, Interaction& ui);
+    // Printing and saving run under `progress`, and Esc stops them.
+    static PrintPreview* of(QWidget* owner, Interaction& ui, Progress& progress);
 
-    PrintPreview(QWidget* owner, Interaction& ui);
+    PrintPreview(QWidget* owner, Interaction& ui, Progress& progress);
 
     // The template last loaded in this window (none at first: an empty report).
     const PrintTemplate& lastTemplate() const { return report_.layout; }
@@ -66,11 +67,18 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showPage();
+    // Runs `draw` under the progress indicator with the toolbar off; Esc anywhere stops it.
+    template <typename Draw> auto underProgress(Draw draw);
 
     Interaction& ui_;
+    Progress& progress_;
+    QWidget* bars_ = nullptr; // the two rows of buttons
+    bool drawing_ = false;
     QPrinter printer_;
     PreparedReport report_;
     QString protectedFile_;

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include <memory>
+#include <optional>
 
 namespace talver {
 namespace {
@@ -124,10 +125,13 @@ public:
     }
 
     void setArea(const QRectF& area) { area_ = area; }
+    // Steps once a page; a stop ends the drawing.
+    void setProgress(Progress* progress) { progress_ = progress; }
+    bool stopped() const { return stopped_; }
 
 private:
     bool visible() const { return painter_ && (only_ == 0 || pageNumber_ == only_); }
-    bool done() const { return only_ > 0 && pageNumber_ > only_; }
+    bool done() const { return stopped_ || (only_ > 0 && pageNumber_ > only_); }
 
     std::unique_ptr<QTextDocument> document(const QString& html, double width) const {
         auto doc = std::make_unique<QTextDocument>();
@@ -165,6 +169,8 @@ private:
     }
 
     void startPage() {
+        if (progress_ && progress_->ProgressStep(pageNumber_)) stopped_ = true;
+        if (stopped_) return;
         if (paged_ && pageNumber_ > 0 && only_ == 0) paged_->newPage();
         ++pageNumber_;
         drawPart(report_.pageHeader, 0);
@@ -296,6 +302,8 @@ private:
     double headerHeight_ = 0, footerHeight_ = 0, titleHeight_ = 0, rowHeight_ = 0, pad_ = 0;
     double y_ = 0, firstRowTop_ = 0;
     int pageNumber_ = 0;
+    Progress* progress_ = nullptr;
+    bool stopped_ = false;
 };
 
 } // namespace
@@ -304,17 +312,28 @@ void ApplyPageLayout(const PrintTemplate& layout, QPagedPaintDevice& device) {
     device.setPageLayout(pageLayout(layout));
 }
 
-int RenderReport(const PreparedReport& report, QPagedPaintDevice& device) {
+int RenderReport(const PreparedReport& report, QPagedPaintDevice& device, Progress* progress,
+                 const std::function<void()>& onStop) {
     ApplyPageLayout(report.layout, device);
+    const int pages = CountPages(report);
     QPainter painter;
     if (!painter.begin(&device)) return 0;
     painter.scale(device.logicalDpiX() / kReferenceDpi, device.logicalDpiY() / kReferenceDpi);
-    Renderer renderer(report, &painter, &device, 0, CountPages(report));
+    Renderer renderer(report, &painter, &device, 0, pages);
     renderer.setArea(referenceArea(report.layout));
-    return renderer.run();
+    std::optional<ProgressScope> scope;
+    if (progress) {
+        scope.emplace(*progress, pages);
+        renderer.setProgress(progress);
+    }
+    const int drawn = renderer.run();
+    if (!renderer.stopped()) return drawn;
+    if (onStop) onStop();
+    return -1;
 }
 
-bool WritePdf(const PreparedReport& report, const QString& target, QString& error) {
+bool WritePdf(const PreparedReport& report, const QString& target, QString& error,
+              Progress* progress) {
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
         error = out.errorString();
@@ -325,9 +344,10 @@ bool WritePdf(const PreparedReport& report, const QString& target, QString& erro
         pdf.setResolution(int(kReferenceDpi));
         pdf.setTitle(QStringLiteral("Форма 1ДФ"));
         pdf.setCreator(QStringLiteral("Тальвер"));
-        if (RenderReport(report, pdf) == 0) {
+        const int pages = RenderReport(report, pdf, progress);
+        if (pages <= 0) {
             out.cancelWriting();
-            error = QStringLiteral("cannot be written");
+            error = pages < 0 ? QString() : QStringLiteral("cannot be written");
             return false;
         }
     }

@@ -8,6 +8,7 @@
 #include "report/preparedreport.h"
 
 #include <QString>
+#include <functional>
 
 class QImage;
 class QPagedPaintDevice;
@@ -18,8 +19,11 @@ namespace talver {
 void ApplyPageLayout(const PrintTemplate& layout, QPagedPaintDevice& device);
 
 // Paints every page; the device's page layout is set first. Returns the number of pages, 0
-// when the device could not be painted on.
-int RenderReport(const PreparedReport& report, QPagedPaintDevice& device);
+// when the device could not be painted on, -1 when stopped. With `progress` the pages are
+// drawn under the progress indicator, and Esc stops; `onStop` then runs while the painter is
+// still active (a printer aborts its job there).
+int RenderReport(const PreparedReport& report, QPagedPaintDevice& device,
+                 Progress* progress = nullptr, const std::function<void()>& onStop = {});
 
 // The number of pages, without painting them.
 int CountPages(const PreparedReport& report);
@@ -29,7 +33,9 @@ int CountPages(const PreparedReport& report);
 QImage RenderPage(const PreparedReport& report, int page, double dpi, int pages = 0);
 
 // Writes the report as a PDF file beside `target` under a temporary name, flushed and renamed
-// over it when complete; a failure leaves what was there. `error` gets the reason.
-bool WritePdf(const PreparedReport& report, const QString& target, QString& error);
+// over it when complete; a failure or a stop leaves what was there. `error` gets the reason
+// (empty when stopped).
+bool WritePdf(const PreparedReport& report, const QString& target, QString& error,
+              Progress* progress = nullptr);
 
 } // namespace talver

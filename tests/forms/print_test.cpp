@@ -8,7 +8,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace talver;
 using namespace talver::test;
@@ -32,6 +34,24 @@ protected:
         return openReport(data("DA261401.1"));
     }
     PrintPreview* preview(DocumentWindow* w) { return w->findChild<PrintPreview*>(); }
+    // The preview of a report of `n` rows, through the shipped templates.
+    PrintPreview* printRows(int n) {
+        copyTemplates();
+        DocumentWindow* w = openRows(n);
+        if (!w) return nullptr;
+        frame->mnFilePrintClick();
+        return preview(w);
+    }
+    // Esc is pressed on `target` once the progress indicator runs.
+    void escWhenBusy(QTimer& esc, QObject* target) {
+        QObject::connect(&esc, &QTimer::timeout, [this, &esc, target] {
+            if (!frame->Busy()) return;
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &key);
+            esc.stop();
+        });
+        esc.start(0);
+    }
     QString pdfText(const QString& pdf) {
         QProcess p;
         p.start("pdftotext", {"-layout", pdf, "-"});
@@ -176,13 +196,7 @@ TEST_F(PrintTest, EscWhilePreparingShowsNoPreview) {
     w->tblData.go(7);
     // The preparation lets events run when its percentage changes: then Esc reaches the stop.
     QTimer esc;
-    QObject::connect(&esc, &QTimer::timeout, [&] {
-        if (!frame->Busy()) return;
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(frame->btStop(), &key);
-        esc.stop();
-    });
-    esc.start(0);
+    escWhenBusy(esc, frame->btStop());
     frame->mnFilePrintClick();
     EXPECT_FALSE(esc.isActive()); // the stop was pressed
     EXPECT_TRUE(!preview(w) || !preview(w)->isVisible());
@@ -194,11 +208,7 @@ TEST_F(PrintTest, EscWhilePreparingShowsNoPreview) {
 // The data rows are as large on a printer of any resolution as in the PDF file: the words
 // of a row take the same room on the sheet.
 TEST_F(PrintTest, DataRowsKeepTheirSizeAtEveryResolution) {
-    copyTemplates();
-    DocumentWindow* w = openRows(3);
-    ASSERT_TRUE(w);
-    frame->mnFilePrintClick();
-    PrintPreview* p = preview(w);
+    PrintPreview* p = printRows(3);
     ASSERT_TRUE(p);
     // The width in points of the first word "2020202020" on the sheet.
     auto wordWidth = [&](int dpi) {
@@ -222,4 +232,70 @@ TEST_F(PrintTest, DataRowsKeepTheirSizeAtEveryResolution) {
     EXPECT_GT(pdf, 10.0);
     EXPECT_NEAR(printer, pdf, pdf * 0.05);
     EXPECT_NEAR(screen, pdf, pdf * 0.05);
+}
+
+// "Сохранить в PDF..." proposes the report's folder and name; Esc in the middle of a long save
+// stops it and leaves no file.
+TEST_F(PrintTest, PdfSaveProposesTheReportsNameAndStopsOnEsc) {
+    PrintPreview* p = printRows(400);
+    ASSERT_TRUE(p);
+    ASSERT_GT(p->pageCount(), 3);
+    const QString pdf = home->filePath("stopped.pdf");
+    user.files << pdf;
+    QTimer esc;
+    escWhenBusy(esc, p);
+    EXPECT_FALSE(p->btSavePdfClick());
+    EXPECT_FALSE(esc.isActive()); // Esc was pressed while saving
+    EXPECT_FALSE(frame->Busy());
+    EXPECT_TRUE(user.messages.isEmpty());
+    EXPECT_TRUE(p->isVisible()); // Esc stopped the save, it did not close the preview
+    EXPECT_TRUE(p->btSavePdf->isEnabled());
+    ASSERT_EQ(user.saveRequests.size(), 1);
+    const FileDialogRequest& request = user.saveRequests[0];
+    EXPECT_EQ(QDir(request.folder).canonicalPath(), QFileInfo(data("DA261401.1")).canonicalPath());
+    EXPECT_EQ(request.proposedName, "DA261401.pdf");
+    EXPECT_EQ(dialogFilters(request.filter), QStringList{"Документ PDF (*.pdf)"});
+    // Nothing is left of the stopped file, not even its temporary.
+    EXPECT_EQ(QDir(home->path()).entryList({"stopped*"}, QDir::Files), QStringList());
+
+    // Saved to the end without Esc.
+    user.files << pdf;
+    EXPECT_TRUE(p->btSavePdfClick());
+    EXPECT_TRUE(pdfText(pdf).contains("400"));
+}
+
+// At its default size the preview shows every button; none hides behind the toolbar's "››".
+TEST_F(PrintTest, EveryPreviewButtonIsVisible) {
+    PrintPreview* p = printRows(3);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p));
+    for (QAction* a : {p->btZoomIn, p->btZoomOut, p->btFitWidth, p->btFitPage, p->btFirst,
+                       p->btPrior, p->btNext, p->btLast, p->btPrint, p->btSavePdf, p->btExit}) {
+        bool shown = false;
+        for (QObject* o : a->associatedObjects())
+            if (auto* button = qobject_cast<QToolButton*>(o))
+                shown = shown || (button->isVisible() &&
+                                  button->parentWidget()->rect().contains(button->geometry()));
+        EXPECT_TRUE(shown) << a->text().toStdString();
+    }
+    EXPECT_TRUE(p->cbType->isVisible());
+}
+
+// The document type chosen in the preview is the one marked on the page.
+TEST_F(PrintTest, DocumentTypeIsChosenInThePreview) {
+    PrintPreview* p = printRows(3);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->cbType->currentText(), "Звітний");
+    EXPECT_EQ(p->report().type, DocumentType::Reporting);
+    const QImage before = p->pageImage();
+    p->cbType->setCurrentIndex(2);
+    EXPECT_EQ(p->report().type, DocumentType::Correcting);
+    EXPECT_NE(p->pageImage(), before); // the page is drawn again with the other box marked
+    const QString pdf = home->filePath("type.pdf");
+    user.files << pdf;
+    ASSERT_TRUE(p->btSavePdfClick());
+    QString line;
+    for (const QString& l : pdfText(pdf).split('\n'))
+        if (l.contains("Уточнюючий")) line = l;
+    EXPECT_TRUE(line.contains("Х")) << line.toStdString();
 }
