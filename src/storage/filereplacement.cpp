@@ -79,27 +79,29 @@ bool writeAll(int fd, const char* data, qsizetype size) {
 
 } // namespace
 
-FileReplacement::FileReplacement(const QString& target) : target_(target) {
+FileReplacement::FileReplacement(const QString& target, bool followLink) : target_(target) {
     // A link stays a link: the file it names is the one replaced.
-    if (const QFileInfo link(target); link.isSymLink() && link.exists())
+    if (const QFileInfo link(target); followLink && link.isSymLink() && link.exists())
         target_ = link.canonicalFilePath();
     const QFileInfo info(target_);
     const QString prefix = info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
     struct stat old {};
-    const bool replacing = ::stat(native(target_).constData(), &old) == 0;
+    const bool replacing =
+        followLink ? ::stat(native(target_).constData(), &old) == 0
+                   : ::lstat(native(target_).constData(), &old) == 0 && S_ISREG(old.st_mode);
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
         const QString name =
             prefix + QString::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        const int fd =
-            ::open(native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(native(name).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             error = errno;
             continue;
         }
         // The new file keeps the permissions of the one it replaces.
         if (replacing) (void)::fchmod(fd, old.st_mode & 07777);
-        ::close(fd);
+        fd_ = fd;
         temporary_ = name;
         return;
     }
@@ -111,7 +113,15 @@ FileReplacement::~FileReplacement() {
     drop();
 }
 
+int FileReplacement::takeFile() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
 void FileReplacement::drop() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     if (!done_ && !temporary_.isEmpty()) ::unlink(native(temporary_).constData());
     if (lock_ >= 0) ::close(lock_);
     lock_ = -1;
@@ -134,6 +144,7 @@ void FileReplacement::lockTarget() {
 }
 
 void FileReplacement::commit(bool toDisk) {
+    if (fd_ >= 0) ::close(takeFile());
     if (toDisk && !syncFile(temporary_)) {
         const int error = errno;
         drop();
@@ -159,9 +170,12 @@ void CopyReplacing(const QString& from, const QString& to, bool toDisk) {
             if (fd >= 0) ::close(fd);
         }
     } input{in};
-    FileReplacement file(to);
-    Closer output{::open(native(file.temporary()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
-    if (output.fd < 0) failWriting(to, errno);
+    // Names the program makes are never reached through a link planted there.
+    FileReplacement file(to, false);
+    Closer output{file.takeFile()};
+    // The copy is no more open to others than the file it copies.
+    struct stat original {};
+    if (::fstat(in, &original) == 0) (void)::fchmod(output.fd, original.st_mode & 07777);
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
         const ssize_t n = ::read(in, buffer.data(), std::size_t(buffer.size()));

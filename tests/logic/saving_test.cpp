@@ -131,6 +131,31 @@ TEST_F(SavingFixture, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
     EXPECT_EQ(entries(dir.filePath("real")), QStringList{"R.2"});
 }
 
+// The backup's name is the program's own: a link planted there is replaced by the backup, and the
+// file it names is never written. The backup is no more open to others than the report.
+TEST_F(SavingFixture, APlantedBackupLinkIsReplacedNotWrittenThrough) {
+    const QString secret = dir.filePath("secret.txt");
+    QFile f(secret);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("the user's own file");
+    f.close();
+    ASSERT_EQ(::chmod(secret.toLocal8Bit().constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(secret, dir.filePath("R.bak")));
+    ASSERT_EQ(::chmod(target.toLocal8Bit().constData(), 0600), 0);
+    const QByteArray before = bytesOf(target);
+    const SaveOutcome out = save(true);
+    EXPECT_TRUE(out.filled) << out.error.toStdString();
+    EXPECT_EQ(bytesOf(secret), QByteArray("the user's own file"));
+    const QFileInfo backup(dir.filePath("R.bak"));
+    EXPECT_FALSE(backup.isSymLink());
+    EXPECT_EQ(bytesOf(backup.filePath()), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(backup.filePath().toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat(secret.toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
 TEST_F(SavingFixture, ABackupThatCannotBeMadeIsReportedAndNothingIsReplaced) {
     // A folder in the backup's place, with a file in it: nothing can take its name.
     ASSERT_TRUE(QDir().mkpath(dir.filePath("R.bak/keep")));
