@@ -4,6 +4,7 @@
 #include "editing/filldialog.h"
 #include "storage/convert.h"
 
+#include "app/helpwindow.h"
 #include "app/menustate.h"
 #include "app/qtinteraction.h"
 #include "core/apptitle.h"
@@ -492,7 +493,8 @@ void MainWindow::createMenu() {
         {"mnHelp",
          "&Справка",
          {
-             {"mnHelpOpen", "Вызов справки", nullptr, "Показать файл справки", nullptr},
+             {"mnHelpOpen", "Вызов справки", "F1", "Показать файл справки",
+              &MainWindow::mnHelpOpenClick},
              {"mnHelpAbout", "О программе", nullptr, "Краткая информация о программе",
               &MainWindow::mnHelpAboutClick},
          }},
@@ -582,7 +584,6 @@ void MainWindow::createMenu() {
         QAction* action = actions_.value(QLatin1String(item));
         action->setShortcuts(action->shortcuts() << key);
     }
-    actions_.value(QStringLiteral("mnHelpOpen"))->setVisible(false);
     actions_.value(QStringLiteral("mnEditPaste"))->setEnabled(false);
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::fillWindowMenu);
 }
@@ -793,6 +794,11 @@ void MainWindow::mnWindowArrangeClick() {
 void MainWindow::mnWindowMinimizeClick() {
     const QList<QMdiSubWindow*> windows = documentWindows();
     for (qsizetype i = windows.size() - 1; i >= 0; --i) windows[i]->showMinimized();
+}
+
+void MainWindow::mnHelpOpenClick() {
+    if (!helpWindow_) helpWindow_ = new HelpWindow(this);
+    helpWindow_->showGuide();
 }
 
 void MainWindow::mnHelpAboutClick() {

@@ -28,6 +28,7 @@ class QPushButton;
 class QToolBar;
 class QToolButton;
 class FillDialog;
+class HelpWindow;
 class CheckResultsDialog;
 class ColumnDialog;
 class FilterDialog;
@@ -109,6 +110,7 @@ public:
     QToolBar* toolBar() const { return toolBar_; }
     QPushButton* btStop() const { return btStop_; }
     AboutDialog* aboutBox() const { return aboutBox_; }
+    HelpWindow* helpWindow() const { return helpWindow_; } // made when first asked for
     // A menu item by its name ("mnFileSave"), or nullptr.
     QAction* menuItem(const QString& name) const { return actions_.value(name); }
     QToolButton* toolButton(const QString& name) const;
@@ -248,6 +250,7 @@ public slots:
     void mnWindowTileClick();
     void mnWindowArrangeClick();
     void mnWindowMinimizeClick();
+    void mnHelpOpenClick();
     void mnHelpAboutClick();
     void btClick();
     void btStopClick();
@@ -339,6 +342,7 @@ private:
     FrameStatusBar* statusBar_ = nullptr;
     QPushButton* btStop_ = nullptr;
     AboutDialog* aboutBox_ = nullptr;
+    HelpWindow* helpWindow_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QStringList handedFiles_; // waiting for the frame to be free

@@ -1,5 +1,6 @@
 // The frame as a desktop program: files handed over by a later start or dropped on it, the
 // recent files of "Файл", and the unsaved mark in the captions.
+#include "app/helpwindow.h"
 #include "app/singleinstance.h"
 #include "core/recentfiles.h"
 #include "core/settings.h"
@@ -8,12 +9,15 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMimeData>
+#include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QUrl>
 
 using namespace talver;
@@ -410,4 +414,37 @@ TEST_F(DesktopTest, LinuxKeysStandBesideTheProgramsOwn) {
     QTest::keyClick(frame.get(), Qt::Key_F4, Qt::ControlModifier);
     settle();
     EXPECT_TRUE(frame->documents().isEmpty());
+}
+
+// ----------------------------------------------------------------------------- help
+
+TEST_F(DesktopTest, F1ShowsTheUsersGuideWithItsPictures) {
+    makeFrame();
+    QAction* item = frame->menuItem(QStringLiteral("mnHelpOpen"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(frame->helpWindow(), nullptr); // made when first asked for
+
+    QApplication::setActiveWindow(frame.get());
+    QTest::keyClick(frame.get(), Qt::Key_F1);
+    HelpWindow* help = frame->helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    const QString text = help->browser()->toPlainText();
+    for (const char* section :
+         {"Первый день", "Проверка и исправление", "Сохранение", "Печать", "Клавиши",
+          "Файлы и папки", "Восстановление после сбоя", "talver-cli"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(section))) << section;
+    // The pictures are in the program too.
+    const QVariant picture = help->browser()->document()->resource(
+        QTextDocument::ImageResource, QUrl(QStringLiteral("main-window.png")));
+    EXPECT_FALSE(picture.value<QImage>().isNull() && picture.value<QPixmap>().isNull());
+
+    // Asked again, the one window comes forward.
+    help->close();
+    frame->runMenuCommand(QStringLiteral("mnHelpOpen"));
+    EXPECT_EQ(frame->helpWindow(), help);
+    EXPECT_TRUE(help->isVisible());
 }

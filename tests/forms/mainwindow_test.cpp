@@ -187,7 +187,7 @@ TEST_F(FrameTest, MenusInOrder) {
         ASSERT_NE(menu, nullptr) << m.menu;
         EXPECT_EQ(actionNames(menu).join(' ').toStdString(), m.items) << m.menu;
     }
-    EXPECT_FALSE(frame->menuItem(QStringLiteral("mnHelpOpen"))->isVisible());
+    EXPECT_TRUE(frame->menuItem(QStringLiteral("mnHelpOpen"))->isVisible());
 }
 
 TEST_F(FrameTest, MenuCaptionsShortcutsAndHints) {
@@ -232,7 +232,7 @@ TEST_F(FrameTest, MenuCaptionsShortcutsAndHints) {
 TEST_F(FrameTest, WithoutWindowsOnlyTheAlwaysCommandsAreEnabled) {
     makeFrame();
     EXPECT_EQ(enabledItems(), names({"mnFileNew", "mnFileOpen", "mnFileExit", "mnViewCol",
-                                     "mnViewOptions", "mnHelpAbout"}));
+                                     "mnViewOptions", "mnHelpOpen", "mnHelpAbout"}));
     for (const QAction* top : frame->menuBar()->actions()) EXPECT_TRUE(top->isEnabled());
     EXPECT_EQ(enabledButtons(), names({"btFileNew", "btFileOpen", "btViewOptions"}));
 }
@@ -363,7 +363,7 @@ TEST_F(FrameTest, PasteKeepsItsStateWhenTheLastWindowCloses) {
     delete window;
     frame->UpdateMenuItems();
     EXPECT_EQ(enabledItems(), names({"mnFileNew", "mnFileOpen", "mnFileExit", "mnViewCol",
-                                     "mnViewOptions", "mnHelpAbout", "mnEditPaste"}));
+                                     "mnViewOptions", "mnHelpOpen", "mnHelpAbout", "mnEditPaste"}));
 
     QGuiApplication::clipboard()->setText(QString());
     addDocument(QStringLiteral("B"));

@@ -1,0 +1,21 @@
+// "Вызов справки" (F1): the user's guide, shipped in the program, in a window of its own.
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+    QTextBrowser* browser() const { return browser_; }
+    // Shown (or brought forward) at the guide's beginning.
+    void showGuide();
+
+    // The guide in the program's resources.
+    static QUrl guideUrl();
+
+private:
+    QTextBrowser* browser_ = nullptr;
+};
