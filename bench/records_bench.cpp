@@ -3,10 +3,12 @@
 // through the record buffer into another report's working copy.
 #include "core/progress.h"
 #include "dbf/table.h"
+#include "document/fieldentry.h"
 #include "document/recordmarks.h"
 #include "editing/bulkfill.h"
 #include "editing/deletion.h"
 #include "editing/recordbuffer.h"
+#include "reference/reftables.h"
 #include "reference/requisites.h"
 #include "storage/layouts.h"
 #include "working_copy.h"
@@ -114,6 +116,49 @@ void BM_AutoUnselectClick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AutoUnselectClick)->Unit(benchmark::kMillisecond);
+
+// The walk of "Обновить фамилии" in surname order, as the window runs it: each record put in
+// edit, its surname and personnel number looked up in a staff list of 10,000 people, the empty
+// fields filled and the record posted, with the tags computed once at the end.
+void BM_RefreshSurnamesInSurnameOrder(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString staffPath = dir.filePath(QStringLiteral("spr.dbf"));
+    CreateTableFromLayout(staffPath, StaffLayout());
+    dbf::Table staff;
+    staff.open(staffPath.toStdString());
+    staff.setFastMode(true);
+    for (int p = 0; p < 10000; ++p) {
+        staff.append();
+        staff.setString("TIN", std::to_string(1000000000 + p * 3));
+        staff.setString("TABN", std::to_string(p + 1));
+        staff.setString("SURN", "Staff " + std::to_string(p * 7 % 10000));
+        staff.post();
+    }
+    staff.setFastMode(false);
+    const StaffOrders staffOrders = BuildStaffTags(staff);
+    Requisites requisites;
+    requisites.Kod = QStringLiteral("12345678");
+    dbf::Table t;
+    for (auto _ : state) {
+        state.PauseTiming();
+        working().copyTo(t, "refresh.tmp");
+        t.setOrder(t.tagOrder("FIO"));
+        std::vector<std::uint32_t> rows;
+        for (t.goTop(); !t.eof(); t.skip()) rows.push_back(t.recNo());
+        state.ResumeTiming();
+        t.setBatchMode(true);
+        for (std::uint32_t r : rows) {
+            t.go(r);
+            t.edit();
+            LookupStaff(t, staff, staffOrders.kod);
+            FillEmptyFields(t, requisites);
+            t.post();
+        }
+        t.setBatchMode(false);
+        benchmark::DoNotOptimize(t.recNo());
+    }
+}
+BENCHMARK(BM_RefreshSurnamesInSurnameOrder)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteAllButOne(benchmark::State& state) {
     dbf::Table t;

@@ -1022,6 +1022,11 @@ struct Table::Impl {
     std::uint32_t pending = 0;
     std::uint32_t onPending = 0; // the cursor is on this pending record (0: it is not)
 
+    // Batch mode: posted edits of existing records change `data` alone; endBatch() writes the
+    // changed ones and computes the tags again.
+    bool batch = false;
+    std::uint32_t firstChanged = 0, lastChanged = 0; // 0: none changed
+
     bool hasFilter = false;
     std::string filterText;
     expr::Expression filterExpr;
@@ -1162,13 +1167,18 @@ struct Table::Impl {
             lay.header = h;
             dateStamped = true;
         }
-        writeAt(file.get(), buffer.data(), recLen(), fileOffset(r), path);
-        for (auto& t : tags) {
-            std::string key = t.expression.sortKey(buffer.data(), r);
-            if (key == t.key(r)) continue;
-            t.erase(r);
-            t.setKey(r, key);
-            t.insert(r);
+        if (batch) {
+            firstChanged = firstChanged == 0 ? r : std::min(firstChanged, r);
+            lastChanged = std::max(lastChanged, r);
+        } else {
+            writeAt(file.get(), buffer.data(), recLen(), fileOffset(r), path);
+            for (auto& t : tags) {
+                std::string key = t.expression.sortKey(buffer.data(), r);
+                if (key == t.key(r)) continue;
+                t.erase(r);
+                t.setKey(r, key);
+                t.insert(r);
+            }
         }
         std::memcpy(rec(r), buffer.data(), recLen());
         if (hasFilter) passes[r - 1] = filterExpr.test(buffer.data(), r);
@@ -1353,6 +1363,34 @@ struct Table::Impl {
         evaluateFilter();
     }
 
+    // Leaves batch mode: the records from the first changed to the last written in one block
+    // (those between are as the file holds them), the tags' keys computed again and sorted.
+    void endBatch() {
+        if (!batch) return;
+        batch = false;
+        const std::uint32_t first = firstChanged, last = lastChanged;
+        firstChanged = lastChanged = 0;
+        std::exception_ptr failed;
+        if (first != 0) try {
+                writeAt(file.get(), rec(first), std::size_t(last - first + 1) * recLen(),
+                        fileOffset(first), path);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        // The cursor and the place a cancelled insert returns to stay on their records.
+        const std::uint32_t r = pos < count() ? recAt(pos) : 0;
+        const std::uint32_t saved = savedPos < count() ? recAt(savedPos) : 0;
+        buildTags(tags);
+        if (r) pos = positionOf(r);
+        if (saved) savedPos = positionOf(saved);
+        if (failed) std::rethrow_exception(failed);
+    }
+    // pack and zap write the whole file and build the tags themselves.
+    void dropBatch() {
+        batch = false;
+        firstChanged = lastChanged = 0;
+    }
+
     void writeIndexFile(const std::vector<const Tag*>& list) const {
         std::string text = std::string(kNsxMagic) + "\n";
         for (const Tag* t : list) text += t->name + "\t" + t->text + "\n";
@@ -1434,6 +1472,7 @@ struct Table::Impl {
         fast = false;
         pending = 0;
         onPending = savedOnPending = 0;
+        dropBatch();
     }
 
     // The table written anew into a file beside it and renamed over it when complete, so that
@@ -1627,6 +1666,7 @@ void Table::close() {
     if (!d->isOpen) return;
     d->ensureBrowse();
     d->flush();
+    d->endBatch();
     d->closeNow();
 }
 
@@ -1636,6 +1676,16 @@ void Table::setFastMode(bool on) {
 }
 bool Table::fastMode() const {
     return d->fast;
+}
+void Table::setBatchMode(bool on) {
+    if (!d->isOpen) return;
+    if (on)
+        d->batch = true;
+    else
+        d->endBatch();
+}
+bool Table::batchMode() const {
+    return d->batch;
 }
 void Table::reserve(std::uint32_t records) {
     d->requireOpen();
@@ -2056,6 +2106,7 @@ std::vector<int> Table::createTags(const std::vector<std::pair<std::string, std:
     d->requireOpen();
     d->ensureBrowse();
     d->flush();
+    d->endBatch();
     std::vector<Tag> made;
     for (const auto& [tagName, keyExpression] : tags) {
         std::string name = upperName(tagName);
@@ -2345,6 +2396,7 @@ void Table::zap() {
     d->ensureBrowse();
     d->dropPending(); // they would go with the rest
     d->rewriteFile(false);
+    d->dropBatch();
     d->data.clear();
     d->lay.count = 0;
     d->rebuildAll();
@@ -2359,6 +2411,8 @@ void Table::pack() {
     d->ensureBrowse();
     d->flush();
     d->rewriteFile(true);
+    const bool batch = d->batch; // its edits went into the new file with the rest
+    d->dropBatch();
     const std::size_t len = d->recLen();
     char* base = d->data.data();
     std::size_t n = 0;
@@ -2368,7 +2422,7 @@ void Table::pack() {
         if (n != r) std::memmove(base + n * len, from, len);
         ++n;
     }
-    const bool moved = n != d->count();
+    const bool moved = n != d->count() || batch;
     d->lay.count = std::uint32_t(n);
     d->data.resize(n * len);
     if (moved) d->rebuildAll();

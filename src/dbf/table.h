@@ -105,6 +105,17 @@ public:
     // then take no more memory than they need, and are not moved as they come.
     void reserve(std::uint32_t records);
 
+    // Batch mode, for a command that edits many existing records in one walk (refreshing every
+    // surname, filling the marked records): while it is on, a posted edit changes the record in
+    // memory only and the tags keep the keys they had, so that the order and the positions stay
+    // as the walk found them (navigation and seek go by the old keys; the getters and the filter
+    // see the new values). Switching it off, and close, pack, zap and createTag, end it: the
+    // changed records are written in one block and every tag is computed again, one sort per
+    // tag. When that write fails it throws Io and memory keeps the edits. A crash while it is on
+    // loses the edits made in it.
+    void setBatchMode(bool on);
+    bool batchMode() const;
+
     // Field metadata.
     int fieldCount() const;
     const FieldInfo& field(int index) const;      // 0-based

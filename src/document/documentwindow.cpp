@@ -753,7 +753,7 @@ void DocumentWindow::tblDataAfterPost() {
     // Before the counters, which refresh the menus: "Сохранить все" follows `Saved`.
     Saved = false;
     if (IsCurrentMarked()) addRecordAmounts(MarkedTotals, tblData, 1);
-    UpdateCounters(marks_.count());
+    if (!countersHeld_) UpdateCounters(marks_.count());
 }
 
 void DocumentWindow::tblDataAfterCancel() {
@@ -779,6 +779,9 @@ void DocumentWindow::RefreshSurnames() {
     suspendDisplay();
     try {
         ProgressScope scope(frame_.progress(), tblData.recordCount());
+        // The surname order's keys change under the walk: the tags are computed once at its end.
+        tblData.setBatchMode(true);
+        countersHeld_ = true; // shown once after the walk
         for (std::uint32_t r : rows) {
             tblData.go(r);
             tblDataBeforeEdit();
@@ -792,6 +795,13 @@ void DocumentWindow::RefreshSurnames() {
         frame_.ui().message(kDocumentCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
     }
     if (tblData.state() != dbf::EditState::Browse) model_->postPending();
+    countersHeld_ = false;
+    UpdateCounters(marks_.count());
+    try {
+        tblData.setBatchMode(false);
+    } catch (const dbf::Error& e) {
+        frame_.ui().message(kDocumentCaption, QString::fromUtf8(e.what()), MsgIcon::Error);
+    }
     tblData.go(saved);
     resumeDisplay();
     syncGridToCursor();

@@ -227,6 +227,7 @@ private:
     talver::ReportModel* model_ = nullptr;
     talver::RecordMarks marks_;
     std::uint32_t anchor_ = 0;
+    bool countersHeld_ = false; // a walk posting many records shows the counters at its end
     bool syncing_ = false;
     int resetColumn_ = -1; // the grid's column when its rows were last rebuilt
     FilterDialog* ownFilterDialog_ = nullptr;

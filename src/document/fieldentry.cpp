@@ -14,13 +14,13 @@ namespace talver {
 void FillEmptyFields(dbf::Table& data, const Requisites& requisites) {
     for (int i = 0; i < data.fieldCount(); ++i) {
         const dbf::FieldInfo& f = data.field(i);
-        if (!data.isBlank(f.name)) continue;
+        if (!data.isBlank(i)) continue;
         if (f.name == "KOD")
-            data.setString(f.name, toDbf(requisites.Kod));
+            data.setString(i, toDbf(requisites.Kod));
         else if (f.name == "TYP")
-            data.setInt(f.name, requisites.Typ);
+            data.setInt(i, requisites.Typ);
         else if (f.type == 'N' || f.type == 'F')
-            data.setInt(f.name, 0);
+            data.setInt(i, 0);
     }
 }
 

@@ -1601,6 +1601,67 @@ TEST_F(FastModeTest, PendingRecordsAreWrittenBeforeWhatNeedsThem) {
     }
 }
 
+// Batch mode: the same edits as without it, the walk's order kept while it is on, the file and
+// the tags as after plain edits once it ends, whichever way it ends.
+TEST_F(FastModeTest, BatchEditsKeepTheOrderThenWriteWhatPlainEditsWrite) {
+    auto records = [](Table& t, int order) {
+        t.setOrder(order);
+        std::vector<std::uint32_t> out;
+        for (t.goTop(); !t.eof(); t.skip()) out.push_back(t.recNo());
+        return out;
+    };
+    auto editAll = [&](Table& t) {
+        const std::vector<std::uint32_t> walk = records(t, 1);
+        for (std::uint32_t r : walk) {
+            t.go(r);
+            t.setString("NAME", madeUpName(r * 37 % 11));
+            t.setDouble("AMT", double(r) * 1.5);
+            t.post();
+        }
+        t.go(7);
+        t.deleteRecord();
+        return walk;
+    };
+    auto made = [&](const char* name, bool batch) {
+        const std::string p = tagged(name);
+        auto t = std::make_unique<Table>();
+        t->open(p);
+        for (std::uint32_t i = 5; i < 40; ++i) fill(*t, i);
+        const std::string before = readFile(p);
+        const std::vector<std::uint32_t> order = records(*t, 1);
+        t->setBatchMode(batch);
+        EXPECT_EQ(t->batchMode(), batch);
+        EXPECT_EQ(editAll(*t), order);
+        if (batch) {
+            EXPECT_EQ(records(*t, 1), order); // the old keys until the end
+            EXPECT_EQ(readFile(p), before);
+            t->go(3);
+            EXPECT_EQ(t->getTrimmed("NAME"), madeUpName(3 * 37 % 11));
+        }
+        return t;
+    };
+    const std::pair<const char*, std::function<void(Table&)>> ends[] = {
+        {"switch off", [](Table& t) { t.setBatchMode(false); }},
+        {"close", [](Table& t) { t.close(); }},
+        {"createTag", [](Table& t) { t.createTag("NUM", "STR(NUM,6,0) + DTOS(DT)"); }},
+        {"pack", [](Table& t) { t.pack(); }},
+    };
+    for (const auto& [what, end] : ends) {
+        SCOPED_TRACE(what);
+        std::unique_ptr<Table> plain = made("plain.dbf", false), batch = made("batch.dbf", true);
+        end(*plain);
+        end(*batch);
+        EXPECT_FALSE(batch->batchMode());
+        if (!batch->isOpen()) {
+            plain->open(file("plain.dbf"));
+            batch->open(file("batch.dbf"));
+        }
+        EXPECT_EQ(readFile(file("batch.dbf")), readFile(file("plain.dbf")));
+        for (int order = 1; order <= 3; ++order)
+            EXPECT_EQ(walkOrder(*batch, order), walkOrder(*plain, order)) << "order " << order;
+    }
+}
+
 TEST_F(FastModeTest, CursorAndCancelOnPendingRecords) {
     std::string p = tagged("t.dbf");
     Table t;

@@ -430,6 +430,36 @@ TEST_F(ChildWindow, RefreshSurnamesTouchesOnlyTheShownRecords) {
     EXPECT_FALSE(w->Saved);
 }
 
+TEST_F(ChildWindow, RefreshSurnamesInSurnameOrderSortsByTheNewNames) {
+    const QString spr = dir.filePath("spr.dbf");
+    ASSERT_TRUE(CreateTableFromLayout(spr, StaffLayout()));
+    frame.refs.tblSpr.open(spr.toStdString());
+    const std::pair<const char*, const char*> staff[] = {
+        {"1111111111", "Яковенко"}, {"2222222222", "Бойко"}, {"3333333333", "Мельник"}};
+    for (const auto& [tin, surname] : staff) {
+        frame.refs.tblSpr.append();
+        frame.refs.tblSpr.setString("TIN", tin);
+        frame.refs.tblSpr.setString("SURN", toDbf(QString::fromUtf8(surname)));
+        frame.refs.tblSpr.post();
+    }
+    frame.refs.sprOrders = BuildStaffTags(frame.refs.tblSpr);
+    open({{1, "1111111111", 1, 0}, {2, "2222222222", 2, 0}, {3, "3333333333", 4, 0}});
+    w->setRecordMarked(3, true);
+    w->cbSort->setCurrentIndex(4); // by surname
+    w->grdData->setCurrentIndex(cell(0, "NP"));
+    const std::uint32_t current = w->tblData.recNo();
+    const int updates = frame.updates;
+    w->miRefresh->trigger();
+    EXPECT_EQ(frame.updates, updates + 1); // the counters once, after the walk
+    EXPECT_EQ(w->tblData.recNo(), current);
+    EXPECT_EQ(model().rows(), std::vector<std::uint32_t>({2, 3, 1}));
+    w->tblData.go(1);
+    EXPECT_EQ(fromDbfTrimmed(w->tblData.getString("FULLNAME")), QStringLiteral("Яковенко"));
+    EXPECT_EQ(w->MarkedTotals[0], 4.0L);
+    EXPECT_EQ(w->stSel->text(), QStringLiteral("1"));
+    EXPECT_FALSE(w->Saved);
+}
+
 TEST_F(ChildWindow, PlainClickWithAutoUnselectRemovesAllMarks) {
     frame.req.AutoUnselect = true;
     open(kThree);
