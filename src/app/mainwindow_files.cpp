@@ -8,6 +8,7 @@
 #include "storage/convert.h"
 #include "storage/documents.h"
 #include "storage/layouts.h"
+#include "storage/undo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -336,11 +337,32 @@ void MainWindow::ScanForUnsavedTables() {
     const QString temp = TempFolder();
     for (const QString& file : FindLeftOverCopies(temp, open)) {
         const QString source = ReadSourceName(file);
-        DeleteCompanionFiles(file);
+        // A copy cut short in a bulk command keeps its undo snapshot until the user has chosen.
+        QString differences;
+        const bool interrupted =
+            HasBulkMark(file) &&
+            CheckTableLayout(UndoTableFile(file), WorkingLayout(), differences);
+        for (const QString& companion : CompanionFiles(file))
+            if (!interrupted ||
+                (companion != UndoTableFile(file) && companion != UndoIndexFile(file) &&
+                 companion != BulkMarkFile(file)))
+                QFile::remove(companion);
         const qint64 count = EstimateRecordCount(QFileInfo(file).size());
         const MsgResult answer =
             interaction_->message(QStringLiteral("Восстановление"), RecoveryQuestion(count),
                                   MsgIcon::Question, MsgButtons::YesNo);
+        if (answer == MsgResult::Yes && interrupted &&
+            interaction_->message(QStringLiteral("Восстановление"),
+                                  QStringLiteral("Операция над таблицей была прервана. "
+                                                 "Восстановить таблицу в состоянии до операции?"),
+                                  MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes) {
+            try {
+                PutBackInterruptedChange(file);
+            } catch (const EFile& e) {
+                interaction_->message(QStringLiteral("Восстановление"), e.text(), MsgIcon::Error);
+            }
+        }
+        DeleteCompanionFiles(file);
         if (answer == MsgResult::Yes)
             OpenRestoredTable(file, source);
         else

@@ -78,6 +78,12 @@ void MainWindow::bulkChange(DocumentWindow* w, const std::function<bool()>& work
     reportFailure(rewriteTable(w, [&] {
         // No snapshot, no change: a failure half-way could not be taken back.
         TakeUndoSnapshot(w->tblData, w->Saved);
+        // While the mark stands, a crash leaves a copy the restore offers to take back.
+        SetBulkMark(w->WorkingCopyName, true);
+        struct Unmark {
+            QString file;
+            ~Unmark() { SetBulkMark(file, false); }
+        } unmark{w->WorkingCopyName};
         w->tblData.go(current);
         bool stopped = false;
         try {

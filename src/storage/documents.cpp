@@ -84,7 +84,7 @@ QString WithExtension(const QString& file, const QString& extension) {
 
 QStringList CompanionFiles(const QString& workingCopy) {
     QStringList files;
-    for (const char* ext : {"nsx", "unt", "uni", "ret", "rei", "src"})
+    for (const char* ext : {"nsx", "unt", "uni", "ret", "rei", "src", "blk"})
         files << WithExtension(workingCopy, QString::fromLatin1(ext));
     return files;
 }
@@ -116,6 +116,25 @@ QString ReadSourceName(const QString& workingCopy) {
         !QFileInfo(name).isAbsolute() || name.toUtf8() != bytes.chopped(1))
         return {};
     return name;
+}
+
+QString BulkMarkFile(const QString& workingCopy) {
+    return WithExtension(workingCopy, QStringLiteral("blk"));
+}
+
+void SetBulkMark(const QString& workingCopy, bool on) {
+    if (!on) {
+        QFile::remove(BulkMarkFile(workingCopy));
+        return;
+    }
+    // An empty file: it takes no room on the disk, and only its presence counts. One that
+    // cannot be made costs only the question after a crash.
+    QFile mark(BulkMarkFile(workingCopy));
+    (void)mark.open(QIODevice::WriteOnly);
+}
+
+bool HasBulkMark(const QString& workingCopy) {
+    return QFileInfo(BulkMarkFile(workingCopy)).isFile();
 }
 
 QStringList FindLeftOverCopies(const QString& tempFolder, const QStringList& openCopies) {

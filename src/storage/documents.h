@@ -22,7 +22,8 @@ QString NextNonameName(const QString& folder, const QStringList& openCaptions);
 // return. Raises EFile "Ошибка создания временного файла " + prefix.
 QString MakeTempFileName(const QString& folder, const QString& prefix);
 
-// The working copy's companions: index, the four snapshot files and the source name.
+// The working copy's companions: index, the four snapshot files, the source name and the bulk
+// mark.
 QStringList CompanionFiles(const QString& workingCopy);
 void DeleteCompanionFiles(const QString& workingCopy);
 QString WithExtension(const QString& file, const QString& extension); // extension without "."
@@ -34,6 +35,11 @@ QString SourceNameFile(const QString& workingCopy);
 void WriteSourceName(const QString& workingCopy, const QString& source);
 // The absolute path it names; empty when there is none or it names no absolute path.
 QString ReadSourceName(const QString& workingCopy);
+// W.blk stands beside the working copy W while a bulk command changes it: a copy left with it
+// was cut short half-way, and its undo snapshot holds the table as it was before the command.
+QString BulkMarkFile(const QString& workingCopy);
+void SetBulkMark(const QString& workingCopy, bool on);
+bool HasBulkMark(const QString& workingCopy);
 
 // Left-over working copies ("tbl*.tmp") not used by an open window.
 QStringList FindLeftOverCopies(const QString& tempFolder, const QStringList& openCopies);

@@ -186,6 +186,13 @@ bool RestoreUndoSnapshot(dbf::Table& working, bool& saved, bool keepRedo) {
     return true;
 }
 
+bool PutBackInterruptedChange(const QString& w) {
+    if (!QFileInfo(UndoTableFile(w)).isFile()) return false;
+    renameOver(UndoTableFile(w), w);
+    if (QFileInfo::exists(UndoIndexFile(w))) renameOver(UndoIndexFile(w), indexOf(w));
+    return true;
+}
+
 bool RestoreRedoSnapshot(dbf::Table& working, bool& saved, bool keepUndo) {
     Reopen reopen(working);
     const QString w = reopen.file();

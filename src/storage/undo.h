@@ -46,4 +46,9 @@ bool RestoreUndoSnapshot(dbf::Table& working, bool& saved, bool keepRedo);
 // there was no redo table.
 bool RestoreRedoSnapshot(dbf::Table& working, bool& saved, bool keepUndo);
 
+// For a working copy left by a bulk command cut short (not open): its undo snapshot renamed over
+// it, the table as it was before the command. False when there is no snapshot table; raises
+// EFile when the rename fails, the copy then as it was.
+bool PutBackInterruptedChange(const QString& workingCopy);
+
 } // namespace talver

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "forms/report_frame_fixture.h"
 #include "storage/documents.h"
+#include "storage/undo.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -464,7 +465,7 @@ TEST_F(FilesTest, ClosingAnUntouchedWindowAsksNothingAndLeavesTheFile) {
     // The snapshots of undo live beside it and go with it.
     for (const QString& companion : CompanionFiles(copy))
         if (!QFileInfo::exists(companion)) writeBytes(companion, "snapshot");
-    ASSERT_EQ(filesIn(temp()).size(), 7);
+    ASSERT_EQ(filesIn(temp()).size(), 8);
 
     frame->mnFileCloseClick();
     settle();
@@ -674,6 +675,55 @@ protected:
 
     qint64 copySize = 0;
 };
+
+// A working copy left in the middle of a bulk command (its mark and its undo snapshot beside it)
+// is offered with the snapshot: Yes gives the table as it was before the command, No the copy as
+// it is. The snapshot stays until the user has chosen.
+TEST_F(FilesRecoveryTest, ACopyCutShortInABulkCommandIsOfferedWithItsSnapshot) {
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "the table before the command" : "the copy as it is");
+        newHome();
+        ASSERT_TRUE(QDir().mkpath(temp()));
+        const QString copy = temp() + QStringLiteral("tblHALF.tmp");
+        // Before the command five records; half-way through a deletion two are flagged.
+        writeReport(UndoTableFile(copy), kFour, WorkingLayout());
+        writeBytes(UndoIndexFile(copy), "TALVER NSX 1\n");
+        std::vector<ReportRow> half = kFour;
+        half[1].deleted = half[2].deleted = true;
+        writeReport(copy, half, WorkingLayout());
+        SetBulkMark(copy, true);
+        user.clear();
+        QStringList seenAtQuestion;
+        user.onMessage = [&](const QString&) {
+            if (seenAtQuestion.isEmpty()) seenAtQuestion = filesIn(temp());
+        };
+        user.answers << MsgResult::Yes << (before ? MsgResult::Yes : MsgResult::No);
+        makeFrame();
+        frame->ScanForUnsavedTables();
+        settle();
+        ASSERT_EQ(user.messages.size(), 2) << user.texts().join('|').toStdString();
+        EXPECT_EQ(user.messages[1].caption, QStringLiteral("Восстановление"));
+        EXPECT_EQ(user.messages[1].text,
+                  QStringLiteral("Операция над таблицей была прервана. Восстановить таблицу в "
+                                 "состоянии до операции?"));
+        EXPECT_EQ(user.messages[1].buttons, MsgButtons::YesNo);
+        EXPECT_TRUE(seenAtQuestion.contains(QStringLiteral("tblHALF.unt")));
+        ASSERT_EQ(frame->documents().size(), 1);
+        DocumentWindow* w = frame->documents()[0];
+        std::uint32_t flagged = 0;
+        for (std::uint32_t r = 1; r <= w->tblData.recordCount(); ++r) {
+            w->tblData.go(r);
+            flagged += w->tblData.isDeleted();
+        }
+        EXPECT_EQ(w->tblData.recordCount(), std::uint32_t(kFour.size()));
+        EXPECT_EQ(flagged, before ? 0u : 2u);
+        EXPECT_FALSE(w->Saved);
+        // Nothing of the command is left: no mark, no undo of a change the window never made.
+        EXPECT_FALSE(HasBulkMark(copy));
+        EXPECT_FALSE(QFileInfo::exists(UndoTableFile(copy)));
+        frame.reset();
+    }
+}
 
 TEST_F(FilesRecoveryTest, RecoveredWorkingCopyHoldsThePostedEdit) {
     const QString leftOver = QStringLiteral("tblA1B2.tmp");

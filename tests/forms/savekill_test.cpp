@@ -4,6 +4,8 @@
 // a table's header there, or at the rename that would put the new file in place.
 #include "core/settings.h"
 #include "forms/report_frame_fixture.h"
+#include "storage/documents.h"
+#include "storage/undo.h"
 
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
@@ -142,7 +144,8 @@ TEST(KilledInASave, FixLeavesThePreviousOutputAsItWas) {
 }
 
 // Deleting marked records rewrites the working copy without them: killed at the new table's
-// header, the working copy on disk still holds every record (the marked ones flagged deleted).
+// header, the working copy on disk still holds every record (the marked ones flagged deleted),
+// marked as cut short in a bulk command beside the undo snapshot of the table before it.
 TEST(KilledInADeletion, TheWorkingCopyKeepsEveryRecord) {
     TempHome home;
     const QString temp = prepareHome(home, QStringLiteral("TEMP"));
@@ -161,6 +164,10 @@ TEST(KilledInADeletion, TheWorkingCopyKeepsEveryRecord) {
 
     const QStringList copies = QDir(temp).entryList({QStringLiteral("tbl*.tmp")}, QDir::Files);
     ASSERT_EQ(copies.size(), 1) << copies.join(QLatin1Char(' ')).toStdString();
+    // Marked as cut short in a bulk command, with the snapshot of the table before it.
+    const QString copy = QDir(temp).filePath(copies.first());
+    EXPECT_TRUE(HasBulkMark(copy));
+    EXPECT_TRUE(QFileInfo::exists(UndoTableFile(copy)));
     dbf::Table working;
     working.open(QDir(temp).filePath(copies.first()).toStdString(), dbf::OpenMode::Shared);
     ASSERT_EQ(working.recordCount(), 5u);
