@@ -1380,10 +1380,47 @@ struct Table::Impl {
         // The cursor and the place a cancelled insert returns to stay on their records.
         const std::uint32_t r = pos < count() ? recAt(pos) : 0;
         const std::uint32_t saved = savedPos < count() ? recAt(savedPos) : 0;
-        buildTags(tags);
+        // Only the tags whose keys changed are sorted again.
+        std::vector<Tag> stale;
+        std::vector<std::size_t> places;
+        if (first != 0)
+            for (std::size_t i = 0; i < tags.size(); ++i)
+                if (refreshKeys(tags[i], first, last)) {
+                    stale.push_back(std::move(tags[i]));
+                    places.push_back(i);
+                }
+        auto putBack = [&] {
+            for (std::size_t k = 0; k < places.size(); ++k) tags[places[k]] = std::move(stale[k]);
+        };
+        try {
+            sortTags(stale);
+        } catch (...) {
+            putBack();
+            throw;
+        }
+        putBack();
         if (r) pos = positionOf(r);
         if (saved) savedPos = positionOf(saved);
         if (failed) std::rethrow_exception(failed);
+    }
+    // The keys of records first..last computed again; true when any of them changed.
+    bool refreshKeys(Tag& t, std::uint32_t first, std::uint32_t last) const {
+        bool changed = false;
+        if (t.fixed) {
+            std::string fresh(std::size_t(last - first + 1) * t.width, '\0');
+            t.expression.writeKeys(rec(first), recLen(), last - first + 1, fresh.data(), first);
+            char* old = t.flat.data() + std::size_t(first - 1) * t.width;
+            changed = std::memcmp(old, fresh.data(), fresh.size()) != 0;
+            if (changed) std::memcpy(old, fresh.data(), fresh.size());
+            return changed;
+        }
+        for (std::uint32_t r = first; r <= last; ++r) {
+            std::string key = t.expression.sortKey(rec(r), r);
+            if (key == t.keys[r - 1]) continue;
+            t.keys[r - 1] = std::move(key);
+            changed = true;
+        }
+        return changed;
     }
     // pack and zap write the whole file and build the tags themselves.
     void dropBatch() {
@@ -1924,7 +1961,9 @@ Date dateOfField(const FieldInfo& f, std::string_view text) {
 }
 
 bool blankText(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), isBlankByte);
+    for (char c : text)
+        if (!isBlankByte(c)) return false;
+    return true;
 }
 
 bool validValue(const FieldInfo& f, std::string_view bytes) {

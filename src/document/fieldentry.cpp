@@ -7,14 +7,20 @@
 #include "storage/layouts.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace talver {
 
 void FillEmptyFields(dbf::Table& data, const Requisites& requisites) {
-    for (int i = 0; i < data.fieldCount(); ++i) {
+    const int count = data.fieldCount();
+    for (int i = 0; i < count; ++i) {
         const dbf::FieldInfo& f = data.field(i);
-        if (!data.isBlank(i)) continue;
+        // Read from the record's bytes: this runs for every record a bulk command posts.
+        const std::string_view bytes =
+            data.rawRecordView().substr(std::size_t(f.offset), std::size_t(f.width));
+        if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return c != ' ' && c != 0; }))
+            continue;
         if (f.name == "KOD")
             data.setString(i, toDbf(requisites.Kod));
         else if (f.name == "TYP")

@@ -214,6 +214,8 @@ FillOutcome FillRecords(dbf::Table& table, const QList<std::uint32_t>& records, 
     ProgressScope scope(progress, records.size());
     long long i = 0;
     try {
+        // The records written and the tags computed once, after the walk.
+        table.setBatchMode(true);
         for (std::uint32_t r : records) {
             if (progress.ProgressStep(i++)) {
                 out.stopped = true;
@@ -242,6 +244,11 @@ FillOutcome FillRecords(dbf::Table& table, const QList<std::uint32_t>& records, 
             table.cancel();
             if (!out.failed) fail(QStringLiteral("Ошибка открытия таблицы."), MsgIcon::Warning);
         }
+    }
+    try {
+        table.setBatchMode(false);
+    } catch (const std::exception&) {
+        if (!out.failed) fail(QStringLiteral("Ошибка открытия таблицы."), MsgIcon::Warning);
     }
     return out;
 }
