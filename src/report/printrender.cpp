@@ -1,6 +1,10 @@
 #include "report/printrender.h"
 
+#include "core/errors.h"
+#include "storage/filereplacement.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
@@ -8,7 +12,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 
 #include <memory>
@@ -334,25 +337,26 @@ int RenderReport(const PreparedReport& report, QPagedPaintDevice& device, Progre
 
 bool WritePdf(const PreparedReport& report, const QString& target, QString& error,
               Progress* progress) {
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = out.errorString();
-        return false;
-    }
+    // Made in memory, then put in place through the file helper: flushed, renamed, the folder
+    // flushed, and a failing disk reported.
+    QByteArray bytes;
     {
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&out);
         pdf.setResolution(int(kReferenceDpi));
         pdf.setTitle(QStringLiteral("Форма 1ДФ"));
         pdf.setCreator(QStringLiteral("Тальвер"));
         const int pages = RenderReport(report, pdf, progress);
         if (pages <= 0) {
-            out.cancelWriting();
             error = pages < 0 ? QString() : QStringLiteral("cannot be written");
             return false;
         }
     }
-    if (!out.commit()) {
-        error = out.errorString();
+    try {
+        WriteReplacing(target, bytes);
+    } catch (const EFile& e) {
+        error = e.text();
         return false;
     }
     return true;

@@ -192,4 +192,14 @@ void CopyReplacing(const QString& from, const QString& to, bool toDisk) {
     file.commit(toDisk);
 }
 
+void WriteReplacing(const QString& to, const QByteArray& bytes) {
+    FileReplacement file(to);
+    const int fd = file.takeFile();
+    const bool written = writeAll(fd, bytes.constData(), bytes.size());
+    const int error = errno;
+    if (::close(fd) != 0 && written) failWriting(to, errno);
+    if (!written) failWriting(to, error);
+    file.commit();
+}
+
 } // namespace talver

@@ -4,6 +4,7 @@
 // and every restored working copy goes this way.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace talver {
@@ -46,5 +47,8 @@ private:
 // A complete copy of `from` put in place of `to` as above, with the permissions of `from`; a link
 // at `to` is replaced, never written through. Raises EFile; `to` is then as it was.
 void CopyReplacing(const QString& from, const QString& to, bool toDisk = true);
+// `bytes` put in place of `to` (a link at `to` stays a link: the file it names is replaced).
+// Raises EFile; `to` is then as it was.
+void WriteReplacing(const QString& to, const QByteArray& bytes);
 
 } // namespace talver

@@ -69,8 +69,8 @@ SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QStri
         if (file) {
             out.created = true;
             try {
-                if (!CreateTableFromLayout(file->temporary(), ReportLayout()))
-                    throw EFile(QStringLiteral("Не удается записать файл ") + target);
+                // The engine's error names the reason (a full or failing disk).
+                dbf::Table::create(file->temporary().toStdString(), fieldDefs(ReportLayout()));
                 {
                     dbf::Table fresh;
                     fresh.open(file->temporary().toStdString());
