@@ -289,6 +289,8 @@ private:
     QString rewriteTable(DocumentWindow* window, const std::function<talver::TagOrders()>& work);
     void reportFailure(const QString& failure); // the error box, when there is a failure
     QMdiSubWindow* addDocument(DocumentWindow* child);
+    // Moved and shrunk, if need be, to lie wholly inside the client area.
+    void keepInsideArea(QMdiSubWindow* window);
     // The record buffer's and the bulk commands' steps (mainwindow_records.cpp).
     QList<DocumentWindow*> documentsTopmostFirst() const;
     void windowOpened(DocumentWindow* child);

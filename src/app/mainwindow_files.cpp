@@ -122,8 +122,19 @@ QMdiSubWindow* MainWindow::addDocument(DocumentWindow* child) {
     connect(child, &DocumentWindow::closing, this, &MainWindow::windowClosing);
     window->resize(594, 300);
     window->show();
+    keepInsideArea(window);
     mdiArea_->setActiveSubWindow(window);
     return window;
+}
+
+void MainWindow::keepInsideArea(QMdiSubWindow* window) {
+    const QSize area = mdiArea_->viewport()->size();
+    if (area.isEmpty()) return;
+    const QSize size = window->size().boundedTo(area);
+    if (size != window->size()) window->resize(size);
+    const int x = std::clamp(window->x(), 0, area.width() - size.width());
+    const int y = std::clamp(window->y(), 0, area.height() - size.height());
+    if (QPoint(x, y) != window->pos()) window->move(x, y);
 }
 
 void MainWindow::discard(DocumentWindow* child) {

@@ -43,6 +43,8 @@ QList<DocumentWindow*> MainWindow::documentsTopmostFirst() const {
 
 void MainWindow::windowOpened(DocumentWindow* child) {
     listedWindows_.insert(child);
+    // The bottom panel may have widened the window for its texts.
+    if (auto* window = qobject_cast<QMdiSubWindow*>(child->parentWidget())) keepInsideArea(window);
     AddWindowEntries(child, documentsTopmostFirst(),
                      [this](const QString& caption, bool move) { CopyMarkedTo(caption, move); });
 }

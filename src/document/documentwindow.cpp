@@ -580,11 +580,23 @@ void DocumentWindow::UpdateCounters(int markedCount) {
         counterLabelText(counterAmountText(MarkedTotals[2]), counterAmountText(MarkedTotals[3])));
     widenToFitPanel();
     frame_.UpdateMenuItems();
+    updatePopupStates();
+}
+
+void DocumentWindow::updatePopupStates() {
     miDelete->setEnabled(frame_.menuItemEnabled(QStringLiteral("mnEditDel")));
-    miCopyTo->menuAction()->setEnabled(markedCount > 0);
-    miMoveTo->menuAction()->setEnabled(markedCount > 0);
+    miCopyTo->menuAction()->setEnabled(marks_.count() > 0);
+    miMoveTo->menuAction()->setEnabled(marks_.count() > 0);
     miExport->setEnabled(frame_.menuItemEnabled(QStringLiteral("mnExport")));
     miMark->menuAction()->setEnabled(frame_.menuItemEnabled(QStringLiteral("mnViewSelect")));
+}
+
+void DocumentWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Enabling the window enables its submenus' entries too; the marks decide them once the
+    // change has reached every child.
+    if (event->type() == QEvent::EnabledChange && isEnabled())
+        QMetaObject::invokeMethod(this, &DocumentWindow::updatePopupStates, Qt::QueuedConnection);
 }
 
 void DocumentWindow::widenToFitPanel() {
@@ -598,6 +610,7 @@ void DocumentWindow::widenToFitPanel() {
 }
 
 void DocumentWindow::pmGrdPopup() {
+    updatePopupStates();
     const bool others = miCopyTo->actions().size() > 2;
     miCopyDivider->setVisible(others);
     miMoveDivider->setVisible(others);
@@ -887,6 +900,7 @@ void DocumentWindow::ApplyFilter() {
         (!cbMan->isChecked() && !cbFilter->isChecked()))
         return;
     if (!postPendingEdit()) return;
+    const std::uint32_t before = tblData.recNo();
     std::uint32_t shown = 0;
     bool failed = false;
     try {
@@ -914,6 +928,8 @@ void DocumentWindow::ApplyFilter() {
             ViewGuard = outer;
         }
         ClearFilter();
+        // A view that showed nothing leaves the cursor on its record.
+        if (before != 0 && before <= tblData.recordCount()) tblData.go(before);
     }
     model_->reload();
 }

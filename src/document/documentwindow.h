@@ -187,6 +187,8 @@ public:
     void sbFilterClick();
     void grdDataTitleButtonClick(int column);
     void pmGrdPopup();
+    // The popup's entries from the marks and the main menu's state.
+    void updatePopupStates();
     void miCopyToBufferClick();
     void miMoveToBufferClick();
 
@@ -208,6 +210,7 @@ signals:
 protected:
     // FormClose: the question about unsaved changes, then the working copy goes.
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -24,6 +24,8 @@ int textWidth(const QWidget* w, const QString& text) {
     return w->fontMetrics().horizontalAdvance(text) + 24;
 }
 
+const QColor kCurrentOnMarked(255, 240, 140);
+
 void showRefusedText(QWidget* editor, const QString& text) {
     if (auto* d = qobject_cast<DatePicker*>(editor)) {
         d->showRefused(text);
@@ -470,11 +472,19 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     QStyleOptionViewItem opt(option);
     const auto record = index.data(ReportModel::RecordNumberRole).toUInt();
-    if (record != 0 && owner_->isRecordMarked(record)) {
+    const bool marked = record != 0 && owner_->isRecordMarked(record);
+    if (marked) {
         painter->fillRect(opt.rect, QColor(0, 0, 128));
         opt.palette.setColor(QPalette::Text, Qt::white);
-        opt.palette.setColor(QPalette::HighlightedText, Qt::white);
-        opt.palette.setColor(QPalette::Highlight, QColor(0, 0, 160));
+        // The current cell stands out from the navy of its marked row: light, with dark text.
+        opt.palette.setColor(QPalette::HighlightedText, Qt::black);
+        opt.palette.setColor(QPalette::Highlight, kCurrentOnMarked);
     }
     QStyledItemDelegate::paint(painter, opt, index);
+    if (marked && (opt.state & QStyle::State_Selected)) {
+        painter->save();
+        painter->setPen(QPen(Qt::black, 1));
+        painter->drawRect(opt.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
 }

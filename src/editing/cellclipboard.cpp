@@ -43,6 +43,7 @@ void ClearCurrentCell(DocumentWindow& window) {
 bool WriteCellText(DocumentWindow& window, const QString& text) {
     if (!CurrentFieldWritable(window)) return false;
     ReportModel* model = window.model();
+    const int column = window.grdData->currentIndex().column();
     bool written = false;
     {
         // Refusals stay silent here; the view is read afresh below.
@@ -51,6 +52,9 @@ bool WriteCellText(DocumentWindow& window, const QString& text) {
         if (!written) model->cancelPending();
     }
     model->reload();
+    // The cursor stays in the cell written, as after typing.
+    const int row = model->rowOfRecord(window.tblData.recNo());
+    if (row >= 0 && column >= 0) window.grdData->setCurrentIndex(model->index(row, column));
     return written;
 }
 
