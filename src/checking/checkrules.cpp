@@ -1002,6 +1002,25 @@ void Checker::cleanUp() {
 
 } // namespace
 
+QString FirstInvalidValue(dbf::Table& table) {
+    const std::uint32_t back = table.recNo();
+    const int np = table.fieldIndex("NP");
+    QString found;
+    for (std::uint32_t r = 1; r <= table.recordCount() && found.isEmpty(); ++r) {
+        table.go(r);
+        try {
+            for (int f = 0; f < table.fieldCount(); ++f) requireValid(table, f);
+        } catch (const BadValue& e) {
+            found = QStringLiteral("Запись № %1 (NP %2): ")
+                        .arg(r)
+                        .arg(np < 0 ? QString() : fromDbfTrimmed(table.rawField(np))) +
+                    e.text;
+        }
+    }
+    if (back > 0 && back <= table.recordCount()) table.go(back);
+    return found;
+}
+
 CheckResult CheckTable(const CheckContext& context) {
     return Checker(context).run();
 }

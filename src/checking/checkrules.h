@@ -124,6 +124,12 @@ struct CheckResult {
 //      correction callback bound to this window (ApplyCorrection below).
 CheckResult CheckTable(const CheckContext& context);
 
+// The first field of the table, record by record in the natural order, that holds no value of
+// its type (text in a number, a date that does not exist), named as the check names it: "Запись
+// № n (NP x): поле F содержит не число «...»". Empty when every field holds one. The table's
+// position is given back.
+QString FirstInvalidValue(dbf::Table& table);
+
 // Puts the check's corrected copy in place of the working copy: the current table becomes the
 // undo snapshot, the tags are built anew and the order is restored; Saved becomes false. The
 // window's frame around it (ClearFilter, suspend, the Order* members from the result,

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -211,7 +212,29 @@ int layout(const QString& file, FILE* out, FILE* err) {
 
 } // namespace
 
+namespace {
+
+int runCommand(const QStringList& args, FILE* out, FILE* err, PrintCommand printCommand);
+
+} // namespace
+
 int run(const QStringList& args, FILE* out, FILE* err, PrintCommand printCommand) {
+    const int status = runCommand(args, out, err, printCommand);
+    // Every write went through the stream: one that failed left its flag, the last ones show at
+    // the flush. An output cut short is no success.
+    errno = 0;
+    const bool flushed = std::fflush(out) == 0;
+    if (flushed && !std::ferror(out)) return status;
+    const int error = errno;
+    print(err, QStringLiteral("talver-cli: cannot write the output: %1\n")
+                   .arg(error ? QString::fromLocal8Bit(std::strerror(error))
+                              : QStringLiteral("write error")));
+    return 2;
+}
+
+namespace {
+
+int runCommand(const QStringList& args, FILE* out, FILE* err, PrintCommand printCommand) {
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
         print(args.isEmpty() ? err : out, QString::fromUtf8(kUsage));
         return args.isEmpty() ? 2 : 0;
@@ -250,5 +273,7 @@ int run(const QStringList& args, FILE* out, FILE* err, PrintCommand printCommand
                    QString::fromUtf8(kUsage));
     return 2;
 }
+
+} // namespace
 
 } // namespace talver::cli

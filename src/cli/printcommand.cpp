@@ -2,6 +2,7 @@
 
 #include "cli/output.h"
 
+#include "checking/checkrules.h"
 #include "core/errors.h"
 #include "core/folders.h"
 #include "reference/reftables.h"
@@ -116,6 +117,8 @@ int printPdf(const QString& file, const QString& output, bool landscape, const Q
         if (!loaded) return 2;
         dbf::Table data;
         const TagOrders orders = loadForPrint(withSlash(dir.path()), file, requisites, data);
+        // Printed, such a field would read as 0,00: refused as the check refuses it.
+        if (const QString bad = FirstInvalidValue(data); !bad.isEmpty()) throw ProgramError(bad);
         PreparedReport report =
             PrepareReport(layout, data, requisites, orders.np, orders.tin, progress);
         report.type = documentType;

@@ -168,6 +168,20 @@ TEST_F(PrintCli, WideTotalsOnOneLine) {
     }
 }
 
+// Text in a sum would print as 0,00: print refuses the file as check and fix do, naming the
+// record and the field, and writes nothing.
+TEST_F(PrintCli, TextInASumIsRefusedAsTheCheckRefusesIt) {
+    const QString file = report(3);
+    test::putRawField(file, 2, "S_DOX", "12x4        ");
+    const QString out = home.filePath("out.pdf");
+    const CliRun r = cli({"print", file, "-o", out});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.endsWith(
+        file + QString::fromUtf8(": Запись № 2 (NP 2): поле S_DOX содержит не число «12x4»\n")))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
 TEST_F(PrintCli, OutputIsReplacedOnlyWithForceAndNeverTheInput) {
     const QString in = report(2);
     const QByteArray before = [&] {

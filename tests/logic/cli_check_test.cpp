@@ -56,21 +56,8 @@ FileState stateOf(const QString& path) {
     return s;
 }
 
-// Overwrites the bytes of one field of one record, as another program might have written them.
-void putRawField(const QString& path, std::uint32_t recno, const char* field,
-                 const std::string& bytes) {
-    dbf::Table t;
-    t.open(path.toStdString());
-    t.go(recno);
-    std::string raw = t.rawRecord();
-    const dbf::FieldInfo& f = t.field(t.fieldIndex(field));
-    ASSERT_EQ(int(bytes.size()), f.width) << field;
-    raw.replace(std::size_t(f.offset), bytes.size(), bytes);
-    t.setRawRecord(raw);
-    t.post();
-}
-
 using Row = talver::test::CheckRow;
+using talver::test::putRawField;
 using talver::test::writeCheckReport;
 
 // A program folder whose requisites and reference tables make a clean report possible.

@@ -91,3 +91,22 @@ TEST(Cli, RealProcess) {
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_TRUE(p.readAllStandardOutput().startsWith("NP,PERIOD"));
 }
+
+// An output that cannot be written is no success: a full disk (here /dev/full) ends with 2 and
+// the reason, for every command that writes to standard output.
+TEST(Cli, AnOutputThatCannotBeWrittenExitsWithTwoAndTheReason) {
+    QTemporaryDir dir;
+    const QString sample = writeSample(dir);
+    for (const QStringList& args :
+         {QStringList{"export", sample}, QStringList{"layout", sample}, QStringList{"--help"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(TALVER_CLI_PATH), args);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(err.contains(QStringLiteral("talver-cli: cannot write the output: ")))
+            << err.toStdString();
+    }
+}

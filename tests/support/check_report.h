@@ -45,4 +45,18 @@ inline QString writeCheckReport(const QString& path, const std::vector<CheckRow>
     return path;
 }
 
+// Overwrites the bytes of one field of one record, as another program might have written them.
+inline void putRawField(const QString& path, std::uint32_t recno, const char* field,
+                        const std::string& bytes) {
+    dbf::Table t;
+    t.open(path.toStdString());
+    t.go(recno);
+    std::string raw = t.rawRecord();
+    const dbf::FieldInfo& f = t.field(t.fieldIndex(field));
+    ASSERT_EQ(int(bytes.size()), f.width) << field;
+    raw.replace(std::size_t(f.offset), bytes.size(), bytes);
+    t.setRawRecord(raw);
+    t.post();
+}
+
 } // namespace talver::test
