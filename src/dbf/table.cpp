@@ -1250,19 +1250,26 @@ struct Table::Impl {
                 t.computeKeys(data.data(), recLen(), from, std::min(n, from + kBlock - 1));
         sortTags(made);
     }
-    // One sort per tag. On a large table they go side by side on the processors there are, each
-    // thread taking the next tag: a sort reads and writes only its own tag.
+    // One sort per tag.
     void sortTags(std::vector<Tag>& made) const {
         const auto n = std::uint32_t(count());
+        eachTag(made, n, [&](Tag& t) {
+            t.order.resize(n);
+            std::iota(t.order.begin(), t.order.end(), 1u);
+            sortByKey(t, t.order.data(), t.order.data() + t.order.size());
+        });
+    }
+    // `work` on every tag of `list`. When there are many `records` to work through they go side
+    // by side on the processors there are, each thread taking the next tag: the work on a tag
+    // reads and writes only that tag.
+    template <typename Work>
+    static void eachTag(std::vector<Tag>& list, std::uint32_t records, const Work& work) {
         std::atomic<std::size_t> next{0};
-        std::vector<std::exception_ptr> errors(made.size());
-        auto work = [&] {
-            for (std::size_t i; (i = next++) < made.size();) {
+        std::vector<std::exception_ptr> errors(list.size());
+        auto run = [&] {
+            for (std::size_t i; (i = next++) < list.size();) {
                 try {
-                    Tag& t = made[i];
-                    t.order.resize(n);
-                    std::iota(t.order.begin(), t.order.end(), 1u);
-                    sortByKey(t, t.order.data(), t.order.data() + t.order.size());
+                    work(list[i]);
                 } catch (...) {
                     errors[i] = std::current_exception();
                 }
@@ -1271,14 +1278,14 @@ struct Table::Impl {
         constexpr std::uint32_t kParallelRecords = 20000;
         const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
         std::size_t helpers = 0; // threads beside this one
-        if (n >= kParallelRecords && made.size() > 1)
-            helpers = std::min(made.size(), processors) - 1;
+        if (records >= kParallelRecords && list.size() > 1)
+            helpers = std::min(list.size(), processors) - 1;
         std::vector<std::thread> threads;
         try {
-            while (threads.size() < helpers) threads.emplace_back(work);
+            while (threads.size() < helpers) threads.emplace_back(run);
         } catch (...) { // no thread to be had: this one does the rest
         }
-        work();
+        run();
         for (std::thread& t : threads) t.join();
         for (const std::exception_ptr& e : errors)
             if (e) std::rethrow_exception(e);
@@ -1339,7 +1346,7 @@ struct Table::Impl {
         }
         data.pop_back();
         lay.count = newCount;
-        for (auto& t : tags) extendTag(t, oldCount);
+        eachTag(tags, newCount - oldCount, [&](Tag& t) { extendTag(t, oldCount); });
         extendFilter(oldCount);
         if (cursor) reposition(cursor);
         if (saved) savedPos = positionOf(saved);
@@ -2425,7 +2432,7 @@ void Table::Impl::appendRecords(const Layout& src, std::string_view records,
 
     std::uint32_t r = currentRecNo();
     lay.count = newCount;
-    for (auto& t : tags) extendTag(t, oldCount);
+    eachTag(tags, newCount - oldCount, [&](Tag& t) { extendTag(t, oldCount); });
     extendFilter(oldCount);
     reposition(r);
 }

@@ -37,13 +37,24 @@ DeletionOutcome DeleteRecords(dbf::Table& table, const QList<std::uint32_t>& rec
     {
         ProgressScope scope(progress, records.size() - 1);
         long long i = 0;
-        for (std::uint32_t r : records) {
-            table.go(r);
-            table.deleteRecord();
-            if (progress.ProgressStep(i++)) {
-                out.stopped = true;
-                return out;
+        // The deletion flags stay in memory until the pack writes the whole file.
+        table.setBatchMode(true);
+        try {
+            for (std::uint32_t r : records) {
+                table.go(r);
+                table.deleteRecord();
+                if (progress.ProgressStep(i++)) {
+                    out.stopped = true;
+                    table.setBatchMode(false);
+                    return out;
+                }
             }
+        } catch (...) {
+            try {
+                table.setBatchMode(false);
+            } catch (...) {
+            }
+            throw;
         }
     }
     table.pack();
