@@ -37,7 +37,7 @@ DeletionOutcome DeleteRecords(dbf::Table& table, const QList<std::uint32_t>& rec
     {
         ProgressScope scope(progress, records.size() - 1);
         long long i = 0;
-        // The deletion flags stay in memory until the pack writes the whole file.
+        // The deletion flags written in one block before the pack, not one write per record.
         table.setBatchMode(true);
         try {
             for (std::uint32_t r : records) {
@@ -45,8 +45,7 @@ DeletionOutcome DeleteRecords(dbf::Table& table, const QList<std::uint32_t>& rec
                 table.deleteRecord();
                 if (progress.ProgressStep(i++)) {
                     out.stopped = true;
-                    table.setBatchMode(false);
-                    return out;
+                    break;
                 }
             }
         } catch (...) {
@@ -56,8 +55,9 @@ DeletionOutcome DeleteRecords(dbf::Table& table, const QList<std::uint32_t>& rec
             }
             throw;
         }
+        table.setBatchMode(false);
     }
-    table.pack();
+    if (!out.stopped) table.pack();
     return out;
 }
 
