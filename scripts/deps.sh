@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Installs what building, testing and fuzzing need on Debian 12.
+# Installs what is missing on Debian 12: with "run", only what building and running the
+# programs needs (scripts/run.sh); without it, also what the tests, the package test, the
+# benchmarks and the fuzzing need (scripts/test.sh).
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
 export DEBIAN_FRONTEND=noninteractive
-PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          desktop-file-utils shared-mime-info
-          libbenchmark-dev clang libclang-rt-14-dev)
-# The printed form's font, and pdftotext for the tests that read printed PDF files back.
-PACKAGES+=(fonts-dejavu-core poppler-utils)
-# Qt's own dialogs (files, printer) in Russian.
-PACKAGES+=(qt6-translations-l10n)
+# The compiler, the build, Qt with its platform plugins.
+PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev qt6-qpa-plugins)
+# The printed form's font; Qt's own dialogs (files, printer) in Russian.
+PACKAGES+=(fonts-dejavu-core qt6-translations-l10n)
+if [ "${1:-}" != run ]; then
+    PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+    # pdftotext for the tests that read printed PDF files back.
+    PACKAGES+=(poppler-utils)
+    # The package test: the .deb (dpkg-shlibdeps), lintian, the desktop, MIME and AppStream
+    # entries, and xdg-mime with the generic (mimetype) and GNOME (gio) backends.
+    PACKAGES+=(dpkg-dev lintian desktop-file-utils shared-mime-info appstream xdg-utils
+               libfile-mimeinfo-perl libglib2.0-bin)
+fi
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

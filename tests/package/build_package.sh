@@ -9,5 +9,8 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$build/cpack.log" 2
     { cat "$build/cpack.log"; exit 1; }
 debs=("$out"/talver_*.deb)
 [ -f "${debs[0]}" ] || { echo "no .deb was made"; cat "$build/cpack.log"; exit 1; }
-dpkg-deb --field "${debs[0]}" Package Version Depends
+dpkg-deb --field "${debs[0]}" Package Version Depends Recommends
+# The desktop's own file dialogs come with its Qt platform theme.
+dpkg-deb --field "${debs[0]}" Recommends | grep -qw qt6-gtk-platformtheme ||
+    { echo "the package does not recommend qt6-gtk-platformtheme"; exit 1; }
 dpkg -x "${debs[0]}" "$root"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The desktop entry and the MIME entry must be accepted without a single warning.
+# The desktop entry, the MIME entry and the AppStream metadata must be accepted without a single
+# warning.
 set -euo pipefail
 dist=$1
 scratch=$(mktemp -d)
@@ -17,5 +18,10 @@ if [ -n "$said" ]; then echo "update-mime-database: $said"; status=1; fi
 grep -q 'application/x-talver-report' "$scratch/mime/globs2" ||
     { echo "the report type is not in the database"; status=1; }
 
-[ $status -eq 0 ] && echo "desktop and MIME entries accepted"
+# Without the network: the screenshots' addresses are not fetched.
+said=$(appstreamcli validate --no-net --pedantic --explain "$dist/talver.metainfo.xml" 2>&1) ||
+    status=1
+if echo "$said" | grep -q '^[EWI]: '; then echo "appstreamcli: $said"; status=1; fi
+
+[ $status -eq 0 ] && echo "desktop and MIME entries and AppStream metadata accepted"
 exit $status

@@ -87,7 +87,9 @@ TEST_F(InstalledPackage, LaysDownProgramsDesktopEntryIconsAndMimeType) {
           "/usr/share/applications/talver.desktop", "/usr/share/mime/packages/talver.xml",
           "/usr/share/icons/hicolor/scalable/apps/talver.svg",
           "/usr/share/icons/hicolor/48x48/apps/talver.png", "/usr/share/talver/Portrait.frf",
-          "/usr/share/talver/Landscap.frf"})
+          "/usr/share/talver/Landscap.frf", "/usr/share/metainfo/org.example.talver.metainfo.xml",
+          "/usr/share/man/man1/talver.1.gz", "/usr/share/man/man1/talver-cli.1.gz",
+          "/usr/share/doc/talver/copyright", "/usr/share/doc/talver/changelog.gz"})
         EXPECT_TRUE(QFile::exists(root + file)) << file;
     EXPECT_TRUE(QFileInfo(root + "/usr/share/talver").isDir());
 }
@@ -206,4 +208,56 @@ TEST_F(InstalledPackage, TheWorkingFolderFollowsReportsThatAllMoved) {
     EXPECT_FALSE(QFile::exists(old + "DATA"));
     EXPECT_TRUE(bytesOf(settingsFile()).contains("Name=" + reportFolder().toUtf8()))
         << bytesOf(settingsFile()).toStdString();
+}
+
+// The installed file type, in a scratch XDG_DATA_HOME beside the system's types: a report file
+// is a report for every backend of xdg-mime, above the manual pages' "*.[1-9]", and its magic
+// claims reports only.
+TEST_F(InstalledPackage, ReportFilesAreReportsForXdgMime) {
+    const QString data = home.path() + "/data";
+    ASSERT_TRUE(QDir().mkpath(data + "/mime/packages"));
+    ASSERT_TRUE(QFile::copy(root + "/usr/share/mime/packages/talver.xml",
+                            data + "/mime/packages/talver.xml"));
+    QProcess update;
+    update.start("update-mime-database", {data + "/mime"});
+    ASSERT_TRUE(update.waitForFinished(60000));
+    ASSERT_EQ(update.exitCode(), 0) << update.readAllStandardError().toStdString();
+
+    const QString files = home.path() + "/files/";
+    ASSERT_TRUE(QDir().mkpath(files));
+    const test::RecordValues row = {{"NP", 1}, {"PERIOD", 1}, {"RIK", 2004}, {"TIN", "1234567890"}};
+    ASSERT_TRUE(test::writeTable(files + "DA26140101.1", ReportLayout(), {row}));
+    ASSERT_TRUE(test::writeTable(files + "DA26140101.3", OldReportLayout(), {row}));
+    // Only the content tells: the report's layout is claimed, a staff list of the same kind of
+    // file is not.
+    ASSERT_TRUE(test::writeTable(files + "report-copy", ReportLayout(), {row}));
+    ASSERT_TRUE(test::writeTable(files + "staff-copy", StaffLayout(), {{{"TIN", "1234567890"}}}));
+    write(files + "talver.1", ".TH TALVER 1\n.SH NAME\ntalver\n");
+
+    const struct {
+        const char* file;
+        bool report;
+    } cases[] = {{"DA26140101.1", true},
+                 {"DA26140101.3", true},
+                 {"report-copy", true},
+                 {"staff-copy", false},
+                 {"talver.1", false}};
+    // "" is xdg-mime's generic backend (mimetype); GNOME's is gio.
+    for (const char* desktop : {"", "GNOME"}) {
+        for (const auto& c : cases) {
+            QProcessEnvironment env = environment();
+            env.insert("XDG_DATA_HOME", data);
+            env.remove("XDG_DATA_DIRS");
+            env.insert("XDG_CURRENT_DESKTOP", desktop);
+            env.remove("KDE_SESSION_VERSION");
+            QProcess query;
+            query.setProcessEnvironment(env);
+            query.start("xdg-mime", {"query", "filetype", files + c.file});
+            ASSERT_TRUE(query.waitForFinished(60000));
+            const QString type = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+            EXPECT_EQ(type == "application/x-talver-report", c.report)
+                << (desktop[0] ? desktop : "generic") << ' ' << c.file << ": " << type.toStdString()
+                << query.readAllStandardError().toStdString();
+        }
+    }
 }
