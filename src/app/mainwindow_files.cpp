@@ -188,8 +188,9 @@ DocumentWindow* MainWindow::OpenReportWindow(const QString& path, bool newDocume
                 source = converted;
             }
         }
-        if (!CreateTableFromLayout(child->WorkingCopyName, WorkingLayout()))
-            throw ETmpTable(QStringLiteral("Ошибка создания таблицы."));
+        QString reason;
+        if (!CreateTableFromLayout(child->WorkingCopyName, WorkingLayout(), &reason))
+            throw ETmpTable(QStringLiteral("Ошибка создания таблицы.\n\r") + reason);
         child->tblData.setCentury(true);
         child->tblData.open(child->WorkingCopyName.toStdString());
         child->SourceFileName = source;
@@ -217,10 +218,12 @@ DocumentWindow* MainWindow::OpenReportWindow(const QString& path, bool newDocume
         if (progressRunning) ProgressEnd();
         discard(child);
         if (const auto* engine = dynamic_cast<const dbf::Error*>(&failure)) {
+            // The reason the engine gave names the file and what is wrong with it.
             interaction_->message(kDocumentCaption,
                                   engine->code() == dbf::Error::Code::InUse
                                       ? QStringLiteral("Ошибка совместного доступа")
-                                      : QStringLiteral("Ошибка открытия таблицы"),
+                                      : QStringLiteral("Ошибка открытия таблицы:\n\r") +
+                                            QString::fromUtf8(engine->what()),
                                   MsgIcon::Warning);
         } else if (const auto* table = dynamic_cast<const ETmpTable*>(&failure)) {
             interaction_->message(QString(), table->text(), MsgIcon::None);

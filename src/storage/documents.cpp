@@ -176,6 +176,12 @@ QString SetAsideLeftOver(const QString& path) {
 }
 
 bool IsOldReportFile(const QString& path) {
+    try { // a file that cannot be read at all: the engine's reason, naming it
+        dbf::Table::structure(path.toStdString());
+    } catch (const dbf::Error& e) {
+        throw ETmpTable(QStringLiteral("Ошибка открытия таблицы:\n\r") +
+                        QString::fromUtf8(e.what()));
+    }
     QString differences;
     if (CheckTableLayout(path, ReportLayout(), differences)) return false;
     if (CheckTableLayout(path, OldReportLayout(), differences)) return true;

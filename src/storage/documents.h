@@ -53,7 +53,7 @@ QString SetAsideLeftOver(const QString& path);
 
 // Whether a file to open is of the old report layout (false: the report layout). A file of
 // neither raises ETmpTable "Ошибка открытия таблицы:\n\r" with the differences from the old
-// layout (nothing after it when the file cannot be opened at all).
+// layout, or with the engine's reason, naming the file, when it cannot be read at all.
 bool IsOldReportFile(const QString& path);
 
 // Copies every record of a report not marked deleted into the empty working copy: the report's

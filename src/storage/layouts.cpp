@@ -87,11 +87,12 @@ std::vector<dbf::FieldDef> fieldDefs(const TableLayout& layout) {
     return defs;
 }
 
-bool CreateTableFromLayout(const QString& fileName, const TableLayout& layout) {
+bool CreateTableFromLayout(const QString& fileName, const TableLayout& layout, QString* reason) {
     try {
         dbf::Table::create(fileName.toStdString(), fieldDefs(layout));
         return true;
-    } catch (const dbf::Error&) {
+    } catch (const dbf::Error& e) {
+        if (reason) *reason = QString::fromUtf8(e.what());
         return false;
     }
 }

@@ -29,8 +29,9 @@ int recordLength(const TableLayout& layout);
 int headerLength(const TableLayout& layout);
 std::vector<dbf::FieldDef> fieldDefs(const TableLayout& layout);
 
-// Creates (replaces) the file; false when the engine refuses.
-bool CreateTableFromLayout(const QString& fileName, const TableLayout& layout);
+// Creates (replaces) the file; false when the engine refuses, with its reason in `reason`.
+bool CreateTableFromLayout(const QString& fileName, const TableLayout& layout,
+                           QString* reason = nullptr);
 // Reads the file's header and compares; the file is not changed in any way. A file that cannot
 // be read does not match and lists nothing. The texts keep their "\n\r" order: other messages
 // are built on it.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <sys/stat.h>
 
 using namespace talver;
 using namespace talver::test;
@@ -215,12 +216,19 @@ TEST_F(FilesTest, FilesThatCannotBeReportsAreRefusedAndLeftAsTheyWere) {
         std::function<void(const QString&)> make;
         QString expected;
     } cases[] = {
+        // A file that cannot be read at all: the reason, naming the file (%1).
         {"text.1", [](const QString& p) { writeBytes(p, "This is a letter, not a table.\r\n"); },
-         kOpenError},
-        {"empty.1", [](const QString& p) { writeBytes(p, QByteArray()); }, kOpenError},
-        {"header-cut.1", [&](const QString& p) { writeBytes(p, report.left(100)); }, kOpenError},
+         kOpenError + QStringLiteral("Файл не является таблицей DBF: %1")},
+        {"empty.1", [](const QString& p) { writeBytes(p, QByteArray()); },
+         kOpenError + QStringLiteral("Файл не является таблицей DBF: %1")},
+        {"header-cut.1", [&](const QString& p) { writeBytes(p, report.left(100)); },
+         kOpenError + QStringLiteral("Таблица DBF повреждена: %1 (заголовок длиннее файла)")},
         {"records-cut.1",
-         [&](const QString& p) { writeBytes(p, report.left(report.size() - 200)); }, kOpenError},
+         [&](const QString& p) { writeBytes(p, report.left(report.size() - 200)); },
+         kOpenError + QStringLiteral("Таблица DBF повреждена: %1 (число записей 4 больше, чем "
+                                     "помещается в файле)")},
+        {"fifo.1", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p), 0600), 0); },
+         kOpenError + QStringLiteral("Не удалось открыть файл %1: это не обычный файл")},
         {"staff.1", [](const QString& p) { writeStaff(p); },
          kOpenError + QStringLiteral("  - количество полей\n\r  - названия полей\n\r  - тип "
                                      "полей\n\r  - размер полей")},
@@ -238,15 +246,20 @@ TEST_F(FilesTest, FilesThatCannotBeReportsAreRefusedAndLeftAsTheyWere) {
         SCOPED_TRACE(c.name);
         const QString path = data(QLatin1String(c.name));
         c.make(path);
-        const QByteArray before = bytesOf(path);
+        const bool fifo = QFileInfo(path).fileName().startsWith(QLatin1String("fifo"));
+        const QByteArray before = fifo ? QByteArray() : bytesOf(path);
         user.clear();
         EXPECT_EQ(openReport(path), nullptr);
         EXPECT_TRUE(frame->documents().isEmpty());
         ASSERT_EQ(user.messages.size(), 1);
-        EXPECT_EQ(user.messages[0].text.toStdString(), c.expected.toStdString());
+        const QString expected =
+            c.expected.contains(QLatin1String("%1")) ? c.expected.arg(path) : c.expected;
+        EXPECT_EQ(user.messages[0].text.toStdString(), expected.toStdString());
         EXPECT_TRUE(user.messages[0].caption.isEmpty()); // a plain box: the program's title
         EXPECT_EQ(user.messages[0].icon, MsgIcon::None);
-        EXPECT_EQ(bytesOf(path), before);
+        if (!fifo) {
+            EXPECT_EQ(bytesOf(path), before);
+        }
         EXPECT_EQ(filesIn(temp()), QStringList());
         EXPECT_EQ(
             filesIn(frame->workFolder()).filter(QStringLiteral("NONAME"), Qt::CaseInsensitive),
@@ -264,7 +277,8 @@ TEST_F(FilesTest, FileHeldByAnotherProgramIsRefusedUntouched) {
     EXPECT_EQ(openReport(path), nullptr);
     EXPECT_TRUE(frame->documents().isEmpty());
     ASSERT_EQ(user.messages.size(), 1);
-    EXPECT_EQ(user.messages[0].text, kOpenError);
+    EXPECT_EQ(user.messages[0].text,
+              kOpenError + QStringLiteral("Файл занят другой программой: ") + path);
     EXPECT_EQ(filesIn(temp()), QStringList());
     holder.close();
     EXPECT_EQ(bytesOf(path), before);
@@ -1086,7 +1100,8 @@ TEST_F(FilesTest, CommandLineNamingTheSameFileTwiceFailsTheSecond) {
     ASSERT_EQ(frame->documents().size(), 1);
     EXPECT_EQ(frame->documents()[0]->tblData.recordCount(), 4u);
     ASSERT_EQ(user.messages.size(), 1);
-    EXPECT_EQ(user.messages[0].text, kOpenError);
+    EXPECT_EQ(user.messages[0].text,
+              kOpenError + QStringLiteral("Файл занят другой программой: ") + path);
     EXPECT_EQ(bytesOf(path), before);
     // Only the first window's working copy, its index and its source name are in TEMP.
     EXPECT_EQ(filesIn(temp()).size(), 3);
