@@ -110,20 +110,31 @@ void SingleInstance::acceptConnection() {
         // The files of one start, kept until its request to come forward.
         auto pending = std::make_shared<QStringList>();
         connect(client, &QLocalSocket::readyRead, this, [this, client, pending] {
+            bool raise = false;
             while (client->canReadLine()) {
                 const QByteArray line = client->readLine();
                 if (line.startsWith(kOpen) && line.endsWith('\n')) {
                     const QByteArray name = QByteArray::fromBase64(
                         line.mid(kOpen.size(), line.size() - kOpen.size() - 1));
                     if (!name.isEmpty()) *pending << QFile::decodeName(name);
-                    continue;
+                } else if (line == kRaise) {
+                    raise = true;
+                    break;
                 }
-                if (line != kRaise) continue;
-                bringToFront(window_);
-                // The files come with the request to come forward, all of them at once.
-                if (!pending->isEmpty()) emit filesRequested(std::exchange(*pending, {}));
-                emit raiseRequested();
             }
+            if (!raise) return;
+            // The files come with the request to come forward, all of them at once, from the
+            // event loop: opening them runs loops of its own, in which this start's connection
+            // may end and go.
+            const QStringList files = std::exchange(*pending, {});
+            QMetaObject::invokeMethod(
+                this,
+                [this, files] {
+                    bringToFront(window_);
+                    if (!files.isEmpty()) emit filesRequested(files);
+                    emit raiseRequested();
+                },
+                Qt::QueuedConnection);
         });
     }
 }

@@ -58,8 +58,13 @@ TEST(SingleInstanceFiles, TheSecondStartsFilesReachTheFirstBeforeItComesForward)
     ASSERT_TRUE(first.IsFirstInstance());
     QList<QStringList> handed;
     int raisedWithFiles = -1;
-    QObject::connect(&first, &SingleInstance::filesRequested,
-                     [&](const QStringList& files) { handed << files; });
+    // Opening takes a while and runs the event loop, in which the second start's connection
+    // ends and goes.
+    QObject::connect(&first, &SingleInstance::filesRequested, [&](const QStringList& files) {
+        handed << files;
+        waitUntil([] { return false; }, 300);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
     QObject::connect(&first, &SingleInstance::raiseRequested,
                      [&] { raisedWithFiles = int(handed.size()); });
 
@@ -175,6 +180,8 @@ TEST(Program, SecondStartsFileOpensInTheRunningCopy) {
     EXPECT_FALSE(QDir(home.filePath(QStringLiteral("TEMP")))
                      .entryList({QStringLiteral("tbl*.tmp")}, QDir::Files)
                      .isEmpty());
+    // And it goes on running after the second start has gone.
+    EXPECT_FALSE(first.waitForFinished(1000)) << first.readAllStandardError().toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished();
