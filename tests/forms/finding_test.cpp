@@ -126,6 +126,62 @@ TEST_F(FindingTest, FilterButtonAppliesTheDialogsConditions) {
     EXPECT_EQ(w->windowTitle(), w->shortCaption());
 }
 
+// Every control of the filter dialog with a value of its own: OK stores each in its condition and
+// builds the whole condition in its order; the next time the dialog shows each value again.
+TEST_F(FindingTest, FilterDialogRoundTripsEveryControl) {
+    const struct {
+        const char* control;
+        const char* text;
+        QString FilterConditions::*stored;
+    } cases[] = {
+        {"edtDoxSN", "101", &FilterConditions::DoxSN},
+        {"edtDoxPN", "102.5", &FilterConditions::DoxPN},
+        {"edtTaxSN", "103", &FilterConditions::TaxSN},
+        {"edtTaxPN", "104", &FilterConditions::TaxPN},
+        {"edtDoxSP", "105", &FilterConditions::DoxSP},
+        {"edtDoxPP", "106", &FilterConditions::DoxPP},
+        {"edtTaxSP", "107", &FilterConditions::TaxSP},
+        {"edtTaxPP", "108", &FilterConditions::TaxPP},
+        {"cbOzn", "12", &FilterConditions::Ozn},
+        {"cbLgt", "34", &FilterConditions::Lgt},
+        {"cbDl", "1", &FilterConditions::Dl},
+    };
+    makeFrame();
+    DocumentWindow* w = openThree();
+    ASSERT_TRUE(w);
+    FilterDialog* dialog = frame->filterDialog();
+    ASSERT_TRUE(dialog);
+    auto control = [](FilterDialog& d, const char* name) -> QLineEdit* {
+        if (auto* list = d.findChild<QComboBox*>(QLatin1String(name))) return list->lineEdit();
+        return d.findChild<QLineEdit*>(QLatin1String(name));
+    };
+    dialog->runner = [&](FilterDialog& d) {
+        d.FormActivate();
+        for (const auto& c : cases) {
+            QLineEdit* edit = control(d, c.control);
+            ASSERT_TRUE(edit) << c.control;
+            edit->setText(QLatin1String(c.text));
+        }
+        d.btnOk->click();
+    };
+    w->sbFilterClick();
+    for (const auto& c : cases) EXPECT_EQ(w->Filter.*c.stored, QLatin1String(c.text)) << c.control;
+    EXPECT_EQ(w->FilterText,
+              QStringLiteral("(S_NAR >=101) .and. (S_NAR <=102.5) .and. (S_DOX >=105) .and. "
+                             "(S_DOX <=106) .and. (S_TAXN >=103) .and. (S_TAXN <=104) .and. "
+                             "(S_TAXP >=107) .and. (S_TAXP <=108) .and. (OZN_DOX = 12) .and. "
+                             "(OZN_PILG = 34) .and. (OZNAKA = 1)"));
+    dialog->runner = [&](FilterDialog& d) {
+        for (const auto& c : cases) {
+            QLineEdit* edit = control(d, c.control);
+            ASSERT_TRUE(edit) << c.control;
+            EXPECT_EQ(edit->text(), QLatin1String(c.text)) << c.control;
+        }
+        d.reject();
+    };
+    w->sbFilterClick();
+}
+
 TEST_F(FindingTest, FilterDialogTakesOnlyNumbers) {
     makeFrame();
     FilterDialog* d = frame->filterDialog();

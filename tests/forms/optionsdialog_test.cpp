@@ -88,6 +88,90 @@ TEST_F(OptionsTest, OkStoresTheRequisitesAndTheCaptionFollowsTheName) {
     EXPECT_EQ(frame->requisites().NameDir, QStringLiteral("Бондар О. О."));
 }
 
+// Every control of the options pages with a value of its own: OK writes each to its key, and a
+// new start shows each again. Two rounds give every switch both values and a pattern of its own.
+TEST_F(OptionsTest, EveryControlRoundTripsThroughItsKey) {
+    const struct {
+        const char* control;
+        const char* text;
+        const char* key; // of "Properties"
+    } texts[] = {
+        {"edtNameNal", "ДПІ у Вигаданому районі", "NameNal"},
+        {"edtKodNal", "87654321", "KodNal"},
+        {"edtRR", "26", "rr"},
+        {"edtCC", "14", "cc"},
+        {"edtName", "ТОВ \"Вигадка\"", "Name"},
+        {"edtNameDir", "Бондар О. О.", "NameDir"},
+        {"edtTinDir", "1111111118", "TinDir"},
+        {"edtTelDir", "2345671", "TelDir"},
+        {"edtNameBux", "Коваль П. П.", "NameBux"},
+        {"edtTinBux", "2222222227", "TinBux"},
+        {"edtTelBux", "3456712", "TelBux"},
+        {"edtStat", "12", "Stat"},
+        {"edtSovm", "3", "Sovm"},
+    };
+    const struct {
+        const char* control; // for TwoDigits false its opposite is checked
+        const char* section;
+        const char* key;
+        bool round[2];
+    } switches[] = {
+        {"cbBak", "Turning", "Backup", {false, false}},
+        {"cbSit", "Turning", "Sit", {false, true}},
+        {"rbTwoDigits", "Printer", "TwoDigits", {true, false}},
+        {"cbAutoUnselect", "Turning", "AutoUnselect", {true, true}},
+    };
+    auto button = [](OptionsDialog& p, const char* name) {
+        return p.findChild<QAbstractButton*>(QLatin1String(name));
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        frame.reset();
+        makeFrame();
+        showOptions(OptionsDialog::PageGeneral, [&](OptionsDialog& p) {
+            for (const auto& t : texts) {
+                auto* edit = p.findChild<QLineEdit*>(QLatin1String(t.control));
+                EXPECT_TRUE(edit) << t.control;
+                if (edit) edit->setText(QString::fromUtf8(t.text));
+            }
+            p.cbZeroes->setCurrentIndex(1 - round);
+            for (const auto& b : switches) {
+                const bool on = b.round[round];
+                QAbstractButton* box = button(p, b.control);
+                EXPECT_TRUE(box) << b.control;
+                if (box == p.rbTwoDigits && !on)
+                    p.rbFourDigits->setChecked(true);
+                else if (box)
+                    box->setChecked(on);
+            }
+            return ok(p);
+        });
+        for (const auto& t : texts)
+            EXPECT_EQ(readString(ini(), "Properties", t.key), QString::fromUtf8(t.text)) << t.key;
+        EXPECT_EQ(readString(ini(), "Properties", "Zeroes"), round == 0 ? "9" : "8");
+        for (const auto& b : switches)
+            EXPECT_EQ(readBool(ini(), b.section, b.key, !b.round[round]), b.round[round]) << b.key;
+
+        // A new start shows them all.
+        frame.reset();
+        makeFrame();
+        showOptions(OptionsDialog::PageGeneral, [&](OptionsDialog& p) {
+            for (const auto& t : texts) {
+                auto* edit = p.findChild<QLineEdit*>(QLatin1String(t.control));
+                EXPECT_TRUE(edit && edit->text() == QString::fromUtf8(t.text)) << t.control;
+            }
+            EXPECT_EQ(p.cbZeroes->currentIndex(), 1 - round);
+            for (const auto& b : switches) {
+                QAbstractButton* box = button(p, b.control);
+                EXPECT_TRUE(box && box->isChecked() == b.round[round]) << b.control;
+            }
+            EXPECT_EQ(p.rbFourDigits->isChecked(), !p.rbTwoDigits->isChecked());
+            p.reject();
+            return p.result();
+        });
+    }
+}
+
 TEST_F(OptionsTest, CancelBringsBackTheStoredValues) {
     writeValue(ini(), "Properties", "NameDir", QStringLiteral("Стара Назва"));
     writeValue(ini(), "Properties", "Name", QStringLiteral("Ромашка-Тест"));
