@@ -1,5 +1,6 @@
 // "Заполнить" on real windows: the dialog FillDialog driven through its controls, the fill of the
 // marked records with Undo and Redo byte for byte, its refusals, errors and a stop.
+#include "core/settings.h"
 #include "editing/filldialog.h"
 #include "forms/report_frame_fixture.h"
 
@@ -228,4 +229,68 @@ TEST_F(FillDialogTest, UnderAOnePersonViewTheViewComesBackAndTheTotalsFollow) {
     EXPECT_EQ(w->model()->rowCount(), 2);
     EXPECT_EQ(w->MarkedCount, 3);
     EXPECT_DOUBLE_EQ(double(w->MarkedTotals[1]), 63.0);
+}
+
+// Every row of the dialog checked, each with a value of its own, on the first and the last of
+// three records: every field of the marked records gets its row's value, the middle record keeps
+// all of its own.
+TEST_F(FillDialogTest, EveryRowFillsItsOwnField) {
+    writeCompanyCode(ini(), QStringLiteral("12345678"));
+    start();
+    writeReport(data(QStringLiteral("a.dbf")), {{1, "1010101010", 1000, 150, 1},
+                                                {2, "2020202020", 2000.5, 300, 2},
+                                                {3, "3030303030", 300, 45, 4}});
+    DocumentWindow* w = openReport(data(QStringLiteral("a.dbf")));
+    ASSERT_NE(w, nullptr);
+    const char* const fields[] = {"OZN_DOX", "OZN_PILG", "S_NAR", "S_TAXN", "S_DOX", "S_TAXP",
+                                  "OZNAKA",  "PERIOD",   "RIK",   "KOD",    "TYP"};
+    QString middle;
+    for (const char* f : fields) middle += column(w, f).value(1) + u'|';
+    w->setRecordMarked(1, true);
+    w->setRecordMarked(3, true);
+    ASSERT_TRUE(fill([](FillDialog& d) {
+        for (QCheckBox* b : {d.cbOzn, d.cbLgt, d.cbDoxN, d.cbTaxN, d.cbDoxP, d.cbTaxP, d.cbDel,
+                             d.cbPer, d.cbYear, d.cbKod, d.cbType})
+            b->setChecked(true);
+        d.cbOznD->setEditText(QStringLiteral("12"));
+        d.cbLgtD->setEditText(QStringLiteral("34"));
+        const std::pair<QComboBox*, const char*> ops[] = {
+            {d.cbOpDoxN, "="}, {d.cbOpTaxN, "-"}, {d.cbOpDoxP, "+"}, {d.cbOpTaxP, "*"}};
+        for (const auto& [list, op] : ops) list->setCurrentIndex(list->findText(QLatin1String(op)));
+        d.edtDoxN->setEditText(QStringLiteral("111"));
+        d.edtTaxN->setEditText(QStringLiteral("-22.5"));
+        d.edtDoxP->setEditText(QStringLiteral("3"));
+        d.edtTaxP->setEditText(QStringLiteral("2"));
+        d.cbDelD->setCurrentIndex(1);
+        d.cbPeriod->setCurrentIndex(2);
+        d.edtYear->setEditText(QStringLiteral("2007"));
+        d.cbTyp->setCurrentIndex(0);
+    }));
+    EXPECT_FALSE(stayedOpen) << user.texts().join('|').toStdString();
+    const struct {
+        const char* field;
+        const char* first;
+        const char* last;
+    } filled[] = {
+        {"OZN_DOX", "12", "12"},
+        {"OZN_PILG", "34", "34"},
+        {"S_NAR", "111.00", "111.00"},
+        {"S_TAXN", "22.50", "22.50"},
+        {"S_DOX", "1003.00", "303.00"},
+        {"S_TAXP", "300.00", "90.00"},
+        {"OZNAKA", "1", "1"},
+        {"PERIOD", "3", "3"},
+        {"RIK", "2007", "2007"},
+        {"KOD", "12345678", "12345678"},
+        {"TYP", "0", "0"},
+    };
+    for (const auto& f : filled) {
+        const QStringList values = column(w, f.field);
+        ASSERT_EQ(values.size(), 3) << f.field;
+        EXPECT_EQ(values[0], QLatin1String(f.first)) << f.field;
+        EXPECT_EQ(values[2], QLatin1String(f.last)) << f.field;
+    }
+    QString middleAfter;
+    for (const char* f : fields) middleAfter += column(w, f).value(1) + u'|';
+    EXPECT_EQ(middleAfter, middle);
 }
