@@ -160,14 +160,33 @@ int expandTwoDigitYear(int year) {
     return year >= 90 ? 1900 + year : 2000 + year;
 }
 
+namespace {
+
+QDate dateOfParts(QStringView day, QStringView month, QStringView year) {
+    int y = year.toInt();
+    if (year.size() == 2) y = expandTwoDigitYear(y);
+    return QDate(y, month.toInt(), day.toInt()); // invalid when there is no such day
+}
+
+} // namespace
+
 QDate parseDateText(const QString& text) {
     static const QRegularExpression pattern(
         QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})\\s*$"));
-    const auto m = pattern.match(text);
+    if (const auto m = pattern.match(text); m.hasMatch())
+        return dateOfParts(m.capturedView(1), m.capturedView(2), m.capturedView(3));
+    // Without separators: ddmmyy, ddmmyyyy; with a one-digit day or month (dmmyyyy, ddmyyyy,
+    // and so with a two-digit year) only when one reading alone is a date.
+    static const QRegularExpression digits(QStringLiteral("^\\s*(\\d{5,8})\\s*$"));
+    const auto m = digits.match(text);
     if (!m.hasMatch()) return {};
-    int year = m.captured(3).toInt();
-    if (m.captured(3).size() == 2) year = expandTwoDigitYear(year);
-    return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
+    const QStringView d = m.capturedView(1);
+    if (d.size() % 2 == 0) return dateOfParts(d.first(2), d.sliced(2, 2), d.sliced(4));
+    const QStringView year = d.sliced(3);
+    const QDate shortDay = dateOfParts(d.first(1), d.sliced(1, 2), year);
+    const QDate shortMonth = dateOfParts(d.first(2), d.sliced(2, 1), year);
+    if (shortDay.isValid() == shortMonth.isValid()) return {}; // ambiguous, or no date
+    return shortDay.isValid() ? shortDay : shortMonth;
 }
 
 QString counterAmountText(long double value) {

@@ -59,7 +59,9 @@ QStringList deletionSignItems();
 
 // Two-digit years fall in the hundred years from 1990.
 int expandTwoDigitYear(int year);
-// "dd.mm.yyyy" or "dd.mm.yy"; an invalid QDate for anything else.
+// "dd.mm.yyyy" or "dd.mm.yy" (day and month of one or two digits), or the digits alone:
+// "ddmmyyyy", "ddmmyy", and "1562004" or "15604" when only one reading is a date. An invalid
+// QDate for anything else.
 QDate parseDateText(const QString& text);
 
 // A total as the bottom panel shows it: money with at most ten significant digits; an amount

@@ -21,9 +21,15 @@ struct DateCase {
 
 TEST_F(CellTypingTest, ADateTypedIntoTheCellIsStored) {
     const DateCase cases[] = {
-        {"D_ZVILN", "15.03.2004", {2004, 3, 15}, false}, {"D_PRIYN", "1.3.04", {2004, 3, 1}, false},
-        {"D_ZVILN", "1,10,2004", {2004, 10, 1}, false},  {"D_ZVILN", "31.02.2004", {0, 0, 0}, true},
+        {"D_ZVILN", "15.03.2004", {2004, 3, 15}, false},
+        {"D_PRIYN", "1.3.04", {2004, 3, 1}, false},
+        {"D_ZVILN", "1,10,2004", {2004, 10, 1}, false},
+        {"D_ZVILN", "31.02.2004", {0, 0, 0}, true},
         {"D_PRIYN", "31.02.2004", {2020, 3, 15}, true},
+        {"D_ZVILN", "15062004", {2004, 6, 15}, false},
+        {"D_PRIYN", "150604", {2004, 6, 15}, false},
+        {"D_ZVILN", "1562004", {2004, 6, 15}, false},
+        {"D_ZVILN", "1112004", {0, 0, 0}, true},
     };
     for (const DateCase& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed);

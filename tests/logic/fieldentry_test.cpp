@@ -167,6 +167,30 @@ TEST(EditorRules, TwoDigitYearsFromNineteenNinety) {
     EXPECT_FALSE(parseDateText("дата").isValid());
 }
 
+TEST(DateText, DigitsWithoutSeparators) {
+    const struct {
+        const char* typed;
+        QDate date; // invalid: refused
+    } cases[] = {
+        {"15062004", QDate(2004, 6, 15)},
+        {"150604", QDate(2004, 6, 15)},
+        {"010295", QDate(1995, 2, 1)},
+        {"1562004", QDate(2004, 6, 15)},
+        {"3122004", QDate(2004, 12, 3)},
+        {"15604", QDate(2004, 6, 15)},
+        {"1112004", QDate()}, // 1.11. or 11.1.
+        {"31022004", QDate()},
+        {"1562", QDate()},
+        {"150620041", QDate()},
+        {"9992004", QDate()},
+        {" 15062004 ", QDate(2004, 6, 15)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(parseDateText(QString::fromLatin1(c.typed)), c.date);
+    }
+}
+
 TEST_F(FieldEntry, LookupStaffByIdentificationNumber) {
     ReferenceTables refs(dir.path());
     const QString file = dir.filePath("spr.dbf");

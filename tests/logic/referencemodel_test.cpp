@@ -57,6 +57,10 @@ TEST_F(RefModelTest, RowsFollowTheOrderAndEditsAreWrittenAtOnce) {
     EXPECT_EQ(fromDbfTrimmed(staff.getString("SURN")), QStringLiteral("Мельник Ірина"));
     EXPECT_EQ(staff.getDate("D_PRIYN"), (dbf::Date{2004, 3, 1}));
     EXPECT_EQ(m.index(0, 3).data().toString(), QStringLiteral("01.03.2004"));
+    // A date typed without separators.
+    ASSERT_TRUE(m.setData(m.index(0, 4), QStringLiteral("15062004")));
+    staff.go(2);
+    EXPECT_EQ(staff.getDate("D_ZVILN"), (dbf::Date{2004, 6, 15}));
     // A changed TIN is in the tag at once.
     ASSERT_TRUE(m.setData(m.index(0, 0), QStringLiteral("4444444444")));
     staff.setOrder(orders.kod);
@@ -77,6 +81,7 @@ TEST_F(RefModelTest, ValuesTheFieldCannotHoldAreRefused) {
         {5, "1,5"},                                // not a whole number
         {2, "Дуже довге прізвище понад тридцять"}, // SURN is 30 wide
         {3, "31.02.2004"},                         // no such date
+        {3, "1112004"},                            // 1.11.2004 or 11.1.2004
     };
     const QByteArray before = [&] {
         staff.go(2);
