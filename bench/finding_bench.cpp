@@ -61,8 +61,8 @@ FindingReport& report() {
 }
 
 // A sum that occurs nowhere (the money columns must be formatted). Every one of the 17 columns
-// shown, from the first cell, in the order of the tag TOP; the events are processed after every
-// record as the search window does.
+// shown, from the first cell, in the order of the tag TOP; the events are processed as the
+// search window processes them (after the first record, then every 10 ms).
 void BM_SearchFindingNothing(benchmark::State& state) {
     dbf::Table& t = report().table;
     t.setOrder(report().orders.top);
@@ -70,10 +70,11 @@ void BM_SearchFindingNothing(benchmark::State& state) {
     for (const FieldSpec& f : WorkingLayout()) fields << QLatin1String(f.name);
     for (auto _ : state) {
         t.goTop();
-        const SearchOutcome o = SearchNext(t, fields, -1, QStringLiteral("1 234 567,89"), [] {
-            QCoreApplication::processEvents();
-            return false;
-        });
+        const SearchOutcome o =
+            SearchNext(t, fields, -1, QStringLiteral("1 234 567,89"), PacedStop([] {
+                           QCoreApplication::processEvents();
+                           return false;
+                       }));
         benchmark::DoNotOptimize(o.kind);
     }
     t.setOrder(0);

@@ -114,10 +114,10 @@ void SearchWindow::SearchNext() {
     SearchOutcome outcome;
     try {
         outcome = talver::SearchNext(*t->searchTable(), t->searchFields(), t->searchColumn(),
-                                     edtText->text(), [this, t] {
+                                     edtText->text(), PacedStop([this, t] {
                                          QCoreApplication::processEvents();
                                          return !isVisible() || !t->searchTable();
-                                     });
+                                     }));
     } catch (const std::exception&) {
         // The table was rewritten under the walk by a command run meanwhile: no result.
         outcome.kind = SearchOutcome::Kind::Stopped;

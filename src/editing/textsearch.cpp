@@ -3,6 +3,8 @@
 #include "core/formats.h"
 #include "storage/codec.h"
 
+#include <QElapsedTimer>
+#include <memory>
 #include <vector>
 
 namespace talver {
@@ -124,6 +126,16 @@ SearchOutcome SearchNext(dbf::Table& table, const QStringList& fields, int start
     }
     table.go(start);
     return out;
+}
+
+std::function<bool()> PacedStop(std::function<bool()> processEventsAndAsk) {
+    auto since = std::make_shared<QElapsedTimer>();
+    return [since, ask = std::move(processEventsAndAsk)] {
+        constexpr qint64 kPaceMs = 10;
+        if (since->isValid() && since->elapsed() < kPaceMs) return false;
+        since->start();
+        return ask();
+    };
 }
 
 } // namespace talver

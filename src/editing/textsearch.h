@@ -45,4 +45,9 @@ struct SearchOutcome {
 SearchOutcome SearchNext(dbf::Table& table, const QStringList& fields, int startColumn,
                          const QString& text, const std::function<bool()>& stopped);
 
+// A `stopped` for SearchNext that runs `processEventsAndAsk` (which processes the events and
+// says whether to stop) after the first record and then once every 10 ms, not after every
+// record: the window answers as soon, and a long walk does not spend its time on events.
+std::function<bool()> PacedStop(std::function<bool()> processEventsAndAsk);
+
 } // namespace talver
