@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace talver;
 
 namespace {
@@ -145,3 +148,20 @@ TEST_F(SearchTest, FollowsTheOrderAndFilterAndStopsOnRequest) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(t.recNo(), 3u);
 }
+
+namespace {
+
+TEST(PacedStopTest, AsksAtTheFirstRecordThenOnceTheTimeHasPassed) {
+    int asked = 0;
+    const std::function<bool()> stop = PacedStop([&] { return ++asked == 3; });
+    EXPECT_FALSE(stop());
+    EXPECT_FALSE(stop()); // too soon: not asked
+    EXPECT_EQ(asked, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    EXPECT_FALSE(stop());
+    EXPECT_EQ(asked, 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    EXPECT_TRUE(stop()); // its answer comes through
+}
+
+} // namespace
