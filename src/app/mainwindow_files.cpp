@@ -191,6 +191,7 @@ DocumentWindow* MainWindow::OpenReportWindow(const QString& path, bool newDocume
         QString reason;
         if (!CreateTableFromLayout(child->WorkingCopyName, WorkingLayout(), &reason))
             throw ETmpTable(QStringLiteral("Ошибка создания таблицы.\n\r") + reason);
+        makePrivate(child->WorkingCopyName);
         child->tblData.setCentury(true);
         child->tblData.open(child->WorkingCopyName.toStdString());
         child->SourceFileName = source;

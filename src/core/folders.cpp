@@ -46,8 +46,10 @@ QString homeFolder() {
     return home.isEmpty() ? QString() : withSlash(QDir(home).absolutePath());
 }
 
+// A folder of the program's own, made private to the user when the program makes it.
 QString made(const QString& folder) {
-    if (!QFileInfo(folder).isDir()) QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir() && QDir().mkpath(folder))
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
     return folder;
 }
 
@@ -173,8 +175,10 @@ bool SameFile(const QString& a, const QString& b) {
 }
 
 void EnsureTempFolder() {
+    // The working copies hold the reports' data: nobody else may look in.
     const QString temp = TempFolder();
     if (!QFileInfo(temp).isDir()) QDir().mkpath(temp);
+    if (!QFileInfo(temp).isSymLink()) ::chmod(QFile::encodeName(temp).constData(), 0700);
 }
 
 } // namespace talver

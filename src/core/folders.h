@@ -51,7 +51,8 @@ QString ResolveWorkFolder(const QString& reports, const QString& programFolder,
 // Whether two names are the same file (device and inode), links of either kind included.
 bool SameFile(const QString& a, const QString& b);
 
-// Makes TempFolder; a failure shows up later, when a working copy cannot be made.
+// Makes TempFolder, private to the user (0700); a failure shows up later, when a working copy
+// cannot be made.
 void EnsureTempFolder();
 
 } // namespace talver

@@ -19,6 +19,7 @@ void CreateRecordBuffer(dbf::Table& buffer, const QString& programFolder) {
     const QString target = programFolder + QStringLiteral("buf.dbf");
     if (!CreateTableFromLayout(target, WorkingLayout()))
         throw ETmpTable(QStringLiteral("Ошибка создания буфера"));
+    makePrivate(target);
     buffer.open(target.toStdString());
 }
 

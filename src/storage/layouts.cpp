@@ -103,6 +103,10 @@ void makeWritable(const QString& fileName) {
         file.setPermissions(file.permissions() | QFile::WriteOwner | QFile::ReadOwner);
 }
 
+void makePrivate(const QString& fileName) {
+    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 bool CheckTableLayout(const QString& fileName, const TableLayout& layout, QString& differences) {
     differences.clear();
     std::vector<dbf::FieldInfo> fields;

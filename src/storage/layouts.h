@@ -65,5 +65,8 @@ StaffOrders BuildStaffTags(dbf::Table& staff);
 std::string indexFileName(const std::string& tableFile);
 // Clears a read-only mark: what the program does before it opens a report or a reference table.
 void makeWritable(const QString& fileName);
+// Readable and writable by the user alone: what the program keeps for itself (working copies,
+// the record buffer) is nobody else's to read.
+void makePrivate(const QString& fileName);
 
 } // namespace talver

@@ -267,6 +267,29 @@ TEST_F(FilesTest, FilesThatCannotBeReportsAreRefusedAndLeftAsTheyWere) {
     }
 }
 
+// What the program keeps for itself holds the reports' data: TEMP is the user's alone, and so
+// are the working copies, their snapshots and the record buffer, whatever the umask lets others.
+TEST_F(FilesTest, WorkingCopiesSnapshotsAndTheBufferArePrivate) {
+    const mode_t mask = ::umask(022);
+    const QString path = data(QStringLiteral("R.1"));
+    writeReport(path, kFour);
+    makeFrame();
+    DocumentWindow* w = openReport(path);
+    ASSERT_NE(w, nullptr);
+    w->setRecordMarked(2, true);
+    ASSERT_TRUE(frame->runMenuCommand(QStringLiteral("mnEditDel")));
+    ASSERT_EQ(w->tblData.recordCount(), 3u);
+    auto modeOf = [](const QString& file) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    EXPECT_EQ(modeOf(temp()), 0700u);
+    EXPECT_EQ(modeOf(w->WorkingCopyName), 0600u);
+    EXPECT_EQ(modeOf(UndoTableFile(w->WorkingCopyName)), 0600u);
+    EXPECT_EQ(modeOf(home->filePath(QStringLiteral("buf.dbf"))), 0600u);
+    ::umask(mask);
+}
+
 TEST_F(FilesTest, FileHeldByAnotherProgramIsRefusedUntouched) {
     const QString path = data(QStringLiteral("HELD.1"));
     writeReport(path, kFour);
