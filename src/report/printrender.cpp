@@ -7,13 +7,20 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -53,6 +60,33 @@ QPageLayout pageLayout(const PrintTemplate& layout) {
 
 QRectF referenceArea(const PrintTemplate& layout) {
     return QRectF(QPointF(0, 0), pageLayout(layout).paintRectPixels(int(kReferenceDpi)).size());
+}
+
+// The glyphs of a document of plain text (no frames, lines, colours or images), placed as in the
+// document; false for any other document, which is then drawn as rich text.
+bool plainGlyphs(QTextDocument& doc, QList<QGlyphRun>& out) {
+    if (!doc.rootFrame()->childFrames().isEmpty()) return false;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.blockFormat().hasProperty(QTextFormat::BackgroundBrush)) return false;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.fontUnderline() || f.fontStrikeOut() || f.fontOverline() || f.isImageFormat() ||
+                f.hasProperty(QTextFormat::ForegroundBrush) ||
+                f.hasProperty(QTextFormat::BackgroundBrush) ||
+                f.hasProperty(QTextFormat::TextOutline))
+                return false;
+        }
+        const QTextLayout* layout = b.layout();
+        for (int l = 0; l < layout->lineCount(); ++l) {
+            for (QGlyphRun run : layout->lineAt(l).glyphRuns()) {
+                QList<QPointF> positions = run.positions();
+                for (QPointF& p : positions) p += layout->position();
+                run.setPositions(positions);
+                out << run;
+            }
+        }
+    }
+    return true;
 }
 
 // Pages are filled from the top: the title on the first, then the column titles and as many
@@ -111,7 +145,7 @@ public:
                     drawColumnTitles();
                 }
                 if (visible())
-                    drawRow(report_.cells(r));
+                    addRow(report_.rows[r]);
                 else
                     y_ += rowHeight_;
             }
@@ -124,6 +158,7 @@ public:
             }
         }
         if (!report_.summary.isEmpty() && !done()) drawFlowing(report_.summary);
+        flushRows();
         return pageNumber_;
     }
 
@@ -161,17 +196,21 @@ private:
         for (const TemplateColumn& c : layout_.columns)
             x_.push_back(x_.back() + body_.width() * c.width / 100.0);
         titles_.clear();
+        titleRuns_.clear();
         titleHeight_ = 0;
         for (qsizetype c = 0; c < layout_.columns.size(); ++c) {
             auto doc = document(QStringLiteral("<p align=\"center\">") + layout_.columns[c].title +
                                     QStringLiteral("</p>"),
                                 x_[std::size_t(c) + 1] - x_[std::size_t(c)] - 2 * pad_);
             titleHeight_ = std::max(titleHeight_, doc->size().height() + 2 * pad_);
+            QList<QGlyphRun> runs;
+            titleRuns_.push_back(plainGlyphs(*doc, runs) ? runs : QList<QGlyphRun>());
             titles_.push_back(std::move(doc));
         }
     }
 
     void startPage() {
+        flushRows();
         if (progress_ && progress_->ProgressStep(pageNumber_)) stopped_ = true;
         if (stopped_) return;
         if (paged_ && pageNumber_ > 0 && only_ == 0) paged_->newPage();
@@ -181,17 +220,31 @@ private:
         y_ = body_.top();
     }
 
+    // A page part; one that reads the same on every page (the header, as a rule) is laid out
+    // once and its glyphs drawn with the rows'.
     void drawPart(const QString& html, double top) {
         if (html.isEmpty() || !visible()) return;
-        auto doc = document(filled(html), body_.width());
+        const QString text = filled(html);
+        Part& part = &html == &report_.pageHeader ? header_ : footer_;
+        if (!part.doc || text != part.text) {
+            part.doc = document(text, body_.width());
+            part.text = text;
+            part.runs.clear();
+            part.plain = plainGlyphs(*part.doc, part.runs);
+        }
+        if (part.plain) {
+            for (const QGlyphRun& run : part.runs) addGlyphs(run, QPointF(0, top));
+            return;
+        }
         painter_->save();
         painter_->translate(0, top);
-        doc->drawContents(painter_);
+        part.doc->drawContents(painter_);
         painter_->restore();
     }
 
     // Rich text from the current position on, continued on new pages when it does not fit.
     void drawFlowing(const QString& html) {
+        flushRows();
         auto doc = document(filled(html), body_.width());
         const double height = doc->size().height();
         if (y_ > body_.top() && y_ + height > body_.bottom()) startPage();
@@ -213,16 +266,15 @@ private:
         }
     }
 
-    // The row's frame; `lines` are the indexes into x_ of its vertical lines.
+    // The row's frame, drawn with the page's other lines; `lines` are the indexes into x_ of its
+    // vertical lines.
     void drawGridRow(double height, const std::vector<std::size_t>* lines = nullptr) {
-        painter_->setPen(pen_);
-        painter_->drawLine(QPointF(x_.front(), y_), QPointF(x_.back(), y_));
-        painter_->drawLine(QPointF(x_.front(), y_ + height), QPointF(x_.back(), y_ + height));
+        lines_ << QLineF(x_.front(), y_, x_.back(), y_)
+               << QLineF(x_.front(), y_ + height, x_.back(), y_ + height);
         if (lines) {
-            for (const std::size_t i : *lines)
-                painter_->drawLine(QPointF(x_[i], y_), QPointF(x_[i], y_ + height));
+            for (const std::size_t i : *lines) lines_ << QLineF(x_[i], y_, x_[i], y_ + height);
         } else {
-            for (const double x : x_) painter_->drawLine(QPointF(x, y_), QPointF(x, y_ + height));
+            for (const double x : x_) lines_ << QLineF(x, y_, x, y_ + height);
         }
     }
 
@@ -233,36 +285,150 @@ private:
             return;
         }
         drawGridRow(titleHeight_);
+        // Laid out once, drawn with the rows' glyphs on every page.
         for (std::size_t c = 0; c < titles_.size(); ++c) {
-            painter_->save();
-            painter_->translate(x_[c] + pad_, y_ + pad_);
-            titles_[c]->drawContents(painter_);
-            painter_->restore();
+            const QPointF at(x_[c] + pad_, y_ + pad_);
+            if (titleRuns_[c].isEmpty()) {
+                painter_->save();
+                painter_->translate(at);
+                titles_[c]->drawContents(painter_);
+                painter_->restore();
+                continue;
+            }
+            for (const QGlyphRun& run : titleRuns_[c]) addGlyphs(run, at);
         }
         y_ += titleHeight_;
         if (layout_.numberRow) {
             QStringList numbers;
             for (const TemplateColumn& c : layout_.columns) numbers << c.number;
-            drawRow(numbers, true);
+            addRow(numbers.join(PreparedReport::kCellSeparator), true);
         }
         firstRowTop_ = y_;
     }
 
-    void drawRow(const QStringList& cells, bool centred = false) {
-        drawGridRow(rowHeight_);
-        for (qsizetype c = 0; c < cells.size() && c < layout_.columns.size(); ++c) {
+    // One glyph of the row font, looked up once per character.
+    struct Glyph {
+        quint32 index = 0;
+        qreal advance = 0;
+        bool looked = false;
+    };
+    const Glyph& glyph(char16_t c) {
+        if (glyphs_.empty()) {
+            glyphs_.resize(0x10000);
+            raw_ = QRawFont::fromFont(rowFont_);
+            const QFontMetricsF m(rowFont_, &reference());
+            baseline_ = (rowHeight_ - m.height()) / 2 + m.ascent();
+        }
+        Glyph& g = glyphs_[c];
+        if (!g.looked) {
+            g.looked = true;
+            const QList<quint32> index = raw_.glyphIndexesForString(QString(QChar(c)));
+            if (index.size() == 1 && index[0] != 0) {
+                g.index = index[0];
+                g.advance = raw_.advancesForGlyphIndexes(index).value(0).x();
+            }
+        }
+        return g;
+    }
+
+    // A data row, its cells joined by the separator. The rows of a page are drawn together:
+    // their texts as one run of glyphs and the grid as one set of lines, so that the pages stay
+    // small and the fonts and pens are set once. A cell the font cannot show alone (a character
+    // it lacks, a text wider than its cell) is laid out as ordinary text.
+    void addRow(const QString& row, bool centred = false) {
+        if (rowsTop_ < 0) rowsTop_ = y_;
+        qsizetype from = 0;
+        for (qsizetype c = 0; c < layout_.columns.size() && from <= row.size(); ++c) {
+            qsizetype end = row.indexOf(PreparedReport::kCellSeparator, from);
+            if (end < 0) end = row.size();
+            const QStringView text = QStringView(row).mid(from, end - from);
+            from = end + 1;
+            if (text.isEmpty()) continue;
             const std::size_t i = std::size_t(c);
-            const QRectF cell(x_[i] + pad_, y_, x_[i + 1] - x_[i] - 2 * pad_, rowHeight_);
-            const Qt::Alignment a =
-                centred ? Qt::AlignHCenter : alignment(layout_.columns[c].align);
-            painter_->drawText(cell, int(a | Qt::AlignVCenter), cells[c]);
+            const double left = x_[i] + pad_, room = x_[i + 1] - x_[i] - 2 * pad_;
+            const qsizetype first = runGlyphs_.size();
+            double width = 0;
+            bool plain = true;
+            for (const QChar ch : text) {
+                const Glyph& g = glyph(ch.unicode());
+                if (g.index == 0 || ch.isSurrogate()) {
+                    plain = false;
+                    break;
+                }
+                runGlyphs_.push_back(g.index);
+                runPositions_.push_back(QPointF(width, 0));
+                width += g.advance;
+            }
+            const TemplateColumn::Align align =
+                centred ? TemplateColumn::Align::Center : layout_.columns[c].align;
+            if (!plain || width > room) {
+                runGlyphs_.resize(first);
+                runPositions_.resize(first);
+                painter_->drawText(QRectF(left, y_, room, rowHeight_),
+                                   int(alignment(align) | Qt::AlignVCenter), text.toString());
+                continue;
+            }
+            const double x = align == TemplateColumn::Align::Right    ? left + room - width
+                             : align == TemplateColumn::Align::Center ? left + (room - width) / 2
+                                                                      : left;
+            // Whole dots of the reference resolution: the page's text gets shorter, and a dot
+            // is 0.08 mm.
+            const double y = std::round(y_ + baseline_);
+            for (qsizetype g = first; g < runPositions_.size(); ++g)
+                runPositions_[g] = QPointF(std::round(runPositions_[g].x() + x), y);
         }
         y_ += rowHeight_;
+    }
+
+    void flushRows() {
+        if (rowsTop_ >= 0) {
+            for (const double x : x_) lines_ << QLineF(x, rowsTop_, x, y_);
+            const int rows = qRound((y_ - rowsTop_) / rowHeight_);
+            for (int r = 0; r <= rows; ++r) {
+                const double y = rowsTop_ + r * rowHeight_;
+                lines_ << QLineF(x_.front(), y, x_.back(), y);
+            }
+        }
+        if (!lines_.isEmpty()) {
+            painter_->setPen(pen_);
+            painter_->drawLines(lines_);
+        }
+        if (!runGlyphs_.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(raw_);
+            run.setGlyphIndexes(runGlyphs_);
+            run.setPositions(runPositions_);
+            addGlyphs(run, QPointF());
+        }
+        for (const QGlyphRun& run : pageRuns_) painter_->drawGlyphRun(QPointF(0, 0), run);
+        pageRuns_.clear();
+        runGlyphs_.clear();
+        runPositions_.clear();
+        lines_.clear();
+        rowsTop_ = -1;
+    }
+
+    // Glyphs for the page, moved by `offset`, in one run with those of the same font.
+    void addGlyphs(const QGlyphRun& run, QPointF offset) {
+        auto same = std::find_if(pageRuns_.begin(), pageRuns_.end(),
+                                 [&](const QGlyphRun& r) { return r.rawFont() == run.rawFont(); });
+        if (same == pageRuns_.end()) {
+            pageRuns_.push_back(QGlyphRun());
+            same = pageRuns_.end() - 1;
+            same->setRawFont(run.rawFont());
+        }
+        QList<quint32> glyphs = same->glyphIndexes();
+        QList<QPointF> positions = same->positions();
+        glyphs += run.glyphIndexes();
+        for (const QPointF& p : run.positions()) positions << p + offset;
+        same->setGlyphIndexes(glyphs);
+        same->setPositions(positions);
     }
 
     // The totals row: bold, a cell over the columns joined to it; a text wider than its cell is
     // drawn in a smaller size so that it stays on one line.
     void drawTotals() {
+        flushRows();
         if (!visible()) {
             y_ += rowHeight_;
             return;
@@ -302,11 +468,27 @@ private:
     QRectF area_, body_;
     std::vector<double> x_; // the grid's vertical lines
     std::vector<std::unique_ptr<QTextDocument>> titles_;
+    std::vector<QList<QGlyphRun>> titleRuns_; // empty: the title is drawn as rich text
     double headerHeight_ = 0, footerHeight_ = 0, titleHeight_ = 0, rowHeight_ = 0, pad_ = 0;
     double y_ = 0, firstRowTop_ = 0;
     int pageNumber_ = 0;
     Progress* progress_ = nullptr;
     bool stopped_ = false;
+    // The data rows of the page not drawn yet.
+    std::vector<Glyph> glyphs_;
+    QRawFont raw_;
+    double baseline_ = 0, rowsTop_ = -1;
+    QList<quint32> runGlyphs_;
+    QList<QPointF> runPositions_;
+    QList<QLineF> lines_;
+    QList<QGlyphRun> pageRuns_;
+    // The page header and footer as laid out last.
+    struct Part {
+        QString text;
+        std::unique_ptr<QTextDocument> doc;
+        QList<QGlyphRun> runs;
+        bool plain = false;
+    } header_, footer_;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "report/printrender.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -86,4 +87,49 @@ TEST_F(PrintRender, TotalsRowStaysWithTheLastDataRows) {
     const QStringList one = pages(report(QString::fromUtf8(kTemplate), full / 2));
     ASSERT_EQ(one.size(), 1);
     EXPECT_TRUE(one[0].contains(QString::fromUtf8("Аркуш 1 з 1")));
+}
+
+// Every row of a long report is drawn, once, and a row costs the PDF no more than 100 bytes
+// (10 MB for 99,990 records).
+TEST_F(PrintRender, LongReportDrawsEveryRowAndStaysSmall) {
+    PreparedReport r;
+    QString reason;
+    ASSERT_EQ(
+        LoadTemplate(QFileInfo(TALVER_CLI_PATH).absolutePath() + "/Portrait.frf", r.layout, reason),
+        TemplateLoad::Loaded)
+        << reason.toStdString();
+    const int n = 2000;
+    const QChar sep = PreparedReport::kCellSeparator;
+    for (int i = 1; i <= n; ++i) {
+        const QStringList cells = {
+            QString::number(i),
+            QString::number(3000000000LL + i * 7919LL),
+            QStringLiteral("%1 %2,50 ").arg(i % 90 + 1).arg(i % 1000, 3, 10, QLatin1Char('0')),
+            QStringLiteral("%1,00 ").arg(i * 3),
+            QStringLiteral("%1,25 ").arg(i % 700),
+            QStringLiteral("%1,75 ").arg(i % 500),
+            QString::number(i % 150 + 1),
+            QStringLiteral("%1.03.2004").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+            QString(),
+            QString::number(i % 10),
+            QString::number(i % 2)};
+        r.rows.push_back(cells.join(sep));
+    }
+    r.totals = r.layout.totals;
+    const QString pdf = dir.filePath("long.pdf");
+    QString error;
+    ASSERT_TRUE(WritePdf(r, pdf, error)) << error.toStdString();
+    EXPECT_LE(QFileInfo(pdf).size(), n * 100);
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    QHash<QString, int> words;
+    for (const QString& w :
+         QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression("\\s+")))
+        ++words[w];
+    for (int i = 1; i <= n; ++i) {
+        ASSERT_EQ(words.value(QString::number(3000000000LL + i * 7919LL)), 1) << i;
+        ASSERT_GE(
+            words.value(QStringLiteral("%1.03.2004").arg(i % 28 + 1, 2, 10, QLatin1Char('0'))), 1);
+    }
 }
