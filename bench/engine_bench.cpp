@@ -1,6 +1,7 @@
 // Whole-table work on a report of 99,990 records: the figures in the README come from here.
 #include "checking/checkrules.h"
 #include "core/progress.h"
+#include "core/settings.h"
 #include "dbf/table.h"
 #include "editing/csvimport.h"
 #include "ratio_reporter.h"
@@ -242,29 +243,38 @@ void BM_SaveReport(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveReport)->Unit(benchmark::kMillisecond);
 
+// The reference tables in `folder` (ending in "/"): the staff list, 60 income kinds and 40
+// benefit codes.
+void writeReferenceTables(const QString& folder) {
+    QDir().mkpath(folder);
+    CreateTableFromLayout(folder + "ozn.dbf", IncomeKindLayout());
+    CreateTableFromLayout(folder + "lgt.dbf", BenefitLayout());
+    dbf::Table ozn, lgt;
+    ozn.open((folder + "ozn.dbf").toStdString());
+    for (int code = 1; code <= 60; ++code) {
+        ozn.append();
+        ozn.setInt("OZN_DOX", code);
+        ozn.setDate("D_BEGIN", {2004, 1, 1});
+        ozn.post();
+    }
+    lgt.open((folder + "lgt.dbf").toStdString());
+    for (int code = 0; code < 40; ++code) {
+        lgt.append();
+        lgt.setInt("KOD_P", code);
+        lgt.post();
+    }
+    fs::copy_file(fixture().staff, (folder + "spr.dbf").toStdString(),
+                  fs::copy_options::overwrite_existing);
+}
+
 // The check of the whole report against the staff list, 60 income kinds and 40 benefit codes.
 void BM_Check(benchmark::State& state) {
     Fixture& f = fixture();
     const QString folder = f.dir.path() + QStringLiteral("/refs/");
-    QDir().mkpath(folder);
+    writeReferenceTables(folder);
     ReferenceTables refs(folder);
-    CreateTableFromLayout(folder + "ozn.dbf", IncomeKindLayout());
-    CreateTableFromLayout(folder + "lgt.dbf", BenefitLayout());
     refs.tblOzn.open((folder + "ozn.dbf").toStdString());
-    for (int code = 1; code <= 60; ++code) {
-        refs.tblOzn.append();
-        refs.tblOzn.setInt("OZN_DOX", code);
-        refs.tblOzn.setDate("D_BEGIN", {2004, 1, 1});
-        refs.tblOzn.post();
-    }
     refs.tblLgt.open((folder + "lgt.dbf").toStdString());
-    for (int code = 0; code < 40; ++code) {
-        refs.tblLgt.append();
-        refs.tblLgt.setInt("KOD_P", code);
-        refs.tblLgt.post();
-    }
-    fs::copy_file(f.staff, (folder + "spr.dbf").toStdString(),
-                  fs::copy_options::overwrite_existing);
     refs.tblSpr.open((folder + "spr.dbf").toStdString());
     refs.tblSpr.setCentury(true);
     refs.sprOrders = BuildStaffTags(refs.tblSpr);
@@ -347,18 +357,26 @@ void BM_ImportCsvIntoNewReport(benchmark::State& state) {
 BENCHMARK(BM_ImportCsvIntoNewReport)->Unit(benchmark::kMillisecond);
 
 // A whole process, its standard output thrown away; the seconds it took from spawn to exit.
-double runProcess(const std::vector<std::string>& args) {
+// `extraEnvironment` ("NAME=value") is added to this process's environment; an exit status
+// above `highestStatus` counts as a failure.
+double runProcess(const std::vector<std::string>& args,
+                  const std::vector<std::string>& extraEnvironment = {}, int highestStatus = 0) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : extraEnvironment) envp.push_back(const_cast<char*>(e.c_str()));
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     int status = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
-        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) > highestStatus)
         std::fprintf(stderr, "%s failed\n", argv[0]);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     posix_spawn_file_actions_destroy(&actions);
@@ -385,6 +403,71 @@ void BM_ExportCsvProcess(benchmark::State& state) {
     state.counters["x_cp"] = exporting / copying;
 }
 BENCHMARK(BM_ExportCsvProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// A program folder of its own for the program's processes: the reference tables, the company
+// code, and a single-instance key and temporary folder apart from the user's.
+const std::vector<std::string>& programEnvironment() {
+    static const std::vector<std::string> environment = [] {
+        const QString home = fixture().dir.path() + QStringLiteral("/home/");
+        writeReferenceTables(home);
+        writeCompanyCode(home + QStringLiteral("talver.ini"), QStringLiteral("12345678"));
+        QDir().mkpath(home + QStringLiteral("tmp"));
+        // Qt wants a runtime folder of the user's own.
+        QDir().mkpath(home + QStringLiteral("runtime"));
+        QFile::setPermissions(home + QStringLiteral("runtime"), QFileDevice::ReadOwner |
+                                                                    QFileDevice::WriteOwner |
+                                                                    QFileDevice::ExeOwner);
+        return std::vector<std::string>{"TALVER_HOME=" + home.toStdString(),
+                                        "TMPDIR=" + home.toStdString() + "tmp",
+                                        "XDG_RUNTIME_DIR=" + home.toStdString() + "runtime",
+                                        "TALVER_INSTANCE=talver-bench-" + std::to_string(getpid()),
+                                        "QT_QPA_PLATFORM=offscreen"};
+    }();
+    return environment;
+}
+
+// `talver-cli check` of the report as a whole process: the working copy with the staff
+// look-up, the five tags, the eighteen rules and the corrected copy (status 1: findings).
+void BM_CheckCliProcess(benchmark::State& state) {
+    for (auto _ : state) {
+        const double seconds =
+            runProcess({TALVER_CLI_PATH, "check", fixture().report}, programEnvironment(), 1);
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_CheckCliProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// `ogr2ogr -f CSV` of the same report (GDAL, when installed), with `talver-cli check` run
+// beside it in each iteration: x_check_faster is how many times faster the check is.
+void BM_Ogr2ogrCsvProcess(benchmark::State& state) {
+    const std::string ogr2ogr = "/usr/bin/ogr2ogr";
+    if (access(ogr2ogr.c_str(), X_OK) != 0) {
+        state.SkipWithError("skipped: ogr2ogr (gdal-bin) is not installed");
+        return;
+    }
+    const std::string csv = fixture().dir.filePath("ogr.csv").toStdString();
+    double converting = 0, checking = 0;
+    for (auto _ : state) {
+        fs::remove(csv);
+        const double seconds = runProcess({ogr2ogr, "-f", "CSV", csv, fixture().report});
+        state.SetIterationTime(seconds);
+        converting += seconds;
+        checking +=
+            runProcess({TALVER_CLI_PATH, "check", fixture().report}, programEnvironment(), 1);
+    }
+    state.counters["x_check_faster"] = converting / checking;
+}
+BENCHMARK(BM_Ogr2ogrCsvProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// `talver FILE` as a whole process, from its start to the report's grid painted the first time
+// (TALVER_QUIT_AFTER_PAINT ends it there), on the offscreen platform.
+void BM_StartToFirstPaintProcess(benchmark::State& state) {
+    std::vector<std::string> environment = programEnvironment();
+    environment.push_back("TALVER_QUIT_AFTER_PAINT=1");
+    for (auto _ : state)
+        state.SetIterationTime(runProcess({TALVER_EXE_PATH, fixture().report}, environment));
+}
+BENCHMARK(BM_StartToFirstPaintProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

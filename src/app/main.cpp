@@ -8,6 +8,7 @@
 #include "core/folders.h"
 #include "core/settings.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -111,6 +112,26 @@ public:
     }
 };
 
+// For the benchmark of the start (TALVER_QUIT_AFTER_PAINT set): the program ends once the first
+// report's grid has been painted, or the main window when no report was given.
+class QuitAfterFirstPaint : public QObject {
+public:
+    explicit QuitAfterFirstPaint(bool waitForGrid) : waitForGrid_(waitForGrid) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || quitting_) return false;
+        const auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
+        if (waitForGrid_ ? !(view && view->viewport() == watched) : !watched->isWidgetType())
+            return false;
+        quitting_ = true;
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    bool waitForGrid_;
+    bool quitting_ = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +172,11 @@ int main(int argc, char** argv) {
     instance.setWindow(&frame);
     QObject::connect(&instance, &SingleInstance::filesRequested, &frame,
                      &MainWindow::OpenHandedFiles);
+    std::optional<QuitAfterFirstPaint> quitAfterPaint;
+    if (qEnvironmentVariableIsSet("TALVER_QUIT_AFTER_PAINT")) {
+        quitAfterPaint.emplace(!files.isEmpty());
+        app.installEventFilter(&*quitAfterPaint);
+    }
     frame.show();
     app.guarded([&] { frame.OpenCommandLineFiles(line.parser.positionalArguments()); });
     if (const QString notice = talver::companyCodeNotice(frame.requisites().Kod); !notice.isEmpty())
