@@ -205,3 +205,34 @@ TEST_F(BulkFillTest, OkRefusesWhatCannotBeWritten) {
         EXPECT_EQ(FillInputValid(cases[i].in), cases[i].valid) << "case " << i;
     EXPECT_FALSE(FillInput{}.anyChecked());
 }
+
+// The fill at its boundaries: the first, the last, all, all but one, and the one record of a
+// table of one; every record's own sum stays where the fill does not reach.
+TEST_F(BulkFillTest, FillReachesExactlyTheGivenRecordsAtTheBoundaries) {
+    const struct {
+        const char* name;
+        int records;
+        QList<std::uint32_t> given;
+    } cases[] = {
+        {"first", 5, {1}},
+        {"last", 5, {5}},
+        {"all", 5, {4, 1, 5, 3, 2}},
+        {"all but the first", 5, {2, 3, 4, 5}},
+        {"all but the last", 5, {1, 2, 3, 4}},
+        {"the only one", 1, {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        table.zap();
+        for (int i = 1; i <= c.records; ++i) addRecord(10.0 * i);
+        const FillOutcome out = fill(sum(SumNar, "=", QStringLiteral("7")), c.given);
+        EXPECT_FALSE(out.failed || out.stopped) << out.message.toStdString();
+        EXPECT_EQ(out.filled, c.given.size());
+        for (int i = 1; i <= c.records; ++i)
+            EXPECT_EQ(field(std::uint32_t(i), "S_NAR"),
+                      c.given.contains(std::uint32_t(i))
+                          ? "7.00"
+                          : QString::number(10 * i).toStdString() + ".00")
+                << "record " << i;
+    }
+}

@@ -181,6 +181,62 @@ TEST_F(RecordsTest, CopyAndPasteMoveExactBytesInMarkingOrder) {
     EXPECT_EQ(rawRecords(target), result);
 }
 
+// Copy, paste and delete at their boundaries: the first, the last, all, all but one, and the one
+// record of a table of one. Every record's fields are its own, so a record taken for another shows.
+TEST_F(RecordsTest, CopyPasteAndDeleteAtTheirBoundaries) {
+    const struct {
+        const char* name;
+        int records;
+        QList<std::uint32_t> given; // in marking order
+    } cases[] = {
+        {"first", 5, {1}},
+        {"last", 5, {5}},
+        {"all", 5, {3, 1, 5, 2, 4}},
+        {"all but the first", 5, {2, 3, 4, 5}},
+        {"all but the last", 5, {4, 3, 2, 1}},
+        {"the only one", 1, {1}},
+    };
+    const char* const tins[] = {"1111111118", "2222222227", "3333333336", "4444444445",
+                                "5555555554"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Rec> rows;
+        for (int i = 1; i <= c.records; ++i)
+            rows.push_back({i, tins[i - 1], i, 10 + i, 2000 + i, 1 + i % 4, i % 2});
+        dbf::Table source, buffer, target;
+        makeTable(source, "src.tmp", rows);
+        makeTable(target, "dst.tmp", {{9, "9999999990"}});
+        ASSERT_TRUE(CreateTableFromLayout(file("buf.dbf"), WorkingLayout()));
+        buffer.open(file("buf.dbf").toStdString());
+        const std::vector<std::string> before = rawRecords(source);
+        std::vector<std::string> given, kept;
+        for (std::uint32_t r : c.given) given.push_back(before[r - 1]);
+        for (std::uint32_t r = 1; r <= before.size(); ++r)
+            if (!c.given.contains(r)) kept.push_back(before[r - 1]);
+
+        ASSERT_TRUE(CopyRecordsToBuffer(source, c.given, buffer, progress));
+        EXPECT_EQ(rawRecords(buffer), given);
+        std::vector<std::string> pastedInto = rawRecords(target);
+        const PasteOutcome pasted = PasteRecordsFromBuffer(buffer, target, progress);
+        QList<std::uint32_t> numbers;
+        for (std::uint32_t r = 2; r <= c.given.size() + 1; ++r) numbers << r;
+        EXPECT_EQ(pasted.pasted, numbers);
+        pastedInto.insert(pastedInto.end(), given.begin(), given.end());
+        EXPECT_EQ(rawRecords(target), pastedInto);
+
+        const DeletionOutcome out = DeleteRecords(source, c.given, progress);
+        EXPECT_FALSE(out.stopped);
+        EXPECT_EQ(out.emptied, kept.empty());
+        if (!out.emptied) {
+            EXPECT_EQ(out.firstRecord, c.given.first());
+        }
+        EXPECT_EQ(rawRecords(source), kept);
+        source.close(); // the file holds it too
+        source.open(file("src.tmp").toStdString());
+        EXPECT_EQ(rawRecords(source), kept);
+    }
+}
+
 TEST_F(RecordsTest, StoppedCopyLeavesTheBufferEmpty) {
     dbf::Table source, buffer;
     std::vector<Rec> rows;
