@@ -8,8 +8,12 @@
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QStringList args = app.arguments();
-    args.removeFirst();
+    // The command's arguments are the user's: none of them is taken as one of Qt's own options
+    // (-platformpluginpath, -style, ...), so the application sees the program's name alone.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
     return talver::cli::run(args, stdout, stderr, &talver::cli::printPdf);
 }

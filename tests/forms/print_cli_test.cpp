@@ -182,6 +182,17 @@ TEST_F(PrintCli, TextInASumIsRefusedAsTheCheckRefusesIt) {
     EXPECT_FALSE(QFileInfo::exists(out));
 }
 
+// Arguments that look like Qt's own options are the command's: they never reach the
+// application, so a stray one is a wrong argument, not a plugin path.
+TEST_F(PrintCli, ArgumentsLikeQtOptionsAreTheCommandsOwn) {
+    const QString file = report(1);
+    const QString out = home.filePath("out.pdf");
+    const CliRun r = cli({"print", "-platformpluginpath", home.path(), file, "-o", out});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains("unknown command or wrong arguments")) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
 TEST_F(PrintCli, OutputIsReplacedOnlyWithForceAndNeverTheInput) {
     const QString in = report(2);
     const QByteArray before = [&] {
