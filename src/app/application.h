@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include <exception>
+#include <functional>
 
 class QTranslator;
 
@@ -27,6 +28,10 @@ public:
             ShowError(std::current_exception());
         }
     }
+    // `end` runs from the event loop once SIGTERM arrives (the desktop's logout, a shutdown) or
+    // the session manager ends the session.
+    void onSessionEnd(std::function<void()> end);
+
     // The error's text, the application title as caption, the error icon.
     void ShowError(std::exception_ptr error);
     static QString ErrorText(std::exception_ptr error);

@@ -170,6 +170,7 @@ int main(int argc, char** argv) {
     MainWindow frame(&interaction);
     if (frame.startFailed()) return 1; // the reason has been shown
     instance.setWindow(&frame);
+    app.onSessionEnd([&frame] { frame.EndSession(); });
     QObject::connect(&instance, &SingleInstance::filesRequested, &frame,
                      &MainWindow::OpenHandedFiles);
     std::optional<QuitAfterFirstPaint> quitAfterPaint;

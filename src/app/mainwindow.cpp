@@ -386,7 +386,26 @@ void MainWindow::FormDestroy() {
     writeWorkDir(ini, workFolder_);
 }
 
+void MainWindow::EndSession() {
+    if (endingSession_) return;
+    endingSession_ = true;
+    // What was typed counts; an edit the engine refuses stays unposted (no question now).
+    for (DocumentWindow* child : documents()) {
+        try {
+            child->postPendingEdit();
+        } catch (const std::exception&) {
+        }
+    }
+    FormClose();
+    FormDestroy();
+    QCoreApplication::exit(0);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (endingSession_) { // nothing to ask: the windows and their working copies stay
+        event->accept();
+        return;
+    }
     // Windows cannot go while a long operation runs on one of them.
     if (Busy() || !FormCloseQuery()) {
         event->ignore();

@@ -129,6 +129,10 @@ public:
 
     // A reference table or the record buffer could not be opened: the program ends.
     bool startFailed() const { return startFailed_; }
+    // The session ends (SIGTERM, the session manager): Exit without questions. The pending edits
+    // are posted, the working copies stay for the restore at the next start, the buffer goes,
+    // the settings are written, and the event loop ends.
+    void EndSession();
 
     // Report windows: opening, converting, recovering.
     DocumentWindow* OpenReportWindow(const QString& path, bool newDocument);
@@ -353,6 +357,7 @@ private:
     QPointer<QMdiSubWindow> busyWindow_;
     bool overrideCursor_ = false;
     bool destroyed_ = false;
+    bool endingSession_ = false;
     QMetaObject::Connection focusConnection_;
     QSet<const QObject*> listedWindows_; // windows with entries in the others' submenus
 };

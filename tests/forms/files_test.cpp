@@ -290,6 +290,26 @@ TEST_F(FilesTest, WorkingCopiesSnapshotsAndTheBufferArePrivate) {
     ::umask(mask);
 }
 
+// The session's end posts the edit still pending, asks nothing and keeps the working copy.
+TEST_F(FilesTest, TheSessionsEndPostsThePendingEditAndAsksNothing) {
+    const QString path = data(QStringLiteral("R.1"));
+    writeReport(path, kFour);
+    makeFrame();
+    DocumentWindow* w = openReport(path);
+    ASSERT_NE(w, nullptr);
+    w->tblData.go(2);
+    w->tblData.edit();
+    w->tblData.setDouble("S_DOX", 98765.43);
+    const QString copy = w->WorkingCopyName;
+    ASSERT_FALSE(bytesOf(copy).contains("98765.43"));
+    user.clear();
+    frame->EndSession();
+    EXPECT_TRUE(user.messages.isEmpty()) << user.texts().join('|').toStdString();
+    EXPECT_TRUE(bytesOf(copy).contains("98765.43"));
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_TRUE(bytesOf(ini()).contains("[MainWindow]"));
+}
+
 TEST_F(FilesTest, FileHeldByAnotherProgramIsRefusedUntouched) {
     const QString path = data(QStringLiteral("HELD.1"));
     writeReport(path, kFour);

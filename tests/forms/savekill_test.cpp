@@ -3,11 +3,13 @@
 // command and kills the program at the first write into the file's folder, at the first write of
 // a table's header there, or at the rename that would put the new file in place.
 #include "core/settings.h"
+#include "forms/frame_support.h"
 #include "forms/report_frame_fixture.h"
 #include "storage/documents.h"
 #include "storage/undo.h"
 
 #include <QDeadlineTimer>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
 
@@ -177,4 +179,37 @@ TEST(KilledInADeletion, TheWorkingCopyKeepsEveryRecord) {
         EXPECT_EQ(working.getDouble("S_DOX"), 100.0 * r);
         EXPECT_EQ(working.isDeleted(), r == 2 || r == 4);
     }
+}
+
+// SIGTERM (the desktop's logout, a shutdown) ends the program as Exit without questions: it
+// ends normally, the working copy stays for the restore, the buffer goes, the settings are
+// written.
+TEST(EndedBySigterm, TheProgramEndsAsExitKeepingTheWorkingCopy) {
+    TempHome home;
+    const QString temp = prepareHome(home, QStringLiteral("TEMP"));
+    const QString report = home.filePath(QStringLiteral("R.2"));
+    writeReport(report, {{1, "1010101010", 100, 15, 2}, {2, "2020202020", 200, 30, 2}});
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TALVER_HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
+    env.insert(QStringLiteral("TALVER_INSTANCE"),
+               QStringLiteral("sigterm-%1").arg(QCoreApplication::applicationPid()));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TALVER_EXE_PATH), {report});
+    ASSERT_TRUE(program.waitForStarted());
+    // Up once the report is in its working copy (its index file is made last).
+    const bool loaded = waitUntil(
+        [&] { return !QDir(temp).entryList({QStringLiteral("tbl*.nsx")}, QDir::Files).isEmpty(); },
+        20000);
+    ASSERT_TRUE(loaded);
+    QThread::msleep(300);
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(QDir(temp).entryList({QStringLiteral("tbl*.tmp")}, QDir::Files).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("buf.dbf"))));
+    EXPECT_TRUE(bytesOf(home.filePath(QStringLiteral("talver.ini"))).contains("[MainWindow]"));
 }
