@@ -16,6 +16,9 @@ public:
     // The guide in the program's resources.
     static QUrl guideUrl();
 
+    static constexpr int kPictureWidth = 640;
+
 private:
+    void fitPictures(int width);
     QTextBrowser* browser_ = nullptr;
 };

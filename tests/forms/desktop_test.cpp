@@ -17,7 +17,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextImageFormat>
 #include <QUrl>
 
 using namespace talver;
@@ -448,6 +450,13 @@ TEST_F(DesktopTest, F1ShowsTheUsersGuideWithItsPictures) {
     const QVariant picture = help->browser()->document()->resource(
         QTextDocument::ImageResource, QUrl(QStringLiteral("main-window.png")));
     EXPECT_FALSE(picture.value<QImage>().isNull() && picture.value<QPixmap>().isNull());
+    // Shown narrower than the screen they were taken on.
+    QList<double> widths;
+    for (QTextBlock b = help->browser()->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QTextImageFormat f = it.fragment().charFormat().toImageFormat(); f.isValid())
+                widths << f.width();
+    EXPECT_EQ(widths, QList<double>(3, HelpWindow::kPictureWidth));
 
     // Asked again, the one window comes forward.
     help->close();
