@@ -435,6 +435,8 @@ void MainWindow::createMenu() {
              {"mnFileOpen", "Открыть", "Ctrl+O", "Открыть сушествующий файл",
               &MainWindow::mnFileOpenClick},
              {"mnFileRecent", "Последние файлы", nullptr, "Открыть недавно открытый файл", nullptr},
+             {"mnFileImportCsv", "Импорт из CSV...", nullptr,
+              "Добавить в отчет записи из файла CSV", &MainWindow::mnFileImportCsvClick},
              kSeparator,
              {"mnFileSave", "Сохранить", "Ctrl+S", "Сохранить файл", &MainWindow::mnFileSaveClick},
              {"mnFileSaveAs", "Сохранить как...", nullptr, "Сохранить файл под другим именем",

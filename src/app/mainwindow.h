@@ -37,6 +37,7 @@ class DocumentWindow;
 class OptionsDialog;
 class StaffPicker;
 class YearQuarterDialog;
+class CsvImportDialog;
 
 namespace talver {
 class ConvertChoice;
@@ -163,6 +164,9 @@ public:
     OptionsDialog* optionsDialog() const { return optionsDialog_; }
     StaffPicker* staffPicker() const { return staffPicker_; }
     YearQuarterDialog* yearQuarterDialog() const { return yearQuarterDialog_; }
+    CsvImportDialog* csvImportDialog() const { return csvImportDialog_; }
+    // "Импорт из CSV...": the file's records into the active window, one undo step.
+    void ImportFromCsv();
     void ShowOptions(int page);
     void AddFromStaffList();
     void ExportToStaffList();
@@ -225,6 +229,7 @@ public:
 public slots:
     void mnFileNewClick();
     void mnFileOpenClick();
+    void mnFileImportCsvClick();
     void mnFileSaveClick();
     void mnFileSaveAsClick();
     void mnFileFloppyClick();
@@ -339,6 +344,7 @@ private:
     OptionsDialog* optionsDialog_ = nullptr;
     StaffPicker* staffPicker_ = nullptr;
     YearQuarterDialog* yearQuarterDialog_ = nullptr;
+    CsvImportDialog* csvImportDialog_ = nullptr;
     std::function<void(CheckResultsDialog&)> checkDialogRunner_;
     FillDialog* fillDialog_ = nullptr;
     std::function<bool(FillDialog&)> fillDialogRunner_;

@@ -4,13 +4,17 @@
 #include "core/folders.h"
 #include "core/recentfiles.h"
 #include "document/documentwindow.h"
+#include "editing/csvimport.h"
+#include "editing/csvimportdialog.h"
 #include "editing/recordbuffer.h"
+#include "editing/stafftransfer.h"
 #include "storage/convert.h"
 #include "storage/documents.h"
 #include "storage/layouts.h"
 #include "storage/undo.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -544,4 +548,71 @@ void MainWindow::mnFileCloseAllClick() {
     const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow* window : windows) window->close(); // each asks its own question
     UpdateMenuItems();
+}
+
+void MainWindow::mnFileImportCsvClick() {
+    if (Busy()) return;
+    guarded([this] { ImportFromCsv(); });
+}
+
+void MainWindow::ImportFromCsv() {
+    DocumentWindow* w = activeDocument();
+    if (!w || !w->tblData.isOpen() || !w->postPendingEdit()) return;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Импорт из CSV");
+    request.folder = workFolder_;
+    request.filter = QStringLiteral("Файлы CSV (*.csv;*.txt)|*.csv;*.txt|Все файлы (*.*)|*");
+    const QString file = interaction_->openFile(request);
+    if (file.isEmpty()) return;
+    CsvPreview preview;
+    try {
+        preview = ReadCsvPreview(file);
+    } catch (const ProgramError& e) {
+        interaction_->message(kDocumentCaption, e.text(), MsgIcon::Error);
+        return;
+    }
+    // The year and quarter of the report, else the quarter being reported.
+    int year = 0, quarter = 0;
+    const std::uint32_t back = w->tblData.recNo();
+    if (const std::optional<ReportPeriod> period = PeriodOfFirstRecord(w->tblData)) {
+        year = period->year;
+        quarter = period->quarter;
+    } else {
+        const QDate today = QDate::currentDate();
+        PreviousQuarter(today.year(), today.month(), year, quarter);
+    }
+    if (back != 0) w->tblData.go(back);
+    auto given = [this](int y, int q) {
+        CsvDefaults d;
+        d.year = y;
+        d.quarter = q;
+        d.kod = requisites_.Kod;
+        d.typ = requisites_.Typ;
+        return d;
+    };
+    const int answer = csvImportDialog_->ShowPreview(
+        file, preview, year, quarter, [&](const QStringList& fields, int y, int q) {
+            return talver::ImportCsv(file, fields, given(y, q), nullptr);
+        });
+    w->focusGrid();
+    if (answer != QDialog::Accepted) return;
+    const QStringList fields = csvImportDialog_->fields();
+    const CsvDefaults defaults = given(csvImportDialog_->year(), csvImportDialog_->quarter());
+    CsvImportResult result;
+    bulkChange(
+        w,
+        [&] {
+            ProgressScope scope(progress_, preview.size);
+            result = talver::ImportCsv(file, fields, defaults, &w->tblData, &refs_->tblSpr,
+                                       refs_->sprOrders.kod,
+                                       [this](qint64 at) { return progress_.ProgressStep(at); });
+            return result.stopped;
+        },
+        [&](bool stopped) {
+            if (stopped) return;
+            w->Saved = false;
+            // Marked, so that the fill applies to them at once.
+            w->replaceMarks(result.records);
+            if (!result.records.isEmpty()) w->tblData.go(result.records.first());
+        });
 }

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "core/folders.h"
 #include "document/documentwindow.h"
+#include "editing/csvimportdialog.h"
 #include "editing/staffpicker.h"
 #include "editing/stafftransfer.h"
 #include "editing/yearquarterdialog.h"
@@ -20,6 +21,7 @@ void MainWindow::createStaffDialogs() {
         [this](const QString& name) { UpdateProgramTitle(name); }, this);
     staffPicker_ = new StaffPicker(*refs_, *interaction_, this);
     yearQuarterDialog_ = new YearQuarterDialog(this);
+    csvImportDialog_ = new CsvImportDialog(this);
 }
 
 void MainWindow::mnViewOptionsClick() {

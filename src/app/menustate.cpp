@@ -17,6 +17,7 @@ MenuState computeMenuState(const MenuInputs& in) {
     s.windowCascade = s.windowTile = s.windowArrange = s.windowMinimize = open;
 
     s.check = in.activeWindow && in.activeHasRecord;
+    s.importCsv = open && in.activeWindow;
 
     s.paste = in.previousPaste;
     if (open && in.activeWindow) {
@@ -43,6 +44,7 @@ QList<QPair<QString, bool>> menuItemStates(const MenuState& s) {
         {QStringLiteral("mnFileClose"), s.close},
         {QStringLiteral("mnFileCloseAll"), s.closeAll},
         {QStringLiteral("mnFilePrint"), s.print},
+        {QStringLiteral("mnFileImportCsv"), s.importCsv},
         {QStringLiteral("mnEditUndo"), s.undo},
         {QStringLiteral("mnEditRedo"), s.redo},
         {QStringLiteral("mnEditCut"), s.cut},

@@ -27,8 +27,10 @@ const std::initializer_list<const char*> kOpenItems = {
     "mnFileCloseAll",  "mnFilePrint",   "mnEditFind",      "mnEditFindNext",
     "mnEditAdd",       "mnViewGridCol", "mnStandart",      "mnSaveTuning",
     "mnWindowCascade", "mnWindowTile",  "mnWindowArrange", "mnWindowMinimize"};
-const std::initializer_list<const char*> kSelectItems = {
-    "mnViewSelect", "mnViewSelectTIN", "mnViewSelectDOX", "mnViewSelectLGT", "mnViewSelectDEL"};
+// And those that need the window to be the active one.
+const std::initializer_list<const char*> kActiveItems = {"mnViewSelect",    "mnViewSelectTIN",
+                                                         "mnViewSelectDOX", "mnViewSelectLGT",
+                                                         "mnViewSelectDEL", "mnFileImportCsv"};
 
 MenuInputs oneWindow() {
     MenuInputs in;
@@ -46,7 +48,7 @@ struct Case {
 } // namespace
 
 TEST(MenuState, EnablesExactlyWhatTheWindowsAllow) {
-    const QSet<QString> open = names(kOpenItems) + names(kSelectItems);
+    const QSet<QString> open = names(kOpenItems) + names(kActiveItems);
 
     MenuInputs noWindow;
     noWindow.undoFiles = noWindow.redoFiles = true; // left over from a closed window
