@@ -167,6 +167,8 @@ public:
     CsvImportDialog* csvImportDialog() const { return csvImportDialog_; }
     // "Импорт из CSV...": the file's records into the active window, one undo step.
     void ImportFromCsv();
+    // "Экспорт в CSV...": all records the window shows or the marked ones, in its order.
+    void ExportToCsv();
     void ShowOptions(int page);
     void AddFromStaffList();
     void ExportToStaffList();
@@ -230,6 +232,7 @@ public slots:
     void mnFileNewClick();
     void mnFileOpenClick();
     void mnFileImportCsvClick();
+    void mnFileExportCsvClick();
     void mnFileSaveClick();
     void mnFileSaveAsClick();
     void mnFileFloppyClick();

@@ -9,7 +9,9 @@
 #include "editing/recordbuffer.h"
 #include "editing/stafftransfer.h"
 #include "storage/convert.h"
+#include "storage/csvexport.h"
 #include "storage/documents.h"
+#include "storage/filereplacement.h"
 #include "storage/layouts.h"
 #include "storage/undo.h"
 
@@ -615,4 +617,68 @@ void MainWindow::ImportFromCsv() {
             w->replaceMarks(result.records);
             if (!result.records.isEmpty()) w->tblData.go(result.records.first());
         });
+}
+
+void MainWindow::mnFileExportCsvClick() {
+    if (Busy()) return;
+    guarded([this] { ExportToCsv(); });
+}
+
+void MainWindow::ExportToCsv() {
+    DocumentWindow* w = activeDocument();
+    if (!w || !w->tblData.isOpen() || !w->postPendingEdit()) return;
+    const QString caption = QStringLiteral("Экспорт в CSV");
+    bool markedOnly = false;
+    if (w->MarkedCount > 0) {
+        const MsgResult answer = interaction_->message(
+            caption,
+            QStringLiteral("Записать только отмеченные записи (%1)?\r\n\"Нет\" - все записи "
+                           "окна.")
+                .arg(w->MarkedCount),
+            MsgIcon::Question, MsgButtons::YesNoCancel);
+        if (answer == MsgResult::Cancel) return;
+        markedOnly = answer == MsgResult::Yes;
+    }
+    FileDialogRequest request;
+    request.title = caption;
+    request.folder = workFolder_;
+    request.proposedName = QFileInfo(w->SourceFileName).completeBaseName() + ".csv";
+    request.filter = QStringLiteral("Файлы CSV (*.csv)|*.csv|Все файлы (*.*)|*");
+    request.defaultSuffix = QStringLiteral("csv");
+    request.mustExist = false;
+    const QString target = interaction_->saveFile(request);
+    if (target.isEmpty()) return;
+    // The records in the window's order and view, the current one given back.
+    std::vector<std::uint32_t> records;
+    const std::uint32_t back = w->tblData.recNo();
+    w->suspendDisplay();
+    for (w->tblData.goTop(); !w->tblData.eof(); w->tblData.skip())
+        if (!markedOnly || w->isRecordMarked(w->tblData.recNo()))
+            records.push_back(w->tblData.recNo());
+    QString failure;
+    try {
+        FileReplacement file(target);
+        file.lockTarget();
+        QFile out(file.temporary());
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw EFile(QStringLiteral("Не удается записать файл ") + target);
+        bool written = true;
+        WriteCsv(w->tblData, &records, SpreadsheetCsvFormat(), [&](std::string_view bytes) {
+            written =
+                written && out.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+        });
+        out.close();
+        if (!written || out.error() != QFileDevice::NoError)
+            throw EFile(QStringLiteral("Не удается записать файл ") + target +
+                        QStringLiteral(": ") + out.errorString());
+        file.commit();
+    } catch (const ProgramError& e) {
+        failure = e.text();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (back != 0) w->tblData.go(back);
+    w->resumeDisplay();
+    w->focusGrid();
+    if (!failure.isEmpty()) interaction_->message(caption, failure, MsgIcon::Error);
 }

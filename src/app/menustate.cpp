@@ -18,6 +18,7 @@ MenuState computeMenuState(const MenuInputs& in) {
 
     s.check = in.activeWindow && in.activeHasRecord;
     s.importCsv = open && in.activeWindow;
+    s.exportCsv = s.check;
 
     s.paste = in.previousPaste;
     if (open && in.activeWindow) {
@@ -45,6 +46,7 @@ QList<QPair<QString, bool>> menuItemStates(const MenuState& s) {
         {QStringLiteral("mnFileCloseAll"), s.closeAll},
         {QStringLiteral("mnFilePrint"), s.print},
         {QStringLiteral("mnFileImportCsv"), s.importCsv},
+        {QStringLiteral("mnFileExportCsv"), s.exportCsv},
         {QStringLiteral("mnEditUndo"), s.undo},
         {QStringLiteral("mnEditRedo"), s.redo},
         {QStringLiteral("mnEditCut"), s.cut},

@@ -28,7 +28,7 @@ struct MenuState {
     bool find = false, findNext = false;
     bool gridCol = false, standart = false, saveTuning = false;
     bool check = false, select = false, appoint = false, add = false, exportList = false;
-    bool importCsv = false;
+    bool importCsv = false, exportCsv = false;
     bool windowCascade = false, windowTile = false, windowArrange = false, windowMinimize = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "dbf/table.h"
 #include "storage/codec.h"
+#include "storage/csvexport.h"
 #include "storage/layouts.h"
 
 #include <QByteArray>
@@ -26,8 +27,13 @@ const char kUsage[] =
     "Usage: talver-cli COMMAND ARGUMENTS\n"
     "\n"
     "Commands:\n"
-    "  export FILE      print a DBF file as UTF-8 CSV: a header line of field names, then one\n"
-    "                   line per record (text trimmed, numbers as stored, dates as dd.mm.yyyy)\n"
+    "  export FILE [--excel] [--delimiter D] [--encoding E]\n"
+    "                   print a DBF file as UTF-8 CSV: a header line of field names, then one\n"
+    "                   line per record (text trimmed, numbers as stored, dates as dd.mm.yyyy).\n"
+    "                   --excel: for a spreadsheet (\";\", Windows line ends, UTF-8 with BOM,\n"
+    "                   decimal commas, codes as =\"0123\" to keep their leading zeros);\n"
+    "                   --delimiter \";\", \",\", \"|\" or tab; --encoding utf-8, utf-8-bom or\n"
+    "                   windows-1251\n"
     "  layout FILE      print which table layout the file matches, or how it differs from the\n"
     "                   report layout\n"
     "  check FILE...    check each report as the program's \"Проверка\" does, with the\n"
@@ -55,133 +61,72 @@ const char kUsage[] =
     "Exit status: 0 success (no findings), 1 findings (check, fix), 2 failure (the reason on\n"
     "standard error; check goes on with the other files).\n";
 
-// What a byte asks of a CSV field: 1 a Windows-1251 letter to convert, 2 quotes around the field
-// (a comma, a quote or a line break; those bytes are the ASCII characters in Windows-1251).
-constexpr std::array<unsigned char, 256> kCsvByteKinds = [] {
-    std::array<unsigned char, 256> kinds{};
-    for (int b = 0x80; b < 0x100; ++b) kinds[std::size_t(b)] = 1;
-    for (const char c : {',', '"', '\n', '\r'}) kinds[std::size_t(c)] = 2;
-    return kinds;
-}();
-
-unsigned byteKinds(std::string_view bytes) {
-    unsigned kinds = 0;
-    for (const char c : bytes) kinds |= kCsvByteKinds[static_cast<unsigned char>(c)];
-    return kinds;
-}
-
-// A CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a line break.
-void appendCsvField(std::string& out, std::string_view bytes) {
-    const unsigned kinds = byteKinds(bytes);
-    if (kinds == 0) {
-        out.append(bytes); // numbers, codes and dates: most fields
-        return;
-    }
-    if (kinds == 1) {
-        appendDbfAsUtf8(out, bytes);
-        return;
-    }
-    out.push_back('"');
-    for (std::size_t at = 0;;) {
-        const std::size_t quote = bytes.find('"', at);
-        appendDbfAsUtf8(out, bytes.substr(at, quote - at));
-        if (quote == std::string_view::npos) break;
-        out += "\"\"";
-        at = quote + 1;
-    }
-    out.push_back('"');
-}
-
-bool blankByte(char c) {
-    return c == ' ' || c == '\0';
-}
-
-// The digits of `value`, `digits` of them with leading zeros.
-char* writeDigits(char* to, int value, int digits) {
-    for (int i = digits - 1; i >= 0; --i, value /= 10) to[i] = char('0' + value % 10);
-    return to + digits;
-}
-
-// dd.mm.yyyy of a calendar date (the engine gives only those, or the empty date: nothing).
-char* writeDate(char* to, const dbf::Date& d) {
-    if (d.isNull()) return to;
-    to = writeDigits(to, d.day, 2);
-    *to++ = '.';
-    to = writeDigits(to, d.month, 2);
-    *to++ = '.';
-    return writeDigits(to, d.year, 4);
-}
-
 // Engine errors become the reason shown to the user; the file stays untouched.
 int failure(FILE* err, const QString& file, const QString& reason) {
     print(err, QStringLiteral("talver-cli: %1: %2\n").arg(file, reason));
     return 2;
 }
 
-int exportCsv(const QString& file, FILE* out, FILE* err) {
+// `export FILE [--excel] [--delimiter D] [--encoding E]`; false with the reason for arguments
+// that make no export.
+bool readExportArguments(const QStringList& args, QString& file, CsvFormat& format,
+                         QString& reason) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const QString value = i + 1 < args.size() ? args[i + 1] : QString();
+        if (arg == u"--excel") {
+            const CsvFormat given = format;
+            format = SpreadsheetCsvFormat();
+            if (given.delimiter != ',') format.delimiter = given.delimiter;
+        } else if (arg == u"--delimiter" && i + 1 < args.size()) {
+            ++i;
+            if (value == u"tab" || value == u"\\t" || value == u"\t")
+                format.delimiter = '\t';
+            else if (value == u";" || value == u"," || value == u"|")
+                format.delimiter = value[0].toLatin1();
+            else {
+                reason = QStringLiteral("--delimiter: \";\", \",\", \"|\" или tab");
+                return false;
+            }
+        } else if (arg == u"--encoding" && i + 1 < args.size()) {
+            ++i;
+            const QString e = value.toLower();
+            if (e == u"utf-8" || e == u"utf8") {
+                format.windows1251 = format.bom = false;
+            } else if (e == u"utf-8-bom" || e == u"utf8-bom") {
+                format.windows1251 = false;
+                format.bom = true;
+            } else if (e == u"windows-1251" || e == u"cp1251") {
+                format.windows1251 = true;
+                format.bom = false;
+            } else {
+                reason = QStringLiteral("--encoding: utf-8, utf-8-bom или windows-1251");
+                return false;
+            }
+        } else if (file.isEmpty() && (!arg.startsWith(u'-') || arg == u"-")) {
+            file = arg;
+        } else {
+            reason = QStringLiteral("лишний аргумент %1").arg(arg);
+            return false;
+        }
+    }
+    if (file.isEmpty()) reason = QStringLiteral("нужен FILE");
+    return !file.isEmpty();
+}
+
+int exportCsv(const QStringList& args, FILE* out, FILE* err) {
+    QString file, reason;
+    CsvFormat format;
+    if (!readExportArguments(args, file, format, reason)) {
+        print(err, QStringLiteral("talver-cli: export: ") + reason + QLatin1Char('\n'));
+        return 2;
+    }
     dbf::Table table;
     try {
         table.open(file.toStdString(), dbf::OpenMode::Shared);
-        std::string text;
-        for (int i = 0; i < table.fieldCount(); ++i) {
-            if (i > 0) text.push_back(',');
-            appendCsvField(text, table.field(i).name);
-        }
-        text.push_back('\n');
-        std::fwrite(text.data(), 1, text.size(), out);
-        // The lines are written straight into a buffer with room for the longest line past its
-        // mark: a byte becomes at most three of UTF-8, a quote two, plus the quotes and a comma.
-        std::vector<dbf::FieldInfo> fields;
-        std::size_t longest = 1;
-        for (int i = 0; i < table.fieldCount(); ++i) {
-            fields.push_back(table.field(i));
-            longest += 3 * std::size_t(fields.back().width) + 3;
-        }
-        // A block of 1 MiB, or less when the whole output is smaller.
-        const std::size_t block = std::min<std::size_t>(1 << 20, table.recordCount() * longest);
-        constexpr std::size_t kShort = 16; // fields copied as that many bytes, with room after
-        std::vector<char> chunk(block + longest + kShort);
-        char* const begin = chunk.data();
-        char* to = begin;
-        for (std::uint32_t r = 1; r <= table.recordCount(); ++r) {
-            table.go(r);
-            const std::string_view view = table.rawRecordView();
-            const char* const record = view.data();
-            const char* const recordEnd = record + view.size();
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                const dbf::FieldInfo& f = fields[i];
-                if (i > 0) *to++ = ',';
-                const char* from = record + f.offset;
-                const char* end = from + f.width;
-                while (from < end && blankByte(*from)) ++from;
-                while (end > from && blankByte(end[-1])) --end;
-                if (from == end) continue;
-                if (f.type == 'D') {
-                    to = writeDate(to,
-                                   dbf::dateFromBytes({record + f.offset, std::size_t(f.width)}));
-                    continue;
-                }
-                const std::string_view bytes(from, std::size_t(end - from));
-                if (byteKinds(bytes) == 0) { // numbers, codes and dates: most fields
-                    if (end - from <= std::ptrdiff_t(kShort) &&
-                        recordEnd - from >= std::ptrdiff_t(kShort))
-                        std::memcpy(to, from, kShort); // no call per field
-                    else
-                        std::copy(from, end, to);
-                    to += end - from;
-                } else {
-                    text.clear();
-                    appendCsvField(text, bytes);
-                    to = std::copy(text.begin(), text.end(), to);
-                }
-            }
-            *to++ = '\n';
-            if (std::size_t(to - begin) >= block) {
-                std::fwrite(begin, 1, std::size_t(to - begin), out);
-                to = begin;
-            }
-        }
-        std::fwrite(begin, 1, std::size_t(to - begin), out);
+        WriteCsv(table, nullptr, format, [out](std::string_view bytes) {
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+        });
     } catch (const dbf::Error& e) {
         return failure(err, file, QString::fromUtf8(e.what()));
     }
@@ -264,11 +209,8 @@ int runCommand(const QStringList& args, FILE* out, FILE* err, PrintCommand print
             return printing ? printCommand(input, output, landscape, type, force, err)
                             : fix(input, output, force, out, err);
     }
-    if ((command == QLatin1String("export") || command == QLatin1String("layout")) &&
-        args.size() == 2) {
-        return command == QLatin1String("export") ? exportCsv(args[1], out, err)
-                                                  : layout(args[1], out, err);
-    }
+    if (command == QLatin1String("export")) return exportCsv(args.mid(1), out, err);
+    if (command == QLatin1String("layout") && args.size() == 2) return layout(args[1], out, err);
     print(err, QStringLiteral("talver-cli: unknown command or wrong arguments\n\n") +
                    QString::fromUtf8(kUsage));
     return 2;

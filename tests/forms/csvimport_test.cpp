@@ -147,3 +147,52 @@ TEST_F(CsvImportCommandTest, EscDuringTheImportLeavesTheReportAsItWas) {
     EXPECT_FALSE(frame->Busy());
     EXPECT_TRUE(w->Saved);
 }
+
+TEST_F(CsvImportCommandTest, ExportWritesTheMarkedOrAllRecordsInTheWindowsOrderForASpreadsheet) {
+    const QString path = data(QStringLiteral("R.1"));
+    writeReport(path, {{1, "2020202020", 10}, {2, "1010101010", 20}, {3, "0303030303", 30}});
+    makeFrame();
+    DocumentWindow* w = openReport(path);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(frame->menuItemEnabled(QStringLiteral("mnFileExportCsv")));
+    w->setRecordMarked(3, true);
+    w->setRecordMarked(1, true);
+    const QString target = data(QStringLiteral("out.csv"));
+    auto linesOf = [&] {
+        QFile f(target);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFNP;PERIOD;RIK;KOD;TYP;TABN;TIN;FULLNAME;"));
+        QStringList tins;
+        for (const QByteArray& line : bytes.split('\n').mid(1))
+            if (!line.isEmpty()) tins << QString::fromUtf8(line.split(';').value(6));
+        return tins;
+    };
+    user.answers << MsgResult::Yes; // only the marked ones
+    user.files << target;
+    frame->mnFileExportCsvClick();
+    ASSERT_EQ(user.saveRequests.size(), 1);
+    EXPECT_EQ(user.saveRequests[0].proposedName, QStringLiteral("R.csv"));
+    EXPECT_EQ(linesOf(), (QStringList{"=\"2020202020\"", "=\"0303030303\""}));
+
+    // All of them, in the order of the identification numbers the window is sorted by.
+    w->cbSort->setCurrentIndex(w->cbSort->findText(QStringLiteral("По иден. коду")));
+    user.answers << MsgResult::No;
+    user.files << target;
+    frame->mnFileExportCsvClick();
+    EXPECT_EQ(linesOf(), (QStringList{"=\"0303030303\"", "=\"1010101010\"", "=\"2020202020\""}));
+
+    // The file reads back into a new report as it was written.
+    DocumentWindow* fresh = newReport();
+    ASSERT_NE(fresh, nullptr);
+    user.files << target;
+    frame->csvImportDialog()->runner = [](CsvImportDialog& d) {
+        EXPECT_TRUE(d.lstRefused->count() == 0);
+        return int(QDialog::Accepted);
+    };
+    frame->mnFileImportCsvClick();
+    EXPECT_EQ(column(fresh, "TIN"), (QStringList{"0303030303", "1010101010", "2020202020"}));
+    EXPECT_EQ(column(fresh, "S_DOX"), (QStringList{"30.00", "20.00", "10.00"}));
+    EXPECT_EQ(column(fresh, "FULLNAME"), (QStringList{"", QStringLiteral("Коваленко Марія"),
+                                                      QStringLiteral("Шевчук Андрій")}));
+}

@@ -169,9 +169,10 @@ TEST_F(FrameTest, MenusInOrder) {
         const char* menu;
         const char* items;
     } menus[] = {
-        {"mnFileMenu", "mnFileNew mnFileOpen mnFileRecent mnFileImportCsv - mnFileSave "
-                       "mnFileSaveAs mnFileFloppy mnFileSaveAll - "
-                       "mnFileClose mnFileCloseAll - mnFilePrint - mnFileExit"},
+        {"mnFileMenu",
+         "mnFileNew mnFileOpen mnFileRecent mnFileImportCsv mnFileExportCsv - mnFileSave "
+         "mnFileSaveAs mnFileFloppy mnFileSaveAll - "
+         "mnFileClose mnFileCloseAll - mnFilePrint - mnFileExit"},
         {"mnEditMenu", "mnEditUndo mnEditRedo - mnEditCut mnEditCopy mnEditPaste mnEditDel - "
                        "mnEditFind mnEditFindNext"},
         {"mnViewMenu", "mnViewCol"},

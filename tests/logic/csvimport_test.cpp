@@ -73,6 +73,21 @@ std::string field(const std::string& record, const char* name) {
     return "?";
 }
 
+// What `talver-cli export` writes, byte for byte (a BOM included).
+QByteArray exportedBytes(const QString& report, const QStringList& options) {
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    EXPECT_EQ(cli::run(QStringList{"export", report} + options, out, err), 0);
+    std::rewind(out);
+    QByteArray bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+        bytes.append(buffer, qsizetype(n));
+    std::fclose(out);
+    std::fclose(err);
+    return bytes;
+}
+
 } // namespace
 
 TEST(CsvImport, DialectsAndEncodingsAreFoundByThemselves) {
@@ -308,12 +323,38 @@ TEST(CsvImport, ExportThenImportGivesTheSameReport) {
                                     {99992, ""},
                                     {99999, "", 1234.51}},
                                    2026);
-    const auto exported = runCli({"export", report});
-    ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
     QTemporaryDir dir;
-    const QString csv = writeFile(dir, "r.csv", exported.out.toUtf8());
-    const QString copy = home.filePath("DA02.1");
-    const auto imported = runCli({"import", csv, "-o", copy});
-    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
-    EXPECT_EQ(bytesOf(copy), bytesOf(report));
+    for (const QStringList& options :
+         {QStringList{}, QStringList{"--excel"},
+          QStringList{"--delimiter", "tab", "--encoding", "windows-1251"}}) {
+        const QString csv = writeFile(dir, "r.csv", exportedBytes(report, options));
+        const QString copy = home.filePath("DA02.1");
+        const auto imported = runCli({"import", csv, "-o", copy, "--force"});
+        ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+        EXPECT_EQ(bytesOf(copy), bytesOf(report)) << options.join(' ').toStdString();
+    }
+}
+
+// The spreadsheet form: what a spreadsheet in a Ukrainian locale reads as it is.
+TEST(CsvExport, TheSpreadsheetFormKeepsCodesAndUsesDecimalCommas) {
+    talver::test::TempHome home;
+    const QString report = home.filePath("DA03.1");
+    talver::test::writeCheckReport(report, {{1, "0012345678", 1234.5}}, 2026);
+    EXPECT_EQ(exportedBytes(report, {"--excel"}),
+              QStringLiteral("\uFEFFNP;PERIOD;RIK;KOD;TYP;TIN;S_NAR;S_DOX;S_TAXN;S_TAXP;OZN_DOX;"
+                             "D_PRIYN;D_ZVILN;OZN_PILG;OZNAKA\r\n"
+                             "1;1;2026;=\"12345678\";0;=\"0012345678\";1234,50;1234,50;123,45;"
+                             "123,45;1;;;0;0\r\n")
+                  .toUtf8());
+    const auto exported = runCli({"export", report, "--delimiter", "|"});
+    EXPECT_TRUE(exported.out.endsWith("1|1|2026|12345678|0|0012345678|1234.50|1234.50|123.45|"
+                                      "123.45|1|||0|0\n"))
+        << exported.out.toStdString();
+    for (const QStringList& wrong :
+         {QStringList{"export", report, "--delimiter", "x"},
+          QStringList{"export", report, "--encoding", "koi8-r"}, QStringList{"export"}}) {
+        const auto r = runCli(wrong);
+        EXPECT_EQ(r.status, 2) << wrong.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
 }
