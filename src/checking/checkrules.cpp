@@ -480,7 +480,10 @@ private:
     void appendSpecial(long long np);
     void closeGroup();
     void cleanUp();
-    void hit(int rule) { HitRule(rules_, rule); }
+    void hit(int rule) {
+        HitRule(rules_, rule);
+        if (c_.hits) c_.hits->emplace_back(rule, inPass_ ? data_.recNo() : 0);
+    }
     void fail(const QString& text) {
         if (result_.failure.isEmpty()) result_.failure = text;
     }
@@ -503,6 +506,7 @@ private:
     int sprOrder_ = 0;
     int dataOrder_ = 0;
     bool copyWasOpen_ = false;
+    bool inPass_ = false; // on a record of the pass
     std::string copyPath_;
     dbf::OpenMode copyMode_ = dbf::OpenMode::Exclusive;
 
@@ -672,6 +676,7 @@ void Checker::pass() {
     copy_.setFastMode(true);
     long long done = 0;
     try {
+        inPass_ = true;
         for (data_.goTop(); !data_.eof(); data_.skip()) {
             rec_.read(data_, fields_);
             if (rec_.np == kDirectorNp || rec_.np == kAccountantNp || rec_.np == kTotalsNp)
@@ -683,6 +688,7 @@ void Checker::pass() {
                 break;
             }
         }
+        inPass_ = false;
     } catch (const BadValue& e) {
         throw ProgramError(recordName() + QStringLiteral(": ") + e.text);
     } catch (const ProgramError& e) {

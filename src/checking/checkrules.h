@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace talver {
 
@@ -98,6 +100,9 @@ struct CheckContext {
     const Requisites& requisites;
     Progress& progress;
     RuleTable& rules = CheckRules;
+    // When given, every hit of a rule with the working copy's record it was found on (0 for
+    // what concerns the whole table), in the order found.
+    std::vector<std::pair<int, std::uint32_t>>* hits = nullptr;
 };
 
 struct CheckResult {

@@ -9,6 +9,7 @@
 #include "reference/reftables.h"
 #include "reference/requisites.h"
 #include "report/printrender.h"
+#include "storage/codec.h"
 #include "storage/documents.h"
 #include "storage/layouts.h"
 #include "storage/saving.h"
@@ -17,6 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <new>
 
@@ -72,14 +76,34 @@ public:
     Progress progress;
 };
 
+// A record a rule was hit on: its position in the file, NP and TIN.
+struct HitRecord {
+    int rule = 0;
+    std::uint32_t position = 0; // 0: the finding concerns the whole report
+    QString np, tin;
+};
+
 struct Checked {
     CheckResult result;
     QString correctedCopy;
+    std::vector<HitRecord> hits;
 };
+
+// The physical numbers of the records not marked deleted: the working copy's records, in order.
+std::vector<std::uint32_t> livePositions(const QString& file) {
+    dbf::Table t;
+    t.open(file.toStdString(), dbf::OpenMode::Shared);
+    std::vector<std::uint32_t> positions;
+    for (std::uint32_t r = 1; r <= t.recordCount(); ++r) {
+        t.go(r);
+        if (t.rawRecordView()[0] != '*') positions.push_back(r);
+    }
+    return positions;
+}
 
 // Loads a report (an old-layout one converted as the open command does with its default boxes)
 // into a working copy and checks it. Raises ProgramError with the text the program would show.
-Checked checkFile(Workspace& ws, const QString& file, const QString& tag) {
+Checked checkFile(Workspace& ws, const QString& file, const QString& tag, bool withHits = false) {
     try { // the reason a file cannot be read at all, from its header alone
         dbf::Table::structure(file.toStdString());
     } catch (const dbf::Error& e) {
@@ -114,9 +138,25 @@ Checked checkFile(Workspace& ws, const QString& file, const QString& tag) {
         data.goTop();
         Checked checked;
         checked.correctedCopy = WithExtension(working, QStringLiteral("ret"));
-        checked.result = CheckTable({data, orders.top, copy, checked.correctedCopy, ws.refs,
-                                     ws.requisites, ws.progress, CheckRules});
+        std::vector<std::pair<int, std::uint32_t>> hits;
+        checked.result =
+            CheckTable({data, orders.top, copy, checked.correctedCopy, ws.refs, ws.requisites,
+                        ws.progress, CheckRules, withHits ? &hits : nullptr});
         if (checked.result.failed()) throw ProgramError(checked.result.failure);
+        if (withHits) {
+            const std::vector<std::uint32_t> positions = livePositions(file);
+            for (const auto& [rule, record] : hits) {
+                HitRecord h;
+                h.rule = rule;
+                if (record > 0 && record <= data.recordCount()) {
+                    data.go(record);
+                    h.position = record <= positions.size() ? positions[record - 1] : record;
+                    h.np = fromDbfTrimmed(data.getString("NP"));
+                    h.tin = fromDbfTrimmed(data.getString("TIN"));
+                }
+                checked.hits.push_back(h);
+            }
+        }
         return checked;
     } catch (const dbf::Error& e) {
         throw ProgramError(openFailure(e));
@@ -132,6 +172,65 @@ QStringList findingLines(bool manualOnly) {
     return lines;
 }
 
+// The field a rule looks at, where it is one.
+QString fieldOfRule(int rule) {
+    switch (rule) {
+    case RuleNumbering:
+        return QStringLiteral("NP");
+    case RuleDuplicate:
+        return QStringLiteral("TIN");
+    case RuleDismissal:
+        return QStringLiteral("D_ZVILN");
+    case RuleHire:
+        return QStringLiteral("D_PRIYN");
+    case RuleType:
+        return QStringLiteral("TYP");
+    case RuleCode:
+        return QStringLiteral("KOD");
+    case RuleYear:
+        return QStringLiteral("RIK");
+    case RuleQuarter:
+        return QStringLiteral("PERIOD");
+    case RuleMark:
+        return QStringLiteral("OZNAKA");
+    case RuleBenefit:
+        return QStringLiteral("OZN_PILG");
+    case RuleIncome:
+        return QStringLiteral("OZN_DOX");
+    case RuleTin:
+        return QStringLiteral("TIN");
+    default:
+        return QString();
+    }
+}
+
+// The findings of the last check, in the order of the rules, each with the records it was found
+// on.
+QJsonArray findingsJson(const Checked& checked) {
+    QJsonArray findings;
+    for (int rule = 0; rule < kRuleCount; ++rule) {
+        const Finding& f = CheckRules[std::size_t(rule)];
+        if (f.Count == 0) continue;
+        QJsonArray records;
+        for (const HitRecord& h : checked.hits) {
+            if (h.rule != rule || h.position == 0) continue;
+            QJsonObject record{{QStringLiteral("position"), qint64(h.position)},
+                               {QStringLiteral("NP"), h.np},
+                               {QStringLiteral("TIN"), h.tin}};
+            if (const QString field = fieldOfRule(rule); !field.isEmpty())
+                record.insert(QStringLiteral("field"), field);
+            records.append(record);
+        }
+        findings.append(QJsonObject{{QStringLiteral("rule"), rule},
+                                    {QStringLiteral("kind"), f.Kind},
+                                    {QStringLiteral("title"), f.Title},
+                                    {QStringLiteral("message"), FindingCaption(f)},
+                                    {QStringLiteral("count"), f.Count},
+                                    {QStringLiteral("records"), records}});
+    }
+    return findings;
+}
+
 void printFindings(FILE* out, const QString& file, const QStringList& lines) {
     print(out, file + QLatin1Char('\n'));
     if (lines.isEmpty())
@@ -142,23 +241,36 @@ void printFindings(FILE* out, const QString& file, const QStringList& lines) {
 
 } // namespace
 
-int check(const QStringList& files, FILE* out, FILE* err) {
+int check(const QStringList& files, FILE* out, FILE* err, bool json) {
     int status = 0;
+    QJsonArray reports;
     try {
         Workspace ws;
         int n = 0;
         for (const QString& file : files) {
             try {
-                checkFile(ws, file, QStringLiteral("tbl%1").arg(++n));
+                const Checked checked = checkFile(ws, file, QStringLiteral("tbl%1").arg(++n), json);
                 const QStringList lines = findingLines(false);
-                printFindings(out, file, lines);
+                if (json)
+                    reports.append(
+                        QJsonObject{{QStringLiteral("file"), file},
+                                    {QStringLiteral("findings"), findingsJson(checked)}});
+                else
+                    printFindings(out, file, lines);
                 if (!lines.isEmpty() && status == 0) status = 1;
             } catch (const std::exception& e) {
-                print(err,
-                      file + QStringLiteral(": ") + shownText(reasonOf(e)) + QLatin1Char('\n'));
+                const QString reason = shownText(reasonOf(e));
+                print(err, file + QStringLiteral(": ") + reason + QLatin1Char('\n'));
+                if (json)
+                    reports.append(QJsonObject{{QStringLiteral("file"), file},
+                                               {QStringLiteral("error"), reason}});
                 status = 2;
             }
         }
+        if (json)
+            print(out,
+                  QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("files"), reports}})
+                                        .toJson(QJsonDocument::Indented)));
     } catch (const std::exception& e) {
         print(err,
               QStringLiteral("talver-cli: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));

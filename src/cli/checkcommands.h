@@ -6,7 +6,9 @@
 
 namespace talver::cli {
 
-int check(const QStringList& files, FILE* out, FILE* err);
+// With `json`, one JSON document on `out`: per file its findings, each with its rule, message
+// and the records it concerns.
+int check(const QStringList& files, FILE* out, FILE* err, bool json = false);
 int fix(const QString& file, const QString& output, bool force, FILE* out, FILE* err);
 
 } // namespace talver::cli

@@ -36,9 +36,13 @@ const char kUsage[] =
     "                   windows-1251\n"
     "  layout FILE      print which table layout the file matches, or how it differs from the\n"
     "                   report layout\n"
-    "  check FILE...    check each report as the program's \"Проверка\" does, with the\n"
+    "  check [--json] FILE...\n"
+    "                   check each report as the program's \"Проверка\" does, with the\n"
     "                   requisites and reference tables of the program folder (TALVER_HOME\n"
-    "                   or the folder of the program); print the file name, then each finding\n"
+    "                   or the folder of the program); print the file name, then each finding.\n"
+    "                   --json: one JSON document, per file each finding with its rule, kind,\n"
+    "                   message and count and the records it concerns (position in the file,\n"
+    "                   NP, TIN, field)\n"
     "  fix FILE -o OUT [--force]\n"
     "                   apply the automatic correction and save the result to OUT as the\n"
     "                   program saves a report; print the findings only the user can repair.\n"
@@ -185,7 +189,11 @@ int runCommand(const QStringList& args, FILE* out, FILE* err, PrintCommand print
         return args.isEmpty() ? 2 : 0;
     }
     const QString command = args[0];
-    if (command == QLatin1String("check") && args.size() >= 2) return check(args.mid(1), out, err);
+    if (command == QLatin1String("check")) {
+        QStringList files = args.mid(1);
+        const bool json = files.removeAll(QStringLiteral("--json")) > 0;
+        if (!files.isEmpty()) return check(files, out, err, json);
+    }
     if (command == QLatin1String("import")) return importCsv(args.mid(1), out, err);
     if (command == QLatin1String("fix") || (printCommand && command == QLatin1String("print"))) {
         const bool printing = command == QLatin1String("print");

@@ -1,3 +1,4 @@
+#include "checking/checkrules.h"
 #include "core/settings.h"
 #include "storage/layouts.h"
 #include "support/check_report.h"
@@ -8,6 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -413,4 +418,52 @@ TEST_F(CliCheck, AnInputThatMayNotBeReadSaysSo) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(locked).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0u);
+}
+
+TEST_F(CliCheck, JsonGivesEachFindingWithItsRuleMessageAndRecords) {
+    const QString bad = report("bad.1", {{1, "1111111111", 10}, {2, "12345 7890", 5}});
+    {
+        dbf::Table t; // the first record marked deleted: the finding's position is the file's
+        t.open(bad.toStdString());
+        t.go(1);
+        t.deleteRecord();
+    }
+    const QString junk = home.filePath("junk.1");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("nothing like a table");
+    f.close();
+    const CliOutput o = runCli({"check", "--json", bad, junk});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_TRUE(o.err.startsWith(junk + ": Ошибка открытия таблицы")) << o.err.toStdString();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(o.out.toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << o.out.toStdString();
+    const QJsonArray files = doc.object().value("files").toArray();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0].toObject().value("file").toString(), bad);
+    EXPECT_EQ(files[1].toObject().value("file").toString(), junk);
+    EXPECT_TRUE(files[1].toObject().value("error").toString().startsWith("Ошибка открытия"));
+
+    QHash<int, QJsonObject> byRule;
+    for (const QJsonValue& v : files[0].toObject().value("findings").toArray())
+        byRule.insert(v.toObject().value("rule").toInt(), v.toObject());
+    ASSERT_TRUE(byRule.contains(RuleTin));
+    const QJsonObject tin = byRule.value(RuleTin);
+    EXPECT_EQ(tin.value("message").toString(),
+              QStringLiteral("Значение \"ИДЕН.КОД\" не допустимо"));
+    EXPECT_EQ(tin.value("kind").toInt(), 1);
+    EXPECT_EQ(tin.value("count").toInt(), 1);
+    const QJsonArray records = tin.value("records").toArray();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].toObject(),
+              (QJsonObject{{"position", 2}, {"NP", "2"}, {"TIN", "12345 7890"}, {"field", "TIN"}}));
+    ASSERT_TRUE(byRule.contains(RuleNumbering));
+    EXPECT_EQ(byRule.value(RuleNumbering).value("records").toArray()[0].toObject().value("field"),
+              QJsonValue("NP"));
+    // A finding about the whole report names no record.
+    ASSERT_TRUE(byRule.contains(RuleTotalsCount));
+    EXPECT_TRUE(byRule.value(RuleTotalsCount).value("records").toArray().isEmpty());
+    EXPECT_EQ(byRule.value(RuleTotalsCount).value("message").toString(),
+              QStringLiteral("Нарушена логика итоговой записи"));
 }
