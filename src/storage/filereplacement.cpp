@@ -3,11 +3,15 @@
 #include "core/errors.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -77,6 +81,29 @@ bool writeAll(int fd, const char* data, qsizetype size) {
     return true;
 }
 
+// Temporary files made before this moment were left by a program that ended before it could put
+// them in place (one killed in a save): a running program's own are newer, or held.
+const std::time_t kProgramStart = std::time(nullptr);
+
+// Our own temporary files left in the folder (".NAME.TAG.tmp", as made here and by the engine's
+// rewrite), older than this program's start and held open by no one, removed.
+void removeStaleTemporaries(const QString& folder) {
+    static const QRegularExpression own(QStringLiteral("^\\..+\\.[0-9a-z]{1,16}\\.tmp$"));
+    const QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList({QStringLiteral(".*.tmp")},
+                                                    QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (!own.match(entry.fileName()).hasMatch() ||
+            entry.lastModified().toSecsSinceEpoch() >= kProgramStart)
+            continue;
+        const QByteArray path = native(entry.filePath());
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 FileReplacement::FileReplacement(const QString& target, bool followLink) : target_(target) {
@@ -84,6 +111,7 @@ FileReplacement::FileReplacement(const QString& target, bool followLink) : targe
     if (const QFileInfo link(target); followLink && link.isSymLink() && link.exists())
         target_ = link.canonicalFilePath();
     const QFileInfo info(target_);
+    removeStaleTemporaries(info.path());
     const QString prefix = info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
     struct stat old {};
     const bool replacing =

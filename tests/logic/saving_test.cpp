@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <ctime>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 using namespace talver;
@@ -215,4 +218,39 @@ TEST(CopyReplacing, ReplacesOnlyWithACompleteCopy) {
     EXPECT_THROW(CopyReplacing(dir.filePath("missing"), to), EFile);
     EXPECT_THROW(CopyReplacing(from, dir.filePath("no/such/folder")), EFile);
     EXPECT_EQ(entries(dir.path()), (QStringList{"from", "to"}));
+}
+
+// A killed save leaves its hidden temporary file beside the report: the next write into that
+// folder removes those older than the program's start, and only ours that no one holds.
+TEST(CopyReplacing, RemovesStaleTemporariesOfOurOwnPattern) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto make = [&](const char* name, qint64 ageSeconds) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("left over");
+        f.close();
+        const std::time_t when = std::time(nullptr) - std::time_t(ageSeconds);
+        const struct timespec times[2] = {{when, 0}, {when, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+        return path;
+    };
+    const QString stale = make(".R.2.k3x9q1.tmp", 3600);
+    const QString staleEngine = make(".tblAB12.tmp.0a1b2c3d.tmp", 3600);
+    const QString fresh = make(".R.2.zz7.tmp", -60); // written since the program started
+    const QString held = make(".R.3.abc.tmp", 3600); // another program still writes it
+    const QString foreign = make("notes.tmp", 3600);
+    const QString hidden = make(".config.tmp~", 3600);
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const QString source = make("source.txt", 0);
+    CopyReplacing(source, dir.filePath("R.2"));
+    ::close(holder);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_FALSE(QFileInfo::exists(staleEngine));
+    for (const QString& kept : {fresh, held, foreign, hidden})
+        EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+    EXPECT_EQ(bytesOf(dir.filePath("R.2")), QByteArray("left over"));
 }
