@@ -1042,3 +1042,50 @@ TEST_F(CheckFixture, FieldBytesAreReadAsTheirTypeAllows) {
         EXPECT_EQ(r.counts[RuleIncome] == 0, c.incomeKindFound);
     }
 }
+
+// Two groups that differ in one key field only, for each key field: each merges on its own, its
+// four sums added field by field.
+TEST_F(CheckFixture, GroupsDifferingInOneKeyFieldMergeApart) {
+    struct Case {
+        const char* field;
+        void (*other)(Row&); // makes the second group's key differ in that field
+    };
+    const Case cases[] = {
+        {"TIN", [](Row& r) { r.tin = "1234567891"; }}, {"OZN_DOX", [](Row& r) { r.dox = 2; }},
+        {"OZN_PILG", [](Row& r) { r.pilg = 1; }},      {"RIK", [](Row& r) { r.rik = 2005; }},
+        {"PERIOD", [](Row& r) { r.period = 2; }},      {"OZNAKA", [](Row& r) { r.oznaka = 1; }},
+    };
+    benefits.push_back({1, {}, {}});
+    // Each record's four sums its own: S_NAR v, S_DOX v + 1, S_TAXN v / 10, S_TAXP v / 100.
+    auto record = [](long long np, double v, void (*other)(Row&)) {
+        Row r = person(np, "1234567890", 0);
+        r.nar = v;
+        r.paid = v + 1;
+        r.taxn = v / 10;
+        r.taxp = v / 100;
+        if (other) other(r);
+        return r;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        data.zap();
+        add(record(1, 100, nullptr));
+        add(record(2, 2000, c.other));
+        add(record(3, 300, nullptr));
+        add(record(4, 40000, c.other));
+        const CheckResult r = check();
+        EXPECT_EQ(r.counts[RuleDuplicate], 2);
+        dbf::Table copy;
+        copy.open(copyFile().toStdString());
+        QStringList sums;
+        for (copy.goTop(); !copy.eof(); copy.skip()) {
+            if (copy.getInt("NP") >= 99990) continue;
+            QStringList fields;
+            for (const char* f : {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP"})
+                fields << fromDbfTrimmed(copy.getString(f));
+            sums << fields.join(u' ');
+        }
+        EXPECT_EQ(sums, (QStringList{QStringLiteral("400.00 402.00 40.00 4.00"),
+                                     QStringLiteral("42000.00 42002.00 4200.00 420.00")}));
+    }
+}
