@@ -57,18 +57,29 @@ void openReference(dbf::Table& table, const QString& folder, const TableKind& ki
         if (!imported) createEmpty(path, kind);
     }
     makeWritable(path);
+    // The user is told why, the table is kept aside under the backup name and an empty one takes
+    // its place; false when it stays (no backups, or the backup name is taken).
+    auto setAside = [&](const QString& why) {
+        ui.message(QString(), QString::fromUtf8(kind.openHeader) + why, MsgIcon::None);
+        if (!backup) return false;
+        const QString backupName = QString::fromUtf8(kind.backup);
+        // A taken backup name keeps the old table in use, unchanged.
+        if (QFileInfo::exists(programFile(folder, backupName)) ||
+            !QFile::rename(path, QDir(folder).filePath(backupName)))
+            return false;
+        createEmpty(path, kind);
+        return true;
+    };
     QString differences;
-    if (!CheckTableLayout(path, kind.layout(), differences) && !differences.isEmpty()) {
-        ui.message(QString(), QString::fromUtf8(kind.openHeader) + differences, MsgIcon::None);
-        if (backup) {
-            const QString backupName = QString::fromUtf8(kind.backup);
-            // A taken backup name keeps the old table in use, unchanged.
-            if (!QFileInfo::exists(programFile(folder, backupName)) &&
-                QFile::rename(path, QDir(folder).filePath(backupName)))
-                createEmpty(path, kind);
-        }
+    if (!CheckTableLayout(path, kind.layout(), differences) && !differences.isEmpty())
+        setAside(differences);
+    try {
+        table.open(path.toStdString());
+    } catch (const dbf::Error& e) {
+        // A damaged table (cut short, not a table at all) would lock the user out at every start.
+        if (e.code() == dbf::Error::Code::InUse || !setAside(QString::fromUtf8(e.what()))) throw;
+        table.open(path.toStdString());
     }
-    table.open(path.toStdString());
 }
 
 } // namespace

@@ -1166,17 +1166,50 @@ TEST_F(FilesTest, FileCommandsWaitWhileALongOperationRuns) {
     EXPECT_TRUE(frame->close());
 }
 
-TEST_F(FilesTest, AReferenceTableTheEngineCannotOpenEndsTheStart) {
-    // Not a table at all: the structure check lists nothing, the engine refuses it.
-    writeBytes(home->filePath(QStringLiteral("ozn.dbf")), QByteArray(600, 'z'));
-    const QByteArray before = QByteArray(600, 'z');
-    makeFrame();
-    EXPECT_TRUE(frame->startFailed());
-    ASSERT_EQ(user.messages.size(), 1);
-    EXPECT_EQ(user.messages[0].caption, kProgramCaption);
-    EXPECT_EQ(user.messages[0].text, QStringLiteral("Ошибка открытия таблицы"));
-    EXPECT_EQ(user.messages[0].icon, MsgIcon::Warning);
-    QFile f(home->filePath(QStringLiteral("ozn.dbf")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before); // the damaged file is left as it was
+// A reference table the engine cannot open (not a table at all, cut short) is named with the
+// reason, kept aside under its backup name, and the start goes on with an empty one; without
+// backups the start ends as before, the file left as it was.
+TEST_F(FilesTest, ADamagedReferenceTableIsKeptAsideAndTheStartGoesOn) {
+    const struct {
+        const char* file;
+        const char* backup;
+        const char* header;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"ozn.dbf", "ozn.bak", "Ошибка открытия признаков дохода:\n\r", QByteArray(600, 'z'),
+         "Файл не является таблицей DBF: %1"},
+        {"spr.dbf", "Spr.bak", "Ошибка открытия справочника:\n\r", QByteArray(),
+         "Таблица DBF повреждена: %1 (число записей 2 больше, чем помещается в файле)"},
+    };
+    for (const bool backup : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.file) + (backup ? " with backups" : " without"));
+            newHome();
+            const QString path = home->filePath(QLatin1String(c.file));
+            QByteArray bytes = c.bytes;
+            if (bytes.isEmpty()) { // the staff list cut short in its records
+                bytes = bytesOf(path);
+                bytes.chop(40);
+            }
+            writeBytes(path, bytes);
+            if (!backup)
+                writeBool(ini(), QStringLiteral("Turning"), QStringLiteral("Backup"), false);
+            user.clear();
+            makeFrame();
+            ASSERT_GE(user.messages.size(), 1);
+            EXPECT_EQ(user.messages[0].text,
+                      QString::fromUtf8(c.header) + QString::fromUtf8(c.reason).arg(path));
+            EXPECT_EQ(frame->startFailed(), !backup);
+            frame.reset(); // the reference tables are free again
+            if (backup) {
+                EXPECT_EQ(bytesOf(home->filePath(QLatin1String(c.backup))), bytes);
+                dbf::Table fresh;
+                fresh.open(path.toStdString(), dbf::OpenMode::Shared);
+                EXPECT_EQ(fresh.recordCount(), 0u);
+            } else {
+                EXPECT_EQ(bytesOf(path), bytes); // the damaged file is left as it was
+            }
+        }
+    }
 }
