@@ -282,11 +282,11 @@ int check(const QStringList& files, FILE* out, FILE* err, bool json) {
 int fix(const QString& file, const QString& output, bool force, FILE* out, FILE* err) {
     const QFileInfo target(output);
     if (SameFile(file, output)) {
-        print(err, output + QStringLiteral(": the input file is never overwritten\n"));
+        print(err, output + QStringLiteral(": входной файл никогда не перезаписывается\n"));
         return 2;
     }
     if (target.exists() && !force) {
-        print(err, output + QStringLiteral(": exists; --force replaces it\n"));
+        print(err, output + QStringLiteral(": файл уже есть; --force заменяет его\n"));
         return 2;
     }
     try {

@@ -10,11 +10,14 @@
 #include "storage/layouts.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -167,15 +170,101 @@ int runCommand(const QStringList& args, FILE* out, FILE* err, PrintCommand print
 
 } // namespace
 
-int run(const QStringList& args, FILE* out, FILE* err, PrintCommand printCommand) {
-    const int status = runCommand(args, out, err, printCommand);
+namespace {
+
+// "-" for a file: standard input spooled into a temporary file, standard output written from
+// one when the command is done.
+class StandardStreams {
+public:
+    // The arguments with "-" replaced; false with a message on `err` when that cannot be done.
+    bool prepare(const QStringList& args, FILE* in, FILE* err, QStringList& replaced) {
+        replaced = args;
+        for (qsizetype i = 1; i < replaced.size(); ++i) {
+            if (replaced[i] != u"-") continue;
+            const bool output = replaced[i - 1] == u"-o";
+            if (!dir_.isValid()) {
+                print(err, QStringLiteral("talver-cli: не удается создать временную папку\n"));
+                return false;
+            }
+            if (output) {
+                output_ = dir_.filePath(QStringLiteral("stdout"));
+                replaced[i] = output_;
+                continue;
+            }
+            if (input_.isEmpty()) {
+                input_ = dir_.filePath(args[0] == u"import" ? QStringLiteral("stdin.csv")
+                                                            : QStringLiteral("stdin"));
+                QFile file(input_);
+                bool ok = file.open(QIODevice::WriteOnly);
+                char buffer[1 << 16];
+                for (std::size_t n; ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+                    ok = file.write(buffer, qint64(n)) == qint64(n);
+                if (!ok || std::ferror(in)) {
+                    print(err, QStringLiteral("talver-cli: не удается прочитать стандартный "
+                                              "ввод\n"));
+                    return false;
+                }
+            }
+            replaced[i] = input_;
+        }
+        return true;
+    }
+    bool writesOutput() const { return !output_.isEmpty(); }
+    // The output file's bytes on `out`; false when they cannot be read.
+    bool copyOutput(FILE* out) const {
+        QFile file(output_);
+        if (!file.exists()) return true; // the command wrote nothing
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        const QByteArray bytes = file.readAll();
+        return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), out) ==
+               std::size_t(bytes.size());
+    }
+    // A message as the user named the files.
+    QString shown(QString text) const {
+        if (!input_.isEmpty()) text.replace(input_, QStringLiteral("-"));
+        if (!output_.isEmpty()) text.replace(output_, QStringLiteral("-"));
+        return text;
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString input_, output_;
+};
+
+} // namespace
+
+int run(const QStringList& args, FILE* out, FILE* err, PrintCommand printCommand, FILE* in) {
+    int status = 2;
+    if (!args.contains(QStringLiteral("-"))) {
+        status = runCommand(args, out, err, printCommand);
+    } else {
+        StandardStreams streams;
+        QStringList replaced;
+        if (streams.prepare(args, in ? in : stdin, err, replaced)) {
+            // The command's messages gathered, to name the files as the user did.
+            char* text = nullptr;
+            std::size_t size = 0;
+            FILE* messages = open_memstream(&text, &size);
+            if (!messages) {
+                status =
+                    runCommand(replaced, streams.writesOutput() ? err : out, err, printCommand);
+            } else {
+                status = runCommand(replaced, streams.writesOutput() ? messages : out, messages,
+                                    printCommand);
+                std::fclose(messages);
+                print(err, streams.shown(QString::fromUtf8(text, qsizetype(size))));
+                std::free(text);
+            }
+            if (streams.writesOutput() && status != 2 && !streams.copyOutput(out)) status = 2;
+        }
+    }
     // Every write went through the stream: one that failed left its flag, the last ones show at
     // the flush. An output cut short is no success.
     errno = 0;
     const bool flushed = std::fflush(out) == 0;
     if (flushed && !std::ferror(out)) return status;
     const int error = errno;
-    print(err, QStringLiteral("talver-cli: cannot write the output: %1\n")
+    print(err, QStringLiteral("talver-cli: не удается записать вывод: %1\n")
                    .arg(error ? QString::fromLocal8Bit(std::strerror(error))
                               : QStringLiteral("write error")));
     return 2;
@@ -219,7 +308,7 @@ int runCommand(const QStringList& args, FILE* out, FILE* err, PrintCommand print
     }
     if (command == QLatin1String("export")) return exportCsv(args.mid(1), out, err);
     if (command == QLatin1String("layout") && args.size() == 2) return layout(args[1], out, err);
-    print(err, QStringLiteral("talver-cli: unknown command or wrong arguments\n\n") +
+    print(err, QStringLiteral("talver-cli: неизвестная команда или неверные аргументы\n\n") +
                    QString::fromUtf8(kUsage));
     return 2;
 }

@@ -13,6 +13,9 @@ using PrintCommand = int (*)(const QString& file, const QString& output, bool la
 
 // Exit status: 0 success, 1 findings (check), 2 failure with a message on `err`. Without
 // `printCommand`, print is an unknown command (it needs QtGui, which talver-print brings).
-int run(const QStringList& args, FILE* out, FILE* err, PrintCommand printCommand = nullptr);
+// A file named "-" is standard input (`in`, stdin when null), an output "-o -" standard output:
+// the command then prints its other text on `err`.
+int run(const QStringList& args, FILE* out, FILE* err, PrintCommand printCommand = nullptr,
+        FILE* in = nullptr);
 
 } // namespace talver::cli

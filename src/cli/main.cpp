@@ -3,6 +3,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QtGlobal>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,13 +26,26 @@ int runPrintProgram(char** argv) {
         ::execv(program.c_str(), argv); // returns only when it could not be run
         if (errno != ENOENT) error = errno;
     }
-    std::fprintf(stderr, "talver-cli: print: cannot run talver-print: %s\n", std::strerror(error));
+    std::fprintf(stderr, "talver-cli: print: не удается запустить talver-print: %s\n",
+                 std::strerror(error));
     return 2;
 }
 
 } // namespace
 
+namespace {
+
+// Qt's own warnings (a missing XDG_RUNTIME_DIR under cron, fonts, ...) are no concern of the
+// command's user: standard error carries the program's messages only.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "talver-cli: %s\n", qUtf8Printable(text));
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    qInstallMessageHandler(quietMessages);
     if (argc > 1 && std::strcmp(argv[1], "print") == 0) return runPrintProgram(argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("talver-cli"));

@@ -72,20 +72,20 @@ int printPdf(const QString& file, const QString& output, bool landscape, const Q
         }
     }
     if (!known) {
-        print(err, QStringLiteral("talver-cli: --type %1: one of %2\n")
+        print(err, QStringLiteral("talver-cli: --type %1: допустимо одно из %2\n")
                        .arg(type, words.join(QStringLiteral(", "))));
         return 2;
     }
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        print(err, QStringLiteral("talver-cli: print needs the program's GUI application\n"));
+        print(err, QStringLiteral("talver-cli: print работает только в talver-print\n"));
         return 2;
     }
     if (SameFile(file, output)) {
-        print(err, output + QStringLiteral(": the input file is never overwritten\n"));
+        print(err, output + QStringLiteral(": входной файл никогда не перезаписывается\n"));
         return 2;
     }
     if (QFileInfo::exists(output) && !force) {
-        print(err, output + QStringLiteral(": exists; --force replaces it\n"));
+        print(err, output + QStringLiteral(": файл уже есть; --force заменяет его\n"));
         return 2;
     }
     try {
@@ -107,12 +107,10 @@ int printPdf(const QString& file, const QString& output, bool landscape, const Q
                 loaded = true;
                 break;
             }
-            print(
-                err,
-                path +
-                    (result == TemplateLoad::Missing
-                         ? QStringLiteral(": no such template\n")
-                         : QStringLiteral(": not a print template of Тальвер (%1)\n").arg(reason)));
+            print(err,
+                  path + (result == TemplateLoad::Missing
+                              ? QStringLiteral(": нет такого шаблона\n")
+                              : QStringLiteral(": не шаблон печати Тальвера (%1)\n").arg(reason)));
         }
         if (!loaded) return 2;
         dbf::Table data;

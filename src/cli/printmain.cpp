@@ -4,9 +4,22 @@
 #include "cli/printcommand.h"
 
 #include <QGuiApplication>
+#include <QtGlobal>
 #include <cstdio>
 
+namespace {
+
+// Qt's own warnings (a missing XDG_RUNTIME_DIR under cron, fonts, ...) are no concern of the
+// command's user: standard error carries the program's messages only.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "talver-cli: %s\n", qUtf8Printable(text));
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    qInstallMessageHandler(quietMessages);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The command's arguments are the user's: none of them is taken as one of Qt's own options
     // (-platformpluginpath, -style, ...), so the application sees the program's name alone.

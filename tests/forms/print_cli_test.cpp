@@ -189,7 +189,8 @@ TEST_F(PrintCli, ArgumentsLikeQtOptionsAreTheCommandsOwn) {
     const QString out = home.filePath("out.pdf");
     const CliRun r = cli({"print", "-platformpluginpath", home.path(), file, "-o", out});
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.err.contains("unknown command or wrong arguments")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("неизвестная команда или неверные аргументы"))
+        << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out));
 }
 
@@ -230,13 +231,13 @@ TEST_F(PrintCli, TemplatesMissingOrForeign) {
     foreign.close();
     CliRun r = cli({"print", in, "-o", out, "--landscape"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.err.contains(QString::fromUtf8("not a print template of Тальвер")))
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8("не шаблон печати Тальвера")))
         << r.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(out));
     ASSERT_TRUE(QFile::remove(home.filePath("Portrait.frf")));
     r = cli({"print", in, "-o", out, "--force"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.err.contains("no such template")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("нет такого шаблона")) << r.err.toStdString();
     EXPECT_EQ(cli({"print", home.filePath("none.1"), "-o", home.filePath("x.pdf")}).status, 2);
     EXPECT_FALSE(QFileInfo::exists(home.filePath("x.pdf")));
 }
@@ -256,4 +257,19 @@ TEST_F(PrintCli, OldLayoutReportIsConvertedAsTheOpenCommandDoes) {
     EXPECT_TRUE(page.contains(QString::fromUtf8("другий квартал 2003 р.")));
     EXPECT_TRUE(page.contains("4040404040"));
     EXPECT_TRUE(page.contains("2 500,25"));
+}
+
+// Under cron there is no XDG_RUNTIME_DIR: Qt's warning about it is not the user's concern, and
+// standard error stays empty on success. The PDF may also go to standard output.
+TEST_F(PrintCli, NoQtWarningsOnStandardErrorAndADashForStandardOutput) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TALVER_HOME", home.path());
+    env.remove("XDG_RUNTIME_DIR");
+    p.setProcessEnvironment(env);
+    p.start(TALVER_CLI_PATH, {"print", report(2), "-o", "-"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), QString());
+    EXPECT_TRUE(p.readAllStandardOutput().startsWith("%PDF"));
 }

@@ -273,7 +273,7 @@ TEST_F(CliCheck, FixRefusesAnOutputThatIsTheInputUnderAnotherName) {
         SCOPED_TRACE(output.toStdString());
         const CliOutput o = runCli({"fix", file, "-o", output, "--force"});
         EXPECT_EQ(o.status, 2);
-        EXPECT_TRUE(o.err.contains("never overwritten")) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains("никогда не перезаписывается")) << o.err.toStdString();
         EXPECT_EQ(bytesOf(file), before);
     }
 }

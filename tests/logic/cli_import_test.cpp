@@ -117,3 +117,71 @@ TEST_F(CliImport, WrongArgumentsAndInputsAreRefused) {
         EXPECT_FALSE(QFile::exists(out)) << c.message;
     }
 }
+
+namespace {
+
+FILE* fileWith(const QByteArray& bytes) {
+    FILE* f = std::tmpfile();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), f);
+    std::rewind(f);
+    return f;
+}
+
+QByteArray drainBytes(FILE* f) {
+    std::rewind(f);
+    QByteArray bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        bytes.append(buffer, qsizetype(n));
+    std::fclose(f);
+    return bytes;
+}
+
+struct Piped {
+    int status = 0;
+    QByteArray out;
+    QString err;
+};
+
+Piped runPiped(const QStringList& args, const QByteArray& input) {
+    FILE* in = fileWith(input);
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    Piped p;
+    p.status = cli::run(args, out, err, nullptr, in);
+    std::fclose(in);
+    p.out = drainBytes(out);
+    p.err = QString::fromUtf8(drainBytes(err));
+    return p;
+}
+
+} // namespace
+
+// "-" for standard input and output, as a pipe uses them: CSV in, report out, CSV back.
+TEST_F(CliImport, ADashIsStandardInputOrOutput) {
+    const QByteArray sheet = "TIN;S_NAR;RIK;PERIOD\n0000000001;1,5;2025;3\n";
+    const Piped imported = runPiped({"import", "-", "-o", "-"}, sheet);
+    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+    EXPECT_TRUE(imported.err.startsWith(QStringLiteral("-: записей загружено: 1")))
+        << imported.err.toStdString();
+    const QString report = writeFile(home.filePath("piped.3"), imported.out);
+    const std::vector<Row> rows = rowsOf(report);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].sum, "1.50");
+
+    const Piped exported = runPiped({"export", "-"}, imported.out);
+    ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
+    EXPECT_TRUE(exported.out.startsWith("NP,PERIOD,RIK,KOD,TYP,TIN,S_NAR"));
+    EXPECT_TRUE(exported.out.contains(",3,2025,12345678,0,0000000001,1.50,"))
+        << exported.out.toStdString();
+
+    const Piped fixed = runPiped({"fix", report, "-o", "-"}, {});
+    EXPECT_NE(fixed.status, 2) << fixed.err.toStdString();
+    EXPECT_TRUE(fixed.out.startsWith(QByteArray(1, '\x03'))) << "a DBF file on standard output";
+    EXPECT_TRUE(fixed.err.startsWith(report)) << fixed.err.toStdString(); // the findings
+
+    const Piped broken = runPiped({"export", "-"}, "no table");
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_TRUE(broken.err.startsWith(QStringLiteral("talver-cli: -: ")))
+        << broken.err.toStdString();
+}

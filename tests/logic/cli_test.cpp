@@ -106,7 +106,7 @@ TEST(Cli, AnOutputThatCannotBeWrittenExitsWithTwoAndTheReason) {
         ASSERT_TRUE(p.waitForFinished(10000));
         EXPECT_EQ(p.exitCode(), 2);
         const QString err = QString::fromUtf8(p.readAllStandardError());
-        EXPECT_TRUE(err.contains(QStringLiteral("talver-cli: cannot write the output: ")))
+        EXPECT_TRUE(err.contains(QStringLiteral("talver-cli: не удается записать вывод: ")))
             << err.toStdString();
     }
 }
