@@ -168,7 +168,9 @@ void PrintPreview::showPage() {
 
 void PrintPreview::closeEvent(QCloseEvent* event) {
     if (drawing_) {
-        event->ignore(); // Esc stops the drawing first
+        // Closing (Esc, the window's button) stops the drawing; the window stays.
+        progress_.requestStop();
+        event->ignore();
         return;
     }
     QWidget::closeEvent(event);

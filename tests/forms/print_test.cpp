@@ -258,6 +258,20 @@ TEST_F(PrintTest, PdfSaveProposesTheReportsNameAndStopsOnEsc) {
     // Nothing is left of the stopped file, not even its temporary.
     EXPECT_EQ(QDir(home->path()).entryList({"stopped*"}, QDir::Files), QStringList());
 
+    // Closing the preview while it saves (its Esc shortcut, the window's button) stops too.
+    user.files << pdf;
+    QTimer closing;
+    QObject::connect(&closing, &QTimer::timeout, [&] {
+        if (!frame->Busy()) return;
+        p->close();
+        closing.stop();
+    });
+    closing.start(0);
+    EXPECT_FALSE(p->btSavePdfClick());
+    EXPECT_FALSE(closing.isActive());
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
     // Saved to the end without Esc.
     user.files << pdf;
     EXPECT_TRUE(p->btSavePdfClick());
