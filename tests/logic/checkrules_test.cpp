@@ -1089,3 +1089,40 @@ TEST_F(CheckFixture, GroupsDifferingInOneKeyFieldMergeApart) {
                                      QStringLiteral("42000.00 42002.00 4200.00 420.00")}));
     }
 }
+
+// The totals row compared sum by sum: each of the four off alone, or two of them swapped, is a
+// finding; the corrected copy's totals row has each sum in its own field whatever the row said.
+TEST_F(CheckFixture, EachTotalsSumIsComparedWithItsOwnField) {
+    Row a = person(1, "1234567890", 0), b = person(2, "1234567891", 0);
+    a.nar = 10, a.paid = 20, a.taxn = 3, a.taxp = 4;
+    b.nar = 100, b.paid = 200, b.taxn = 30, b.taxp = 40;
+    const struct {
+        const char* name;
+        double nar, paid, taxn, taxp;
+        bool finding;
+    } cases[] = {
+        {"right", 110, 220, 33, 44, false},
+        {"S_NAR off", 111, 220, 33, 44, true},
+        {"S_DOX off", 110, 221, 33, 44, true},
+        {"S_TAXN off", 110, 220, 34, 44, true},
+        {"S_TAXP off", 110, 220, 33, 45, true},
+        {"S_NAR and S_DOX swapped", 220, 110, 33, 44, true},
+        {"S_TAXN and S_TAXP swapped", 110, 220, 44, 33, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.zap();
+        for (const Row& r : {a, b, director(), accountant(), totals(c.nar, c.paid, c.taxn, c.taxp)})
+            add(r);
+        const CheckResult r = check();
+        EXPECT_EQ(r.counts[RuleTotalsSums], c.finding ? 1 : 0);
+        dbf::Table copy;
+        copy.open(copyFile().toStdString());
+        QString sums;
+        for (copy.goTop(); !copy.eof(); copy.skip())
+            if (copy.getInt("NP") == 99999)
+                for (const char* f : {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP"})
+                    sums += fromDbfTrimmed(copy.getString(f)) + u' ';
+        EXPECT_EQ(sums, QStringLiteral("110.00 220.00 33.00 44.00 "));
+    }
+}
