@@ -97,9 +97,24 @@ TEST_F(PrintCli, SmallReportCarriesTheFormsValues) {
     EXPECT_TRUE(page.contains(QString::fromUtf8("Х")));
 }
 
+// Every row of a long report its own person and sums: each is printed once, with its own sums
+// on its line, and the totals add them all.
 TEST_F(PrintCli, LongReportRepeatsTheColumnTitlesOnEveryPage) {
+    constexpr int n = 300;
+    std::vector<std::string> tins;
+    for (int i = 1; i <= n; ++i) tins.push_back(std::to_string(1000000000LL + 37LL * i));
+    std::vector<test::CheckRow> rows;
+    double total = 0;
+    for (int i = 1; i <= n; ++i) {
+        rows.push_back({i, tins[std::size_t(i - 1)].c_str(), 100.0 + i});
+        total += 100.0 + i;
+    }
+    rows.push_back({99999, "", total});
+    rows.push_back({99991, "1111111111"});
+    rows.push_back({99992, "2222222222"});
+    const QString file = test::writeCheckReport(home.filePath("DA261401.1"), rows, 2004);
     const QString out = home.filePath("out.pdf");
-    const CliRun r = cli({"print", report(300), "-o", out, "--landscape"});
+    const CliRun r = cli({"print", file, "-o", out, "--landscape"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList text = pages(out);
     ASSERT_GT(text.size(), 1);
@@ -109,8 +124,24 @@ TEST_F(PrintCli, LongReportRepeatsTheColumnTitlesOnEveryPage) {
             text[i].contains(QString::fromUtf8("Аркуш %1 з %2").arg(i + 1).arg(text.size())))
             << i + 1;
     }
+    const QStringList lines = text.join(u'\n').split(u'\n');
+    for (int i = 1; i <= n; ++i) {
+        const QString tin = QString::fromStdString(tins[std::size_t(i - 1)]);
+        QStringList found;
+        for (const QString& l : lines)
+            if (l.contains(tin)) found << l;
+        ASSERT_EQ(found.size(), 1) << tin.toStdString();
+        // The paid sum and its tax, a tenth of it (whole numbers here, so no thousands blank).
+        const QString paid = QString::number(100 + i) + QStringLiteral(",00");
+        const QString tax = QString::number((100.0 + i) / 10, 'f', 2).replace(u'.', u',');
+        EXPECT_TRUE(found[0].contains(QStringLiteral(" ") + paid))
+            << found[0].toStdString() << " / " << paid.toStdString();
+        EXPECT_TRUE(found[0].contains(QStringLiteral(" ") + tax))
+            << found[0].toStdString() << " / " << tax.toStdString();
+    }
     EXPECT_TRUE(text.last().contains(QString::fromUtf8("Кількість рядків: 300")));
-    EXPECT_TRUE(text.last().contains(QString::fromUtf8("370 350,00")));
+    EXPECT_TRUE(text.last().contains(QString::fromUtf8("Кількість фізичних осіб: 300")));
+    EXPECT_TRUE(text.last().contains(QString::fromUtf8("75 150,00")));
     EXPECT_FALSE(text.first().contains(QString::fromUtf8("Кількість рядків")));
 }
 
