@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QSettings>
 #include <cstdio>
+#include <string>
 
 using namespace talver;
 
@@ -21,9 +22,9 @@ const char* const kSurnames[] = {"Коваленко", "Бондар",   "Тка
 const char* const kInitials[] = {"І.П.", "О.М.", "Н.В.", "С.Г.", "Т.А.", "В.Д."};
 
 std::string tinOf(int person) {
-    char tin[11];
-    std::snprintf(tin, sizeof tin, "%010lld", 2710000000LL + person * 7331LL);
-    return tin;
+    // Ten digits for every person the demo makes (fewer than 1,000,000).
+    std::string tin = std::to_string(2710000000LL + person * 7331LL);
+    return tin.size() < 10 ? std::string(10 - tin.size(), '0') + tin : tin;
 }
 
 void fillCodes(const QString& path, const TableLayout& layout, const char* codeField,
