@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "document/documentwindow.h"
 #include "storage/documents.h"
+#include "storage/layouts.h"
 #include "storage/undo.h"
 
 #include <QFile>
@@ -28,7 +29,7 @@ QString MainWindow::rewriteTable(DocumentWindow* w, const std::function<TagOrder
     }
     if (!w->tblData.isOpen()) {
         try {
-            w->tblData.open(w->WorkingCopyName.toStdString());
+            OpenWorkingCopy(w->tblData, w->WorkingCopyName.toStdString());
         } catch (const std::exception&) {
         }
     }

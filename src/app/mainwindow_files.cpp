@@ -260,7 +260,7 @@ QString MainWindow::ConvertOldReport(const QString& oldPath) {
     const QString name = NextNonameName(workFolder_, openCaptions());
     if (name.isEmpty()) return {};
     const QString target = workFolder_ + name;
-    if (!CreateTableFromLayout(target, ReportLayout())) return {};
+    if (!CreateTableFromLayout(target, ReportLayout(), nullptr, dbf::IndexFile::None)) return {};
     try {
         ConvertOldFile(oldPath, target, paid, accrued, requisites_.Kod, requisites_.Typ);
     } catch (const dbf::Error&) {
@@ -318,7 +318,7 @@ DocumentWindow* MainWindow::OpenRestoredTable(const QString& path, const QString
     addDocument(child);
     try {
         child->tblData.setCentury(true);
-        child->tblData.open(path.toStdString());
+        OpenWorkingCopy(child->tblData, path.toStdString());
     } catch (const dbf::Error& e) {
         child->WorkingCopyName.clear();
         discard(child);

@@ -131,6 +131,7 @@ Checked checkFile(Workspace& ws, const QString& file, const QString& tag, bool w
         data.open(working.toStdString());
         {
             dbf::Table report;
+            report.setIndexFile(dbf::IndexFile::None); // the user's file
             report.open(source.toStdString(), dbf::OpenMode::Shared);
             LoadReport(report, data, ws.refs.tblSpr, ws.refs.sprOrders.kod, {});
         }

@@ -129,6 +129,7 @@ int exportCsv(const QStringList& args, FILE* out, FILE* err) {
         return 2;
     }
     dbf::Table table;
+    table.setIndexFile(dbf::IndexFile::None); // the user's file: nothing beside it is read
     try {
         table.open(file.toStdString(), dbf::OpenMode::Shared);
         WriteCsv(table, nullptr, format, [out](std::string_view bytes) {

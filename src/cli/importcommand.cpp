@@ -104,11 +104,12 @@ int importCsv(const QStringList& args, FILE* out, FILE* err) {
             throw ProgramError(a.output + QStringLiteral(": не отчет формы 1ДФ, добавлять в него "
                                                          "нельзя"));
         FileReplacement file(a.output);
-        if (!CreateTableFromLayout(file.temporary(), ReportLayout()))
+        if (!CreateTableFromLayout(file.temporary(), ReportLayout(), nullptr, dbf::IndexFile::None))
             throw EFile(QStringLiteral("Не удается записать файл ") + a.output);
         CsvImportResult result;
         {
             dbf::Table report;
+            report.setIndexFile(dbf::IndexFile::None); // it becomes the user's file
             report.open(file.temporary().toStdString());
             if (a.append) report.appendFrom(a.output.toStdString());
             file.lockTarget(); // a program holding the report keeps it

@@ -48,6 +48,7 @@ TagOrders loadForPrint(const QString& folder, const QString& file, const Requisi
         const StaffOrders staffOrders = BuildStaffTags(noStaff);
         data.setCentury(true);
         data.open(working.toStdString());
+        report.setIndexFile(dbf::IndexFile::None); // the user's file
         report.open(source.toStdString(), dbf::OpenMode::Shared);
         LoadReport(report, data, noStaff, staffOrders.kod, {});
         return BuildIndexTags(data);

@@ -1003,6 +1003,7 @@ struct Table::Impl {
     bool century = false;
     bool softSeek = false;
     bool hideDeleted = false;
+    IndexFile index = IndexFile::Beside;
 
     bool isOpen = false;
     std::string path;
@@ -1436,6 +1437,7 @@ struct Table::Impl {
     }
 
     void writeIndexFile(const std::vector<const Tag*>& list) const {
+        if (index == IndexFile::None) return;
         std::string text = std::string(kNsxMagic) + "\n";
         for (const Tag* t : list) text += t->name + "\t" + t->text + "\n";
         std::string ipath = indexPath(path);
@@ -1449,6 +1451,7 @@ struct Table::Impl {
     }
 
     void loadIndexFile() {
+        if (index == IndexFile::None) return;
         std::string ipath = indexPath(path);
         int fd = ::open(ipath.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
@@ -1605,7 +1608,7 @@ Table::~Table() {
     }
 }
 
-void Table::create(const std::string& path, const std::vector<FieldDef>& fields) {
+void Table::create(const std::string& path, const std::vector<FieldDef>& fields, IndexFile index) {
     if (fields.empty()) fail(Code::Field, "В таблице должно быть хотя бы одно поле");
     if (fields.size() > 255) fail(Code::Field, "Слишком много полей (не больше 255)");
     std::vector<FieldDef> defs;
@@ -1674,7 +1677,7 @@ void Table::create(const std::string& path, const std::vector<FieldDef>& fields)
     if (::close(file.release()) != 0)
         fail(Code::Io, "Не удалось создать файл " + path + ": " + sysError());
     // An index left from an older table of that name would not fit the new one.
-    ::unlink(indexPath(path).c_str());
+    if (index == IndexFile::Beside) ::unlink(indexPath(path).c_str());
 }
 
 std::vector<FieldInfo> Table::structure(const std::string& path) {
@@ -1765,6 +1768,12 @@ void Table::setHideDeleted(bool on) {
 }
 bool Table::hideDeleted() const {
     return d->hideDeleted;
+}
+void Table::setIndexFile(IndexFile index) {
+    d->index = index;
+}
+IndexFile Table::indexFile() const {
+    return d->index;
 }
 
 int Table::fieldCount() const {

@@ -55,6 +55,11 @@ struct FieldInfo : FieldDef {
 
 enum class OpenMode { Exclusive, Shared };
 
+// Whether a table keeps its tags in an index file beside it (".nsx", the program's own tables)
+// or in memory only (a file that belongs to someone else: nothing beside it is read, written or
+// removed).
+enum class IndexFile { Beside, None };
+
 // Record state of the cursor, as the grid sees it.
 enum class EditState { Browse, Edit, Insert };
 
@@ -65,14 +70,17 @@ public:
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
-    // Writes a new empty table (replacing any file of that name, and removing an index file left
-    // beside it). Throws Error: Field for bad definitions, InUse when the file is open, Io.
-    static void create(const std::string& path, const std::vector<FieldDef>& fields);
+    // Writes a new empty table (replacing any file of that name, and with IndexFile::Beside
+    // removing an index file left beside it). Throws Error: Field for bad definitions, InUse when
+    // the file is open, Io.
+    static void create(const std::string& path, const std::vector<FieldDef>& fields,
+                       IndexFile index = IndexFile::Beside);
     // The fields of a file, read from its header alone, with the checks and the lock test of
     // open(): for comparing a file's structure without loading its records.
     static std::vector<FieldInfo> structure(const std::string& path);
 
-    // Opens the file; loads the production index (path with ".nsx") when one exists.
+    // Opens the file; with IndexFile::Beside loads the production index (path with ".nsx") when
+    // one exists.
     // Exclusive takes an OS lock (flock) so that a second opener gets Error::Code::InUse.
     void open(const std::string& path, OpenMode mode = OpenMode::Exclusive);
     void close(); // posts a pending edit first; no-op when closed
@@ -87,6 +95,8 @@ public:
     bool softSeek() const;
     void setHideDeleted(bool on); // navigation skips records marked deleted
     bool hideDeleted() const;
+    void setIndexFile(IndexFile index); // Beside unless set
+    IndexFile indexFile() const;
 
     // Fast mode, for bulk copying (loading a report into a new working copy, filling the record
     // buffer): while it is on, posting a new record keeps it in memory only, and the tags and the

@@ -54,6 +54,8 @@ bool isGray(const QKeyEvent* e, int key) {
 DocumentWindow::DocumentWindow(FrameServices& frame, QWidget* parent)
     : QWidget(parent), frame_(frame) {
     resize(594, 300);
+    // The report file is the user's, and indexes belong to working copies only.
+    tblSource.setIndexFile(dbf::IndexFile::None);
     model_ = new ReportModel(tblData, this);
     model_->setRequisites(&frame_.requisites());
     model_->setReferenceTables(&frame_.referenceTables());

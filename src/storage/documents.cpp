@@ -349,6 +349,9 @@ bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int 
 void ConvertOldFile(const QString& oldPath, const QString& newPath, bool paid, bool accrued,
                     const QString& kod, int typ) {
     dbf::Table target, old;
+    // Both are the user's files: no index beside them is read or written.
+    target.setIndexFile(dbf::IndexFile::None);
+    old.setIndexFile(dbf::IndexFile::None);
     target.open(newPath.toStdString());
     target.zap();
     // Only read: a reader beside others, and the file is left as it is.

@@ -87,9 +87,10 @@ std::vector<dbf::FieldDef> fieldDefs(const TableLayout& layout) {
     return defs;
 }
 
-bool CreateTableFromLayout(const QString& fileName, const TableLayout& layout, QString* reason) {
+bool CreateTableFromLayout(const QString& fileName, const TableLayout& layout, QString* reason,
+                           dbf::IndexFile index) {
     try {
-        dbf::Table::create(fileName.toStdString(), fieldDefs(layout));
+        dbf::Table::create(fileName.toStdString(), fieldDefs(layout), index);
         return true;
     } catch (const dbf::Error& e) {
         if (reason) *reason = QString::fromUtf8(e.what());
@@ -200,6 +201,23 @@ TagOrders KeepOrBuildIndexTags(dbf::Table& t) {
     if (!current) return BuildIndexTags(t);
     t.writeIndexFile();
     return *current;
+}
+
+void OpenWorkingCopy(dbf::Table& t, const std::string& path) {
+    try {
+        t.open(path, dbf::OpenMode::Exclusive);
+        return;
+    } catch (const dbf::Error& e) {
+        // The table itself may be what failed: then the second open says so.
+        std::error_code ec;
+        if (e.code() != dbf::Error::Code::BadFile ||
+            !std::filesystem::exists(indexFileName(path), ec))
+            throw;
+    }
+    std::error_code ec;
+    std::filesystem::remove(indexFileName(path), ec);
+    t.open(path, dbf::OpenMode::Exclusive);
+    BuildIndexTags(t);
 }
 
 StaffOrders BuildStaffTags(dbf::Table& t) {

@@ -30,8 +30,10 @@ int headerLength(const TableLayout& layout);
 std::vector<dbf::FieldDef> fieldDefs(const TableLayout& layout);
 
 // Creates (replaces) the file; false when the engine refuses, with its reason in `reason`.
+// IndexFile::None for a file of the user's: nothing beside it is touched.
 bool CreateTableFromLayout(const QString& fileName, const TableLayout& layout,
-                           QString* reason = nullptr);
+                           QString* reason = nullptr,
+                           dbf::IndexFile index = dbf::IndexFile::Beside);
 // Reads the file's header and compares; the file is not changed in any way. A file that cannot
 // be read does not match and lists nothing. The texts keep their "\n\r" order: other messages
 // are built on it.
@@ -55,6 +57,9 @@ std::optional<TagOrders> CurrentIndexTags(const dbf::Table& workingCopy);
 // The five tags kept, with their index file written again, when the table has them; otherwise
 // built afresh.
 TagOrders KeepOrBuildIndexTags(dbf::Table& workingCopy);
+// Opens a working copy exclusively. Its index is the program's own: one beside it that is not an
+// index of ours, or is damaged, is replaced by the five tags built afresh, with no message.
+void OpenWorkingCopy(dbf::Table& workingCopy, const std::string& path);
 
 // Staff list tags; "KOD_F" is left current.
 struct StaffOrders {

@@ -56,6 +56,8 @@ SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QStri
                             bool backup, TagOrders& orders) {
     SaveOutcome out;
     const std::string sourcePath = source.isOpen() ? source.path() : std::string();
+    // The report file is the user's: an index file beside it is none of ours.
+    source.setIndexFile(dbf::IndexFile::None);
     const int order = working.order();
     try {
         source.close();
@@ -70,9 +72,11 @@ SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QStri
             out.created = true;
             try {
                 // The engine's error names the reason (a full or failing disk).
-                dbf::Table::create(file->temporary().toStdString(), fieldDefs(ReportLayout()));
+                dbf::Table::create(file->temporary().toStdString(), fieldDefs(ReportLayout()),
+                                   dbf::IndexFile::None);
                 {
                     dbf::Table fresh;
+                    fresh.setIndexFile(dbf::IndexFile::None);
                     fresh.open(file->temporary().toStdString());
                     try {
                         fresh.appendFrom(working);
@@ -93,8 +97,6 @@ SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QStri
                 }
                 file->commit();
                 out.filled = true;
-                // As when a table is created: an index left beside the old file does not fit.
-                std::remove(indexFileName(target.toStdString()).c_str());
             } catch (const ProgramError& e) {
                 out.error = e.text();
             } catch (const dbf::Error& e) {

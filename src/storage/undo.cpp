@@ -70,7 +70,7 @@ public:
     }
     QString file() const { return QString::fromStdString(path_); }
     void open() {
-        table_.open(path_, dbf::OpenMode::Exclusive);
+        OpenWorkingCopy(table_, path_);
         table_.setCentury(true);
         if (order_ > 0 && order_ <= table_.tagCount()) table_.setOrder(order_);
         table_.goTop();

@@ -1059,6 +1059,32 @@ TEST_F(TableTest, TagsMadeTogetherAsOneAfterAnother) {
     EXPECT_EQ(readFile(file("q.nsx")), before);
 }
 
+// A table without index file keeps its tags in memory: whatever lies beside it is never read,
+// written or removed.
+TEST_F(TableTest, WithoutIndexFileNothingBesideTheTableIsTouched) {
+    const std::string p = people("p.dbf", {"B", "A"});
+    const std::string foreign = "another program's index, not ours";
+    writeFile(file("p.nsx"), foreign);
+    Table t;
+    t.setIndexFile(dbf::IndexFile::None);
+    t.open(p);
+    EXPECT_EQ(t.tagCount(), 0);
+    EXPECT_EQ(t.createTag("NAME", "NAME"), 1);
+    t.setOrder(1);
+    EXPECT_EQ(walk(t), (std::vector<std::string>{"A", "B"}));
+    t.writeIndexFile();
+    t.close();
+    t.open(p); // the setting stays across close and open
+    EXPECT_EQ(t.tagCount(), 0);
+    t.close();
+    Table::create(p, {{"OTHER", 'C', 3, 0}}, dbf::IndexFile::None);
+    EXPECT_EQ(readFile(file("p.nsx")), foreign);
+    // The same file with its index read: refused as before.
+    Table reader;
+    EXPECT_EQ(reader.indexFile(), dbf::IndexFile::Beside);
+    EXPECT_EQ(codeOf([&] { reader.open(p); }), Code::BadFile);
+}
+
 TEST_F(TableTest, CreateDropsStaleIndex) {
     std::string p = people("p.dbf", {"A"});
     {

@@ -689,6 +689,47 @@ TEST_F(FilesTest, ShutdownStopsWhenTheSaveAsOfANewDocumentIsCancelled) {
     EXPECT_TRUE(QFileInfo::exists(w->WorkingCopyName));
 }
 
+// A folder copied from another program holds its index files beside the reports: the report
+// opens and saves, and the file beside it stays as it was. A damaged index of the working copy's
+// own gives way to tags built afresh, without a word.
+TEST_F(FilesTest, IndexFilesBesideAReportAreNotReadAndTheWorkingCopysOwnAreRebuilt) {
+    const QString path = data(QStringLiteral("DA261401.1"));
+    writeReport(path, kFour);
+    const QString nsx = data(QStringLiteral("DA261401.nsx"));
+    const QByteArray foreign("\x01\x02 DA261401 index of another program");
+    writeBytes(nsx, foreign);
+    makeFrame();
+    DocumentWindow* w = openReport(path);
+    ASSERT_NE(w, nullptr) << user.texts().join('|').toStdString();
+    EXPECT_TRUE(user.messages.isEmpty()) << user.texts().join('|').toStdString();
+    w->cbSort->setCurrentIndex(2); // by TIN
+    const int order = w->tblData.order();
+    ASSERT_GT(order, 0);
+
+    const QStringList sums = column(w, "S_DOX");
+    TakeUndoSnapshot(w->tblData, w->Saved); // as a bulk change does
+    w->reloadTable(w->tagOrders());
+    writeBytes(UndoIndexFile(w->WorkingCopyName), "TALVER NSX 1\nTOP\tNOSUCHFIELD\n");
+    type(w, 0, "S_DOX", QStringLiteral("77"));
+    ASSERT_TRUE(frame->runMenuCommand(QStringLiteral("mnEditUndo")));
+    settle();
+    EXPECT_TRUE(user.messages.isEmpty()) << user.texts().join('|').toStdString();
+    EXPECT_EQ(w->tblData.tagCount(), 5);
+    EXPECT_EQ(w->tblData.order(), order);
+    EXPECT_EQ(column(w, "S_DOX"), sums);
+
+    w->cbSort->setCurrentIndex(0); // the natural order: row 1 is the second record
+    type(w, 1, "S_DOX", QStringLiteral("55"));
+    frame->mnFileSaveClick();
+    EXPECT_TRUE(user.messages.isEmpty()) << user.texts().join('|').toStdString();
+    EXPECT_TRUE(w->Saved);
+    EXPECT_EQ(readRecords(path, {"S_DOX"}).rows[1], QStringList{QStringLiteral("55.00")});
+    EXPECT_EQ(bytesOf(nsx), foreign);
+    frame->mnFileCloseClick();
+    settle();
+    EXPECT_EQ(bytesOf(nsx), foreign);
+}
+
 // ------------------------------------------------------------------------------- Recovery
 
 class FilesRecoveryTest : public FilesTest {

@@ -163,6 +163,35 @@ TEST_F(CliCheck, FixWritesTheCorrectedReportAndKeepsTheInput) {
     EXPECT_EQ(bytesOf(dup), before);
 }
 
+// A folder from another program holds its own index files beside the reports: no command reads
+// them, and each stays as it was.
+TEST_F(CliCheck, IndexFilesOfAnotherProgramBesideTheReportAreLeftAlone) {
+    const QString file = report("DA261401.1", {{1, "1111111111", 100},
+                                               {2, "2222222222", 50},
+                                               {99991, "", 0},
+                                               {99992, "", 0},
+                                               {99999, "", 150}});
+    const QString out = home.filePath("DA261402.1");
+    const QByteArray foreign("\x01\x02 not an index of this program");
+    for (const QString& nsx : {home.filePath("DA261401.nsx"), home.filePath("DA261402.nsx")}) {
+        QFile f(nsx);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(foreign);
+    }
+    const QList<QStringList> commands = {
+        {"check", file}, {"layout", file}, {"fix", file, "-o", out}, {"check", out}};
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const CliOutput o = runCli(command);
+        EXPECT_EQ(o.status, 0) << o.out.toStdString() << o.err.toStdString();
+    }
+    FILE* sink = std::tmpfile();
+    EXPECT_EQ(cli::run({"export", file}, sink, sink), 0);
+    std::fclose(sink);
+    EXPECT_EQ(bytesOf(home.filePath("DA261401.nsx")), foreign);
+    EXPECT_EQ(bytesOf(home.filePath("DA261402.nsx")), foreign);
+}
+
 // Text in a number field, or a date that does not exist, is no value the check may pass: it ends
 // naming the record and the field, and fix writes nothing.
 TEST_F(CliCheck, AValueThatIsNoNumberOrDateEndsTheCheckNamingRecordAndField) {

@@ -140,3 +140,65 @@ TEST(Layouts, IndexTagsInOrderAndNumericRowOrder) {
     EXPECT_TRUE(t.seek("99999"));
     EXPECT_EQ(t.getInt("NP"), 99999);
 }
+
+// A working copy's index is the program's own: a foreign or damaged one beside it gives way to
+// the five tags built afresh, silently; one of ours is read as it is.
+TEST(Layouts, WorkingCopyWithAForeignIndexGetsItsTagsBuiltAfresh) {
+    const struct {
+        const char* name;
+        QByteArray index; // empty: our own, as BuildIndexTags wrote it
+    } cases[] = {
+        {"foreign", "\x03\x00\x01 another program's NSX"},
+        {"damaged", "TALVER NSX 1\nTOP\tNOSUCHFIELD\n"},
+        {"cut short", "TALVER NSX 1\nFIO\tUPPER(FULL"},
+        {"ours", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString w = dir.filePath(QStringLiteral("tblW.tmp"));
+        ASSERT_TRUE(CreateTableFromLayout(w, WorkingLayout()));
+        const std::string index = indexFileName(w.toStdString());
+        {
+            dbf::Table t;
+            t.open(w.toStdString());
+            t.append();
+            t.setString("TIN", "1010101010");
+            t.post();
+            BuildIndexTags(t);
+        }
+        QFile file(QString::fromStdString(index));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray ours = file.readAll();
+        file.close();
+        if (!c.index.isEmpty()) {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.index);
+            file.close();
+        }
+        dbf::Table t;
+        OpenWorkingCopy(t, w.toStdString());
+        ASSERT_TRUE(t.isOpen());
+        EXPECT_EQ(t.mode(), dbf::OpenMode::Exclusive);
+        EXPECT_TRUE(CurrentIndexTags(t).has_value());
+        EXPECT_EQ(t.recordCount(), 1u);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), ours);
+    }
+}
+
+// A working copy that is itself damaged is still refused.
+TEST(Layouts, DamagedWorkingCopyIsStillRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString w = dir.filePath(QStringLiteral("tblW.tmp"));
+    for (const QString& f : {w, dir.filePath(QStringLiteral("tblW.nsx"))}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("garbage");
+    }
+    dbf::Table t;
+    EXPECT_THROW(OpenWorkingCopy(t, w.toStdString()), dbf::Error);
+    EXPECT_FALSE(t.isOpen());
+}

@@ -99,7 +99,7 @@ TEST_F(SavingFixture, FullDiskLeavesTheTargetTheFolderAndTheWorkingCopy) {
 
 TEST_F(SavingFixture, CompleteSaveReplacesTheTargetAndKeepsItsPermissions) {
     ASSERT_EQ(::chmod(target.toLocal8Bit().constData(), 0640), 0);
-    // An index file of another table under the report's name would not fit the new file.
+    // An index file of another program under the report's name is not ours: left as it is.
     QFile stale(dir.filePath("R.nsx"));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("not an index of this table");
@@ -116,7 +116,10 @@ TEST_F(SavingFixture, CompleteSaveReplacesTheTargetAndKeepsItsPermissions) {
     struct stat st {};
     ASSERT_EQ(::stat(target.toLocal8Bit().constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(entries(dir.path()), (QStringList{"R.2", "R.bak", "tblSAVE.nsx", "tblSAVE.tmp"}));
+    EXPECT_EQ(entries(dir.path()),
+              (QStringList{"R.2", "R.bak", "R.nsx", "tblSAVE.nsx", "tblSAVE.tmp"}));
+    EXPECT_EQ(bytesOf(dir.filePath("R.nsx")), QByteArray("not an index of this table"));
+    EXPECT_EQ(source.tagCount(), 0);
 }
 
 TEST_F(SavingFixture, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
