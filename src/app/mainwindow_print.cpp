@@ -49,23 +49,32 @@ void MainWindow::mnFilePrintClick() {
     PrintPreview* preview = PrintPreview::of(w, *interaction_, progress_);
     preview->setPrinterName(printer.name);
     preview->setProtectedFile(w->DocumentFileName);
-    // The landscape template for a landscape page; the portrait one when that cannot be had. A
-    // template that is missing, or not ours, leaves the one loaded before.
+    // The landscape template for a landscape page; the portrait one when that cannot be had.
+    // A copy in the program folder that is not ours is reported by name and the built-in one
+    // used; with none at all the one loaded before stays, and the user is told.
     PrintTemplate layout = preview->lastTemplate();
     QStringList names{kPortraitTemplate};
     if (printer.selected && requisites_.landscape()) names.prepend(kLandscapeTemplate);
+    bool loaded = false;
     for (const QString& name : names) {
-        QString reason;
-        const QString path = ProgramFile(name);
-        const TemplateLoad result = LoadTemplate(path, layout, reason);
-        if (result == TemplateLoad::Loaded) break;
-        if (result == TemplateLoad::Invalid)
-            interaction_->message(QStringLiteral("Тальвер"),
-                                  QStringLiteral("Файл %1 не является шаблоном печати Тальвер "
-                                                 "(%2) и не загружен.")
-                                      .arg(name, reason),
-                                  MsgIcon::Warning);
+        for (const QString& path : TemplateFiles(name)) {
+            QString reason;
+            const TemplateLoad result = LoadTemplate(path, layout, reason);
+            loaded = result == TemplateLoad::Loaded;
+            if (loaded) break;
+            if (result == TemplateLoad::Invalid)
+                interaction_->message(QStringLiteral("Тальвер"),
+                                      QStringLiteral("Файл %1 не является шаблоном печати "
+                                                     "Тальвер (%2) и не загружен.")
+                                          .arg(name, reason),
+                                      MsgIcon::Warning);
+        }
+        if (loaded) break;
     }
+    if (!loaded)
+        interaction_->message(QStringLiteral("Тальвер"),
+                              QStringLiteral("Шаблон печати %1 не найден.").arg(names.join(", ")),
+                              MsgIcon::Warning);
     PreparedReport report =
         PrepareReport(layout, data, requisites_, w->OrderNp, w->OrderTin, progress_);
     if (report.stopped) return;

@@ -102,16 +102,17 @@ int printPdf(const QString& file, const QString& output, bool landscape, const Q
         bool loaded = false;
         for (const QString& name : landscape ? QStringList{kLandscapeTemplate, kPortraitTemplate}
                                              : QStringList{kPortraitTemplate}) {
-            const QString path = ProgramFile(name);
-            const TemplateLoad result = LoadTemplate(path, layout, reason);
-            if (result == TemplateLoad::Loaded) {
-                loaded = true;
-                break;
+            // The program folder's copy first, then the one built in.
+            for (const QString& path : TemplateFiles(name)) {
+                const TemplateLoad result = LoadTemplate(path, layout, reason);
+                loaded = result == TemplateLoad::Loaded;
+                if (loaded) break;
+                if (result == TemplateLoad::Invalid)
+                    print(err,
+                          path + QStringLiteral(": не шаблон печати Тальвера (%1)\n").arg(reason));
             }
-            print(err,
-                  path + (result == TemplateLoad::Missing
-                              ? QStringLiteral(": нет такого шаблона\n")
-                              : QStringLiteral(": не шаблон печати Тальвера (%1)\n").arg(reason)));
+            if (loaded) break;
+            print(err, name + QStringLiteral(": нет такого шаблона\n"));
         }
         if (!loaded) return 2;
         dbf::Table data;

@@ -1,5 +1,7 @@
 #include "report/printtemplate.h"
 
+#include "core/folders.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -178,6 +180,10 @@ bool ParseTemplate(const QString& text, PrintTemplate& out, QString& reason) {
     t.loaded = true;
     out = t;
     return true;
+}
+
+QStringList TemplateFiles(const QString& name) {
+    return {ProgramFile(name), QStringLiteral(":/templates/") + name};
 }
 
 TemplateLoad LoadTemplate(const QString& file, PrintTemplate& out, QString& reason) {

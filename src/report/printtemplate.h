@@ -48,6 +48,10 @@ inline const QString kJoinedCell = QStringLiteral("<");
 // False with a reason when the text is not a template of our format.
 bool ParseTemplate(const QString& text, PrintTemplate& out, QString& reason);
 
+// The files a template of that name is taken from, first to last: the copy in the program folder
+// (or the installed data folder), then the one built into the program.
+QStringList TemplateFiles(const QString& name);
+
 enum class TemplateLoad { Loaded, Missing, Invalid };
 // Reads a template file; `reason` says why an existing file is not one of ours.
 TemplateLoad LoadTemplate(const QString& file, PrintTemplate& out, QString& reason);

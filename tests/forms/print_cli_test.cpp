@@ -265,10 +265,19 @@ TEST_F(PrintCli, TemplatesMissingOrForeign) {
     EXPECT_TRUE(r.err.contains(QString::fromUtf8("не шаблон печати Тальвера")))
         << r.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(out));
+    // Without any copy in the program folder the built-in templates print.
     ASSERT_TRUE(QFile::remove(home.filePath("Portrait.frf")));
-    r = cli({"print", in, "-o", out, "--force"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.err.contains("нет такого шаблона")) << r.err.toStdString();
+    ASSERT_TRUE(QFile::remove(home.filePath("Landscap.frf")));
+    for (const QStringList& args :
+         {QStringList{"print", in, "-o", out, "--force"},
+          QStringList{"print", in, "-o", out, "--force", "--landscape"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QFile::remove(out);
+        r = cli(args);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("шаблон")) << r.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(out));
+    }
     EXPECT_EQ(cli({"print", home.filePath("none.1"), "-o", home.filePath("x.pdf")}).status, 2);
     EXPECT_FALSE(QFileInfo::exists(home.filePath("x.pdf")));
 }

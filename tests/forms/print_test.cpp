@@ -125,7 +125,7 @@ TEST_F(PrintTest, SortedOrderAsksFirstAndNoStopsIt) {
     EXPECT_EQ(w->tblData.order(), w->OrderTin);
 }
 
-TEST_F(PrintTest, LandscapeFallsBackToPortraitAndForeignTemplatesAreRefused) {
+TEST_F(PrintTest, AMissingCopyGivesWayToTheBuiltInOneAndAForeignOneIsReported) {
     copyTemplates();
     ASSERT_TRUE(QFile::remove(home->filePath("Landscap.frf")));
     DocumentWindow* w = openRows(2);
@@ -134,25 +134,45 @@ TEST_F(PrintTest, LandscapeFallsBackToPortraitAndForeignTemplatesAreRefused) {
     frame->mnFilePrintClick();
     ASSERT_TRUE(preview(w));
     EXPECT_TRUE(preview(w)->lastTemplate().loaded);
-    EXPECT_FALSE(preview(w)->lastTemplate().landscape);
+    EXPECT_TRUE(preview(w)->lastTemplate().landscape);
     EXPECT_TRUE(user.messages.isEmpty());
+    frame->requisites().Orientation = 0;
 
-    // A portrait file that is not ours: a clear message, and the template loaded before stays.
+    // A portrait file that is not ours: a clear message naming it, and the built-in one prints.
     writeBytes(home->filePath("Portrait.frf"), "binary\x01 of another report engine");
     frame->mnFilePrintClick();
     ASSERT_EQ(user.messages.size(), 1);
     EXPECT_TRUE(user.messages[0].text.startsWith("Файл Portrait.frf не является шаблоном"));
     EXPECT_EQ(user.messages[0].icon, MsgIcon::Warning);
     EXPECT_TRUE(preview(w)->lastTemplate().loaded);
+    EXPECT_EQ(preview(w)->report().rows.size(), 2u);
 }
 
-TEST_F(PrintTest, WithoutTemplatesThePreviewIsEmpty) {
+// A new program folder has no templates: the ones built into the program print, and a copy put
+// into the folder takes precedence.
+TEST_F(PrintTest, WithoutCopiesTheBuiltInTemplatesPrintAndACopyTakesPrecedence) {
     DocumentWindow* w = openRows(2);
     ASSERT_TRUE(w);
+    for (const int orientation : {0, 1}) {
+        SCOPED_TRACE(orientation);
+        frame->requisites().Orientation = orientation;
+        frame->mnFilePrintClick();
+        ASSERT_TRUE(preview(w));
+        EXPECT_TRUE(preview(w)->lastTemplate().loaded);
+        EXPECT_EQ(preview(w)->lastTemplate().landscape, orientation == 1);
+        EXPECT_EQ(preview(w)->lastTemplate().columns.size(), 11);
+        EXPECT_EQ(preview(w)->report().rows.size(), 2u);
+        EXPECT_TRUE(user.messages.isEmpty()) << user.texts().join('|').toStdString();
+    }
+    frame->requisites().Orientation = 0;
+    QFile shipped(QStringLiteral(":/templates/Portrait.frf"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QByteArray own = shipped.readAll();
+    ASSERT_TRUE(own.contains("[Title]"));
+    own.replace("[Title]", "[Title]\nОТЧЕТ ИЗ КОПИИ В ПАПКЕ ПРОГРАММЫ<br>");
+    writeBytes(home->filePath("Portrait.frf"), own);
     frame->mnFilePrintClick();
-    ASSERT_TRUE(preview(w));
-    EXPECT_FALSE(preview(w)->lastTemplate().loaded);
-    EXPECT_TRUE(preview(w)->report().rows.empty());
+    EXPECT_TRUE(preview(w)->lastTemplate().title.contains(u"ОТЧЕТ ИЗ КОПИИ"));
     EXPECT_TRUE(user.messages.isEmpty());
 }
 

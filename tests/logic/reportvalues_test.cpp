@@ -3,6 +3,7 @@
 #include "report/reportvalues.h"
 #include "storage/codec.h"
 #include "storage/layouts.h"
+#include "support/scripted_interaction.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -266,6 +267,26 @@ TEST(Templates, ShippedTemplatesParse) {
     PrintTemplate t;
     QString reason;
     EXPECT_EQ(LoadTemplate("/nonexistent/Portrait.frf", t, reason), TemplateLoad::Missing);
+}
+
+// The program carries its templates: the built-in ones are the source's files, and a copy in the
+// program folder comes first.
+TEST(Templates, BuiltInTemplatesComeAfterTheProgramFoldersCopy) {
+    talver::test::TempHome home;
+    for (const char* name : {"Portrait.frf", "Landscap.frf"}) {
+        SCOPED_TRACE(name);
+        const QStringList files = TemplateFiles(QLatin1String(name));
+        ASSERT_EQ(files.size(), 2);
+        EXPECT_EQ(files[0], home.filePath(QLatin1String(name)));
+        QFile builtIn(files[1]), source(QStringLiteral(TALVER_SOURCE_DIR "/src/report/") + name);
+        ASSERT_TRUE(builtIn.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        EXPECT_EQ(builtIn.readAll(), source.readAll());
+        PrintTemplate t;
+        QString reason;
+        EXPECT_EQ(LoadTemplate(files[0], t, reason), TemplateLoad::Missing);
+        EXPECT_EQ(LoadTemplate(files[1], t, reason), TemplateLoad::Loaded) << reason.toStdString();
+    }
 }
 
 TEST(Templates, NamesInText) {
