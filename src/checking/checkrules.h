@@ -63,7 +63,6 @@ void ResetCounts(RuleTable& rules);
 // A finding as it is listed: the title, followed by " (" Count ")" when Count is above 1.
 QString FindingCaption(const Finding& rule);
 
-constexpr std::uint32_t kMaxReportRecords = 99990;
 constexpr long long kDirectorNp = 99991;
 constexpr long long kAccountantNp = 99992;
 constexpr long long kTotalsNp = 99999;

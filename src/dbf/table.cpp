@@ -1686,6 +1686,11 @@ std::vector<FieldInfo> Table::structure(const std::string& path) {
     return readLayout(file.get(), path).fields;
 }
 
+std::uint32_t Table::recordCountOf(const std::string& path) {
+    FileHandle file = openLocked(path, OpenMode::Shared, false);
+    return readLayout(file.get(), path).count;
+}
+
 void Table::open(const std::string& path, OpenMode mode) {
     close();
     FileHandle file = openLocked(path, mode, true);

@@ -78,6 +78,8 @@ public:
     // The fields of a file, read from its header alone, with the checks and the lock test of
     // open(): for comparing a file's structure without loading its records.
     static std::vector<FieldInfo> structure(const std::string& path);
+    // The record count its header gives, read and checked the same way (records not read).
+    static std::uint32_t recordCountOf(const std::string& path);
 
     // Opens the file; with IndexFile::Beside loads the production index (path with ".nsx") when
     // one exists.

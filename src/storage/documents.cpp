@@ -176,12 +176,20 @@ QString SetAsideLeftOver(const QString& path) {
 }
 
 bool IsOldReportFile(const QString& path) {
+    std::uint32_t records = 0;
     try { // a file that cannot be read at all: the engine's reason, naming it
-        dbf::Table::structure(path.toStdString());
+        records = dbf::Table::recordCountOf(path.toStdString());
     } catch (const dbf::Error& e) {
         throw ETmpTable(QStringLiteral("Ошибка открытия таблицы:\n\r") +
                         QString::fromUtf8(e.what()));
     }
+    // Its records would all be read into memory first, for nothing a report can be.
+    if (records > kMaxReadableRecords)
+        throw ETmpTable(QStringLiteral("Ошибка открытия таблицы:\n\rТаблица DBF слишком велика "
+                                       "для отчёта: %1 (%2 записей; в отчёте их не больше %3)")
+                            .arg(path)
+                            .arg(records)
+                            .arg(kMaxReportRecords));
     QString differences;
     if (CheckTableLayout(path, ReportLayout(), differences)) return false;
     if (CheckTableLayout(path, OldReportLayout(), differences)) return true;

@@ -4,6 +4,7 @@
 #include "dbf/table.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ const TableLayout& BenefitLayout();
 int recordLength(const TableLayout& layout);
 int headerLength(const TableLayout& layout);
 std::vector<dbf::FieldDef> fieldDefs(const TableLayout& layout);
+
+// A report holds at most this many records (the check finds a table with more); a table of more
+// than ten times as many is no report at all and is refused before its records are read.
+constexpr std::uint32_t kMaxReportRecords = 99990;
+constexpr std::uint32_t kMaxReadableRecords = 10 * kMaxReportRecords;
 
 // Creates (replaces) the file; false when the engine refuses, with its reason in `reason`.
 // IndexFile::None for a file of the user's: nothing beside it is touched.

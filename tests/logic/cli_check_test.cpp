@@ -268,6 +268,29 @@ TEST_F(CliCheck, AFileClaimingAThousandMillionRecordsIsRefusedAndTheBatchGoesOn)
     }
 }
 
+// A table far beyond any report (more than ten times its limit) is refused before its records
+// are read, with the reason.
+TEST_F(CliCheck, ATableFarBeyondAnyReportIsRefusedBeforeItIsRead) {
+    const std::uint32_t count = 10 * 99990u + 1;
+    const QString file = report("sparse.1", {});
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(4));
+        f.write(reinterpret_cast<const char*>(&count), 4);
+        ASSERT_TRUE(f.resize(headerLength(ReportLayout()) +
+                             qint64(count) * recordLength(ReportLayout()) + 1));
+    }
+    const CliOutput o = runCli({"check", file});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_TRUE(o.err.startsWith(
+        file + QString::fromUtf8(": Ошибка открытия таблицы:\nТаблица DBF слишком велика для "
+                                 "отчёта: %1 (%2 записей; в отчёте их не больше 99990)")
+                   .arg(file)
+                   .arg(count)))
+        << o.err.toStdString();
+}
+
 // The inputs of layout, check and fix stay as they were, permissions and all.
 TEST_F(CliCheck, InputsAreNeverChangedNotEvenTheirPermissions) {
     const std::vector<Row> rows = {{1, "1111111111", 100}, {99999, "", 100}};
