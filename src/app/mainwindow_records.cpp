@@ -12,6 +12,7 @@
 #include "storage/undo.h"
 
 #include <QClipboard>
+#include <QDate>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -252,6 +253,9 @@ void MainWindow::mnEditDelClick() {
 void MainWindow::mnEditAppointClick() {
     DocumentWindow* w = activeDocument();
     if (!w || Busy() || w->markedList().isEmpty()) return;
+    // "Год" starts on the current record's year, or this year when it has none.
+    const long long year = w->tblData.recNo() > 0 ? w->tblData.getInt("RIK") : 0;
+    fillDialog_->setStartYear(year > 0 && year <= 9999 ? int(year) : QDate::currentDate().year());
     if (!fillDialogRunner_(*fillDialog_)) return;
     w = activeDocument();
     if (!w || w->markedList().isEmpty() || !w->postPendingEdit()) return;

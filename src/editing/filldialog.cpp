@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -73,8 +74,6 @@ FillDialog::FillDialog(const Requisites& requisites, ReferenceTables& references
 
     cbOznD = list(this, "cbOznD", {}, true);
     cbLgtD = list(this, "cbLgtD", {}, true);
-    cbOznD->lineEdit()->setMaxLength(2);
-    cbLgtD->lineEdit()->setMaxLength(2);
     cbOpDoxN = list(this, "cbOpDoxN", kOperations, false);
     cbOpTaxN = list(this, "cbOpTaxN", kOperations, false);
     cbOpDoxP = list(this, "cbOpDoxP", kOperations, false);
@@ -87,9 +86,8 @@ FillDialog::FillDialog(const Requisites& requisites, ReferenceTables& references
         list(this, "cbDelD",
              {QStringLiteral("0 - введение записи"), QStringLiteral("1 - удаление записи")}, false);
     cbPeriod = list(this, "cbPeriod", quarterItems(), false);
-    QStringList years;
-    for (int y = 2000; y <= 2010; ++y) years << QString::number(y);
-    edtYear = list(this, "edtYear", years, true);
+    edtYear = list(this, "edtYear", {}, true);
+    setStartYear(QDate::currentDate().year());
     edtYear->lineEdit()->setMaxLength(4);
     edtKod = new QLineEdit(this);
     edtKod->setObjectName(QStringLiteral("edtKod"));
@@ -202,6 +200,19 @@ bool FillDialog::event(QEvent* event) {
     return QDialog::event(event);
 }
 
+void FillDialog::setStartYear(int year) {
+    // From 2000 to the next year: the one being reported, and the one about to begin.
+    const int last = QDate::currentDate().year() + 1;
+    QStringList years;
+    for (int y = 2000; y <= last; ++y) years << QString::number(y);
+    reloadItems(edtYear, years);
+    const int at = edtYear->findText(QString::number(year));
+    if (at >= 0)
+        edtYear->setCurrentIndex(at);
+    else
+        edtYear->setEditText(QString::number(year));
+}
+
 void FillDialog::FormActivate() {
     reloadItems(cbOznD, codedListItems(references_.tblOzn, "OZN_DOX", "NAME_SHOT"));
     reloadItems(cbLgtD, codedListItems(references_.tblLgt, "KOD_P", "NAME_P"));
@@ -303,8 +314,12 @@ bool FillDialog::edtDoxNKeyPress(QComboBox* value, const QString& typed) {
     return true;
 }
 
-bool FillDialog::cbLgtDKeyPress(const QString& typed) {
-    return !typed.at(0).isDigit();
+bool FillDialog::cbLgtDKeyPress(QLineEdit* edit, const QString& typed) {
+    if (!typed.at(0).isDigit()) return true;
+    // At most two typed characters; a chosen item keeps its whole text.
+    QString rest = edit->text();
+    if (edit->hasSelectedText()) rest.remove(edit->selectionStart(), edit->selectedText().size());
+    return rest.size() >= 2;
 }
 
 bool FillDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -316,7 +331,7 @@ bool FillDialog::eventFilter(QObject* watched, QEvent* event) {
             const int s = sumOfValue(watched);
             if (s >= 0) return edtDoxNKeyPress(sums()[std::size_t(s)].value, typed);
             if (watched == cbOznD->lineEdit() || watched == cbLgtD->lineEdit())
-                return cbLgtDKeyPress(typed);
+                return cbLgtDKeyPress(static_cast<QLineEdit*>(watched), typed);
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -38,6 +38,8 @@ public:
 
     // Handlers.
     void FormActivate();
+    // The year list from 2000 to the next year, starting on `year`.
+    void setStartYear(int year);
     void FormShow();
     void cbOznClick(QCheckBox* box);
     void cbChange(QComboBox* control);
@@ -59,7 +61,7 @@ private:
     std::array<SumRow, 4> sums() const;
     int sumOfValue(const QObject* control) const; // -1 when not a sum's value
     bool edtDoxNKeyPress(QComboBox* value, const QString& typed);
-    bool cbLgtDKeyPress(const QString& typed);
+    bool cbLgtDKeyPress(QLineEdit* edit, const QString& typed);
     void setEnabledLook(QWidget* control, bool enabled);
 
     const talver::Requisites& requisites_;

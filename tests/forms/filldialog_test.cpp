@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,6 +156,70 @@ TEST_F(FillDialogTest, TypingKeywordsAndOperationsFollowTheirRules) {
         EXPECT_EQ(d.cbOpDoxN->currentText(), QStringLiteral("="));
     }));
     EXPECT_EQ(column(w, "S_NAR"), QStringList{"1.00"});
+}
+
+// A chosen income kind or benefit keeps its whole text in the box and writes its code; typing
+// still takes at most two digits.
+TEST_F(FillDialogTest, AChosenListItemKeepsItsTextAndWritesItsCode) {
+    const QString ozn = home->filePath(QStringLiteral("ozn.dbf"));
+    ASSERT_TRUE(CreateTableFromLayout(ozn, IncomeKindLayout()));
+    {
+        dbf::Table t;
+        t.open(ozn.toStdString());
+        for (const auto& [code, name] :
+             {std::pair{1, "Заробітна плата"}, std::pair{5, "Матеріальна допомога"}}) {
+            t.append();
+            t.setInt("OZN_DOX", code);
+            t.setString("NAME_SHOT", toDbf(QString::fromUtf8(name)));
+            t.setDate("D_BEGIN", {2004, 1, 1});
+            t.post();
+        }
+    }
+    start();
+    DocumentWindow* w = open(2);
+    ASSERT_NE(w, nullptr);
+    w->MarkAll(false);
+    ASSERT_TRUE(fill([](FillDialog& d) {
+        d.cbOzn->setChecked(true);
+        const int at = d.cbOznD->findText(QStringLiteral("5 - Матеріальна допомога"));
+        ASSERT_GE(at, 0);
+        d.cbOznD->setCurrentIndex(at);
+        EXPECT_EQ(d.cbOznD->currentText(), QStringLiteral("5 - Матеріальна допомога"));
+        d.cbOznD->lineEdit()->clear();
+        QTest::keyClicks(d.cbOznD->lineEdit(), QStringLiteral("123"));
+        EXPECT_EQ(d.cbOznD->currentText(), QStringLiteral("12"));
+        d.cbOznD->setCurrentIndex(at);
+    }));
+    EXPECT_EQ(column(w, "OZN_DOX"), (QStringList{"5", "5"}));
+}
+
+// "Год" lists the years from 2000 to the next one and starts on the current record's year, or on
+// this year when the record has none.
+TEST_F(FillDialogTest, TheYearListEndsWithTheNextYearAndStartsOnTheRecordsYear) {
+    const int thisYear = QDate::currentDate().year();
+    start();
+    DocumentWindow* w = open(2); // RIK 2024 in every record
+    ASSERT_NE(w, nullptr);
+    w->MarkAll(false);
+    w->tblData.go(2);
+    w->tblData.edit();
+    w->tblData.setBlank("RIK");
+    w->tblData.post();
+    for (const auto& [record, expected] : {std::pair{1u, 2024}, std::pair{2u, thisYear}}) {
+        SCOPED_TRACE(record);
+        w->tblData.go(record);
+        QStringList items;
+        QString shown;
+        ASSERT_TRUE(fill([&](FillDialog& d) {
+            for (int i = 0; i < d.edtYear->count(); ++i) items << d.edtYear->itemText(i);
+            shown = d.edtYear->currentText();
+        }));
+        ASSERT_FALSE(items.isEmpty());
+        EXPECT_EQ(items.first(), QStringLiteral("2000"));
+        EXPECT_EQ(items.last(), QString::number(thisYear + 1));
+        EXPECT_EQ(items.size(), thisYear + 2 - 2000);
+        EXPECT_EQ(shown, QString::number(expected));
+    }
 }
 
 TEST_F(FillDialogTest, DivisionByZeroIsReportedAndUndoBringsTheRecordsBack) {
