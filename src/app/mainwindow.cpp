@@ -320,9 +320,12 @@ void MainWindow::FormCreate() {
 void MainWindow::applyPlacement() {
     const FramePlacement p = readFramePlacement(SettingsFileName(), 458, 652);
     QRect g(p.left, p.top, qMax(p.width, 1), qMax(p.height, 1));
-    if (p.top == FramePlacement::kCentred) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            g.moveCenter(screen->availableGeometry().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // A size from the settings never exceeds the screen: a window of 100000 pixels a side
+        // would take gigabytes for its backing store.
+        const QRect area = screen->availableGeometry();
+        g.setSize(g.size().boundedTo(area.size()));
+        if (p.top == FramePlacement::kCentred) g.moveCenter(area.center());
     }
     setGeometry(g);
     if (p.maximized) setWindowState(windowState() | Qt::WindowMaximized);

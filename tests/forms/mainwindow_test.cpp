@@ -429,6 +429,17 @@ TEST_F(FrameTest, PlacementIsReadAndWrittenBack) {
               QStringLiteral("0"));
 }
 
+// A size in the settings far beyond the screen is bounded to it: the frame never takes the
+// memory such a window would need.
+TEST_F(FrameTest, ASizeBeyondTheScreenIsBoundedToIt) {
+    writeValue(ini(), QStringLiteral("MainWindow"), QStringLiteral("Height"), 100000);
+    writeValue(ini(), QStringLiteral("MainWindow"), QStringLiteral("Width"), 100000);
+    makeFrame(false);
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LE(frame->width(), screen.width());
+    EXPECT_LE(frame->height(), screen.height());
+}
+
 TEST_F(FrameTest, MaximizedFrameKeepsItsNormalPlacement) {
     writeValue(ini(), QStringLiteral("MainWindow"), QStringLiteral("Top"), 50);
     writeValue(ini(), QStringLiteral("MainWindow"), QStringLiteral("Left"), 60);
