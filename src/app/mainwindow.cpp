@@ -482,6 +482,8 @@ void MainWindow::createMenu() {
              {"mnEditFind", "Найти...", "Ctrl+F", "Поиск в таблице", &MainWindow::mnEditFindClick},
              {"mnEditFindNext", "Найти далее", "F3", "Продолжить поиск",
               &MainWindow::mnEditFindNextClick},
+             {"mnEditFindPrev", "Найти предыдущее", "Shift+F3", "Искать назад к началу таблицы",
+              &MainWindow::mnEditFindPrevClick},
          }},
         {"mnView",
          "&Вид",

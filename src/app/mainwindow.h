@@ -249,6 +249,7 @@ public slots:
     void mnEditDelClick();
     void mnEditFindClick();
     void mnEditFindNextClick();
+    void mnEditFindPrevClick();
     void mnViewGridColClick();
     void mnStandartClick();
     void mnSaveTuningClick();

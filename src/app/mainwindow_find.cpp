@@ -64,6 +64,10 @@ void MainWindow::mnEditFindNextClick() {
     searchWindow_->findNext();
 }
 
+void MainWindow::mnEditFindPrevClick() {
+    searchWindow_->findPrevious();
+}
+
 void MainWindow::mnViewGridColClick() {
     if (!columnDialog_->execute()) return;
     for (DocumentWindow* w : documents()) w->ApplyColumnLayout();

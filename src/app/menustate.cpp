@@ -55,6 +55,7 @@ QList<QPair<QString, bool>> menuItemStates(const MenuState& s) {
         {QStringLiteral("mnEditDel"), s.del},
         {QStringLiteral("mnEditFind"), s.find},
         {QStringLiteral("mnEditFindNext"), s.findNext},
+        {QStringLiteral("mnEditFindPrev"), s.findNext},
         {QStringLiteral("mnViewGridCol"), s.gridCol},
         {QStringLiteral("mnStandart"), s.standart},
         {QStringLiteral("mnSaveTuning"), s.saveTuning},

@@ -71,6 +71,8 @@ SearchWindow::SearchWindow(QWidget* parent)
     connect(btnStop, &QPushButton::clicked, this, &QDialog::reject);
     auto* again = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(again, &QShortcut::activated, this, &SearchWindow::findNext);
+    auto* back = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
+    connect(back, &QShortcut::activated, this, &SearchWindow::findPrevious);
 }
 
 void SearchWindow::showFace(bool busy) {
@@ -103,7 +105,20 @@ void SearchWindow::findNext() {
     if (!edtText->text().isEmpty()) SearchNext();
 }
 
+void SearchWindow::findPrevious() {
+    showSearch();
+    if (!edtText->text().isEmpty()) SearchPrevious();
+}
+
 void SearchWindow::SearchNext() {
+    search(false);
+}
+
+void SearchWindow::SearchPrevious() {
+    search(true);
+}
+
+void SearchWindow::search(bool backward) {
     if (running_) return;
     lblResult->clear();
     std::unique_ptr<SearchTarget> target = activeTarget ? activeTarget() : nullptr;
@@ -117,7 +132,8 @@ void SearchWindow::SearchNext() {
                                      edtText->text(), PacedStop([this, t] {
                                          QCoreApplication::processEvents();
                                          return !isVisible() || !t->searchTable();
-                                     }));
+                                     }),
+                                     backward);
     } catch (const std::exception&) {
         // The table was rewritten under the walk by a command run meanwhile: no result.
         outcome.kind = SearchOutcome::Kind::Stopped;

@@ -43,7 +43,10 @@ public:
     void showSearch();
     // "Найти далее": shown; searched at once when the text is not empty.
     void findNext();
+    // "Найти предыдущее": the same toward the start of the table.
+    void findPrevious();
     void SearchNext();
+    void SearchPrevious();
     void FormActivate(); // result emptied, the text selected, the input face shown
     bool searching() const { return running_; }
 
@@ -59,5 +62,6 @@ protected:
 
 private:
     void showFace(bool busy);
+    void search(bool backward);
     bool running_ = false;
 };

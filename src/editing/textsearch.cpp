@@ -1,9 +1,11 @@
 #include "editing/textsearch.h"
 
 #include "core/formats.h"
+#include "dbf/expr.h"
 #include "storage/codec.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -11,9 +13,14 @@ namespace talver {
 
 namespace {
 
-void upperLatin(std::string& s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+// Latin and Cyrillic letters alike, і/ї/є/ґ included.
+void upper(std::string& s) {
+    for (char& c : s) c = dbf::expr::upper1251(c);
+}
+
+// An amount is found with or without its thousands blanks: "1234" finds "1 234,00 ".
+void dropBlanks(std::string& s) {
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
 }
 
 std::string_view trimmedRight(std::string_view s) {
@@ -79,8 +86,11 @@ FieldMatcher::FieldMatcher(const QString& text) {
     const std::string bytes = toDbf(text);
     if (fromDbf(bytes) != text) return; // a character the code page lacks occurs nowhere
     needle_ = bytes;
-    upperLatin(needle_);
+    upper(needle_);
     inMoney_ = onlyOf(needle_, "0123456789 ,-");
+    moneyNeedle_ = needle_;
+    dropBlanks(moneyNeedle_);
+    if (moneyNeedle_.empty()) inMoney_ = false;
     inDate_ = onlyOf(needle_, "0123456789.");
     inNumber_ = onlyOf(needle_, "0123456789.-");
 }
@@ -91,7 +101,11 @@ bool FieldMatcher::matches(const dbf::Table& table, int field) const {
     if (isMoney(f) ? !inMoney_ : f.type == 'D' ? !inDate_ : f.type != 'C' && !inNumber_)
         return false;
     hay_ = searchFieldText(table, field);
-    upperLatin(hay_);
+    if (isMoney(f)) {
+        dropBlanks(hay_);
+        return hay_.find(moneyNeedle_) != std::string::npos;
+    }
+    upper(hay_);
     return hay_.find(needle_) != std::string::npos;
 }
 
@@ -100,29 +114,32 @@ bool FieldMatches(const dbf::Table& table, int field, const QString& text) {
 }
 
 SearchOutcome SearchNext(dbf::Table& table, const QStringList& fields, int startColumn,
-                         const QString& text, const std::function<bool()>& stopped) {
+                         const QString& text, const std::function<bool()>& stopped, bool backward) {
     SearchOutcome out;
     if (!table.isOpen() || table.eof() || table.recNo() == 0) return out;
     std::vector<int> indexes;
     for (const QString& name : fields) indexes.push_back(table.fieldIndex(name.toStdString()));
     const FieldMatcher matcher(text);
     const std::uint32_t start = table.recNo();
-    int from = startColumn + 1;
+    const int count = int(indexes.size());
+    // The first column looked at on this record, then every column of the next ones.
+    int from = backward ? (startColumn < 0 ? count - 1 : startColumn - 1) : startColumn + 1;
     for (;;) {
-        for (int c = std::max(from, 0); c < int(indexes.size()); ++c)
+        const int step = backward ? -1 : 1;
+        for (int c = std::clamp(from, -1, count); c >= 0 && c < count; c += step)
             if (indexes[std::size_t(c)] >= 0 && matcher.matches(table, indexes[std::size_t(c)])) {
                 out.kind = SearchOutcome::Kind::Found;
                 out.column = c;
                 return out;
             }
-        table.skip();
+        table.skip(step);
         if (stopped && stopped()) {
             out.kind = SearchOutcome::Kind::Stopped;
             if (!table.isOpen()) return out; // the window went while events ran
             break;
         }
-        if (table.eof()) break;
-        from = 0;
+        if (backward ? table.bof() : table.eof()) break;
+        from = backward ? count - 1 : 0;
     }
     table.go(start);
     return out;

@@ -15,8 +15,9 @@ namespace talver {
 // trailing blanks. In the table's Windows-1251 bytes.
 std::string searchFieldText(const dbf::Table& table, int field);
 
-// The search text prepared once: only the Latin letters a to z are compared without regard to
-// case; an empty text, or one the table's code page cannot hold, matches nothing.
+// The search text prepared once: letters (Latin and Cyrillic) are compared without regard to
+// case, sums without their thousands blanks; an empty text, or one the table's code page cannot
+// hold, matches nothing.
 class FieldMatcher {
 public:
     explicit FieldMatcher(const QString& text);
@@ -24,6 +25,7 @@ public:
 
 private:
     std::string needle_;
+    std::string moneyNeedle_; // without blanks
     // Whether the needle can occur in a money text, a date or a plain number at all: most
     // searches then skip formatting those fields.
     bool inMoney_ = false, inDate_ = false, inNumber_ = false;
@@ -42,8 +44,11 @@ struct SearchOutcome {
 // later record of the table's order and filter in all `fields`, to the end; no wrap-around.
 // `stopped` runs after every record moved to (events may be processed there); true ends the
 // walk. Found: the table stands on the record. Otherwise it is back on the record it started on.
+// `backward`: the fields before `startColumn` (-1: all), then each earlier record in all
+// `fields` from the last, to the first record.
 SearchOutcome SearchNext(dbf::Table& table, const QStringList& fields, int startColumn,
-                         const QString& text, const std::function<bool()>& stopped);
+                         const QString& text, const std::function<bool()>& stopped,
+                         bool backward = false);
 
 // A `stopped` for SearchNext that runs `processEventsAndAsk` (which processes the events and
 // says whether to stop) after the first record and then once every 10 ms, not after every

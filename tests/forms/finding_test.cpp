@@ -415,6 +415,28 @@ TEST_F(FindingTest, SearchMovesTheGridToTheFoundCellInHeaderOrder) {
               QStringLiteral("FULLNAME"));
 }
 
+// Shift+F3 goes toward the start: the columns before the current one, then the earlier records
+// from their last column. Letters match in either case.
+TEST_F(FindingTest, ShiftF3FindsThePreviousOccurrence) {
+    makeFrame();
+    DocumentWindow* w = openThree();
+    ASSERT_TRUE(w);
+    SearchWindow* s = frame->searchWindow();
+    w->grdData->setCurrentIndex(w->model()->index(2, w->model()->columnOfField("S_DOX")));
+    s->edtText->setText(QStringLiteral("коваленко"));
+    ASSERT_TRUE(frame->runMenuCommand(QStringLiteral("mnEditFindPrev")));
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(w->tblData.recNo(), 1u);
+    EXPECT_EQ(w->model()->fieldOfColumn(w->grdData->currentIndex().column()),
+              QStringLiteral("FULLNAME"));
+    ASSERT_TRUE(frame->runMenuCommand(QStringLiteral("mnEditFindPrev")));
+    EXPECT_EQ(s->lblResult->text(), QStringLiteral("Строка не найдена"));
+    EXPECT_EQ(w->tblData.recNo(), 1u);
+    // F3 from there finds the later one.
+    ASSERT_TRUE(frame->runMenuCommand(QStringLiteral("mnEditFindNext")));
+    EXPECT_EQ(w->tblData.recNo(), 3u);
+}
+
 TEST_F(FindingTest, SearchSkipsHiddenColumnsAndStopsOnCancel) {
     makeFrame();
     DocumentWindow* w = openThree();

@@ -174,7 +174,7 @@ TEST_F(FrameTest, MenusInOrder) {
          "mnFileSaveAs mnFileFloppy mnFileSaveAll - "
          "mnFileClose mnFileCloseAll - mnFilePrint - mnFileExit"},
         {"mnEditMenu", "mnEditUndo mnEditRedo - mnEditCut mnEditCopy mnEditPaste mnEditDel - "
-                       "mnEditFind mnEditFindNext"},
+                       "mnEditFind mnEditFindNext mnEditFindPrev"},
         {"mnViewMenu", "mnViewCol"},
         {"mnViewColMenu", "mnViewGridCol mnStandart - mnSaveTuning"},
         {"mnServiceMenu", "mnEditCheck mnViewSelect - mnEditAppoint mnEditAdd mnExport - "
@@ -207,6 +207,7 @@ TEST_F(FrameTest, MenuCaptionsShortcutsAndHints) {
         {"mnEditPaste", "Вставить", "Ctrl+V", "Вставить из  буфера обмена"},
         {"mnEditDel", "Удалить", "Del", "Удалить"},
         {"mnEditFindNext", "Найти далее", "F3", "Продолжить поиск"},
+        {"mnEditFindPrev", "Найти предыдущее", "Shift+F3", "Искать назад к началу таблицы"},
         {"mnViewCol", "Настройка столбцов", "", "Настройка столбцов таблицы"},
         {"mnStandart", "Стандартная установка", "", "Выставить столбцы по-умолчанию"},
         {"mnEditCheck", "Проверка", "F7", "Проверка файла "},

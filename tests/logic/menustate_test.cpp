@@ -23,10 +23,10 @@ QSet<QString> names(std::initializer_list<const char*> list) {
 
 // Open with one active window: the items that need only an open window.
 const std::initializer_list<const char*> kOpenItems = {
-    "mnFileSave",      "mnFileSaveAs",  "mnFileFloppy",    "mnFileClose",
-    "mnFileCloseAll",  "mnFilePrint",   "mnEditFind",      "mnEditFindNext",
-    "mnEditAdd",       "mnViewGridCol", "mnStandart",      "mnSaveTuning",
-    "mnWindowCascade", "mnWindowTile",  "mnWindowArrange", "mnWindowMinimize"};
+    "mnFileSave",      "mnFileSaveAs",    "mnFileFloppy",   "mnFileClose",     "mnFileCloseAll",
+    "mnFilePrint",     "mnEditFind",      "mnEditFindNext", "mnEditFindPrev",  "mnEditAdd",
+    "mnViewGridCol",   "mnStandart",      "mnSaveTuning",   "mnWindowCascade", "mnWindowTile",
+    "mnWindowArrange", "mnWindowMinimize"};
 // And those that need the window to be the active one.
 const std::initializer_list<const char*> kActiveItems = {"mnViewSelect",    "mnViewSelectTIN",
                                                          "mnViewSelectDOX", "mnViewSelectLGT",

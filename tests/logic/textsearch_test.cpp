@@ -57,15 +57,22 @@ TEST_F(SearchTest, FieldMatchesAsTheCellsAreShown) {
     };
     const Case cases[] = {
         {"FULLNAME", "Иванов", true},
-        {"FULLNAME", "иван", false}, // Cyrillic compared as it is
-        {"FULLNAME", "ИВАНОВ", false},
+        {"FULLNAME", "иван", true}, // letters in any case, Cyrillic too
+        {"FULLNAME", "ИВАНОВ", true},
+        {"FULLNAME", "ІВАН", true},
+        {"FULLNAME", "в і", true},
+        {"FULLNAME", "Петров", false},
         {"FULLNAME", "Іван", true},
         {"FULLNAME", "в І", true},
         {"TABN", "ivan", true}, // Latin letters in any case
         {"TABN", "IVANOV", true},
         {"TABN", "Ivanov ", false}, // no trailing blanks
         {"S_NAR", "1 234,56", true},
-        {"S_NAR", "1234", false},
+        {"S_NAR", "1234", true}, // with or without the thousands blank
+        {"S_NAR", "1234,56", true},
+        {"S_NAR", "1234,5", true},
+        {"S_NAR", "1234,6", false},
+        {"S_TAXN", "1234567,50", true},
         {"S_NAR", "34,56 ", true}, // the money text ends in one blank
         {"S_NAR", "1234.56", false},
         {"S_TAXN", "1 234 567,50", true},
