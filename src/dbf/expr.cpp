@@ -62,6 +62,49 @@ constexpr CaseTables makeCaseTables() {
 
 constexpr CaseTables kCase = makeCaseTables();
 
+// ---- Windows-1251 sort weights ----------------------------------------------------------------
+
+// The place of each byte in a string key: ASCII as it is, then the other signs in their byte
+// order, then the capitals and then the small letters in the order of the Ukrainian alphabet
+// with the Russian (and Belarusian) letters where they stand in theirs. A permutation, so keys
+// stay as wide, and equal, as the texts.
+struct SortWeights {
+    std::array<unsigned char, 256> weight{};
+    std::array<unsigned char, 256> byte{}; // the inverse
+};
+
+constexpr SortWeights makeSortWeights() {
+    // А Б В Г Ґ Д Е Ё Є Ж З И І Ї Й К Л М Н О П Р С Т У Ў Ф Х Ц Ч Ш Щ Ъ Ы Ь Э Ю Я
+    constexpr unsigned char capitals[] = {
+        0xC0, 0xC1, 0xC2, 0xC3, 0xA5, 0xC4, 0xC5, 0xA8, 0xAA, 0xC6, 0xC7, 0xC8, 0xB2,
+        0xAF, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD1, 0xD2, 0xD3, 0xA1,
+        0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF};
+    SortWeights w;
+    std::array<bool, 256> letter{};
+    for (unsigned char c : capitals) {
+        letter[c] = true;
+        letter[kCase.lower[c]] = true;
+    }
+    int next = 0;
+    auto place = [&](int b) {
+        w.weight[std::size_t(b)] = static_cast<unsigned char>(next);
+        w.byte[std::size_t(next)] = static_cast<unsigned char>(b);
+        ++next;
+    };
+    for (int b = 0; b < 256; ++b)
+        if (b < 0x80 || !letter[std::size_t(b)]) place(b);
+    for (unsigned char c : capitals) place(c);
+    for (unsigned char c : capitals) place(kCase.lower[c]);
+    return w;
+}
+
+constexpr SortWeights kSort = makeSortWeights();
+
+void weigh(char* s, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>(kSort.weight[static_cast<unsigned char>(s[i])]);
+}
+
 std::string mapCase(std::string_view s, const std::array<unsigned char, 256>& table) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
@@ -1682,8 +1725,11 @@ std::string Expression::sortKey(const char* record, std::uint32_t recno) const {
     const Node& root = rootOf(root_);
     Ctx c{record, recno};
     switch (root.type) {
-    case Type::String:
-        return evalString(root, c);
+    case Type::String: {
+        std::string key = evalString(root, c);
+        weigh(key.data(), key.size());
+        return key;
+    }
     case Type::Number:
         return numberKey(evalNumber(root, c));
     case Type::Date:
@@ -1708,6 +1754,7 @@ void Expression::writeKey(const char* record, char* out, std::uint32_t recno) co
     switch (root.type) {
     case Type::String:
         runProgram(root.program, record, 0, 1, out, 0, recno);
+        weigh(out, std::size_t(keyWidth_));
         return;
     case Type::Number:
         writeNumberKey(evalNumber(root, c), out);
@@ -1737,6 +1784,19 @@ void Expression::writeKeys(const char* records, std::size_t recordLength, std::s
         runProgram(root.program, records + at * recordLength, recordLength,
                    std::min(kBlock, count - at), out + at * width, width,
                    recno + std::uint32_t(at));
+    weigh(out, count * width);
+}
+
+std::string keyOfText(std::string_view text) {
+    std::string key(text);
+    weigh(key.data(), key.size());
+    return key;
+}
+
+std::string textOfKey(std::string_view key) {
+    std::string text(key);
+    for (char& c : text) c = static_cast<char>(kSort.byte[static_cast<unsigned char>(c)]);
+    return text;
 }
 
 char upper1251(char c) {

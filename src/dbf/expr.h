@@ -43,8 +43,9 @@ public:
     // `record` points at recordSize bytes, deletion flag first. `recno` serves RECNO().
     Value eval(const char* record, std::uint32_t recno = 0) const;
     bool test(const char* record, std::uint32_t recno = 0) const; // Bool expressions
-    // Bytes that compare (memcmp, then length) in the order of the values: strings as they are,
-    // dates as YYYYMMDD, numbers in an order-preserving fixed encoding, booleans "F"/"T".
+    // Bytes that compare (memcmp, then length) in the order of the values: strings by the sort
+    // weight of each byte (keyOfText), dates as YYYYMMDD, numbers in an order-preserving fixed
+    // encoding, booleans "F"/"T".
     std::string sortKey(const char* record, std::uint32_t recno = 0) const;
 
     // True, with the length, when sortKey() has one length for every record: fields, literals,
@@ -66,6 +67,11 @@ private:
     Type type_ = Type::Bool;
     int keyWidth_ = -1;
 };
+
+// A string key: each Windows-1251 byte by its place in the alphabetical order (Ukrainian, with
+// the Russian letters in their places); ASCII stays as it is. textOfKey() undoes it.
+std::string keyOfText(std::string_view text);
+std::string textOfKey(std::string_view key);
 
 // Upper-casing of Windows-1251 bytes (Latin and Cyrillic letters, Ё/ё, Ukrainian letters).
 char upper1251(char c);

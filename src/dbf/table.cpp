@@ -2262,7 +2262,9 @@ void Table::closeIndexes() {
 std::string Table::currentKey() const {
     d->requireOpen();
     if (d->order == 0 || d->atEof()) return {};
-    return d->tags[std::size_t(d->order - 1)].expression.sortKey(d->current(), d->exprRecNo());
+    const expr::Expression& e = d->tags[std::size_t(d->order - 1)].expression;
+    const std::string key = e.sortKey(d->current(), d->exprRecNo());
+    return e.type() == expr::Type::String ? expr::textOfKey(key) : key;
 }
 
 bool Table::seek(std::string_view key) {
@@ -2271,10 +2273,14 @@ bool Table::seek(std::string_view key) {
     d->flush();
     if (d->order == 0) fail(Code::State, "Для поиска по ключу нужен индексный порядок");
     const Tag& t = d->tags[std::size_t(d->order - 1)];
-    auto it = std::lower_bound(t.order.begin(), t.order.end(), key,
+    // A text is sought among text keys by its letters' weights.
+    const std::string weighed =
+        t.expression.type() == expr::Type::String ? expr::keyOfText(key) : std::string(key);
+    const std::string_view sought = weighed;
+    auto it = std::lower_bound(t.order.begin(), t.order.end(), sought,
                                [&t](std::uint32_t r, std::string_view k) { return t.key(r) < k; });
     std::size_t p = d->nextVisible(std::size_t(it - t.order.begin()));
-    d->found = p < d->count() && t.key(t.order[p]).starts_with(key);
+    d->found = p < d->count() && t.key(t.order[p]).starts_with(sought);
     d->pos = (d->found || d->softSeek) ? p : d->count();
     d->bof = false;
     return d->found;
@@ -2498,7 +2504,7 @@ std::string evaluateKey(const Table& table, const std::string& expression) {
     expr::Value v = e.eval(record.data(), recno);
     switch (v.type) {
     case expr::Type::String:
-        return e.sortKey(record.data(), recno);
+        return v.text;
     case expr::Type::Number: {
         char buf[400];
         auto res = std::to_chars(buf, buf + sizeof buf, v.number, std::chars_format::fixed);

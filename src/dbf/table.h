@@ -256,7 +256,7 @@ private:
 double numberValue(std::string_view bytes);
 
 // Evaluates an expression against the current record: for tests and tools. Strings come back as
-// their key bytes, numbers in plain shortest form ("2.5"), dates as YYYYMMDD, conditions "T"/"F".
+// their text, numbers in plain shortest form ("2.5"), dates as YYYYMMDD, conditions "T"/"F".
 std::string evaluateKey(const Table& table, const std::string& expression);
 
 } // namespace dbf

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -895,6 +896,37 @@ TEST_F(TableTest, TagOrderSeesAByteThatDiffersInFewRecords) {
     std::vector<std::uint32_t> got;
     for (t.goTop(); !t.eof(); t.skip()) got.push_back(t.recNo());
     EXPECT_EQ(got, expected);
+}
+
+// Text keys sort in the Ukrainian alphabet, the Russian and Belarusian letters in their places,
+// whatever the byte values of Windows-1251 (Ґ A5, Є AA, І B2, Ї AF come before А C0 there);
+// UPPER knows the small і, ї, є, ґ.
+TEST_F(TableTest, TextTagsSortInAlphabeticalOrder) {
+    // The capitals in order, each with "а" after it: А Б В Г Ґ Д Е Ё Є Ж З И І Ї Й К Л М Н О П Р
+    // С Т У Ў Ф Х Ц Ч Ш Щ Ъ Ы Ь Э Ю Я.
+    const std::string capitals =
+        "\xC0\xC1\xC2\xC3\xA5\xC4\xC5\xA8\xAA\xC6\xC7\xC8\xB2\xAF\xC9\xCA\xCB\xCC\xCD"
+        "\xCE\xCF\xD0\xD1\xD2\xD3\xA1\xD4\xD5\xD6\xD7\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF";
+    std::vector<std::string> sorted = {"Adams", "zorro"}; // Latin before Cyrillic
+    for (const char c : capitals) sorted.push_back(std::string(1, c) + "\xE0");
+    sorted.insert(sorted.begin() + 2 + 13, "\xB3\xE2\xE0"); // "іва" among the І, small
+    // Within one letter, by the next: "Іа" < "іва".
+    std::vector<std::string> shuffled;
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        shuffled.push_back(sorted[(i * 17) % sorted.size()]); // 17 is prime to the count
+    ASSERT_EQ(std::set<std::string>(shuffled.begin(), shuffled.end()).size(), sorted.size());
+    Table t;
+    t.open(people("abc.dbf", shuffled));
+    t.setOrder(t.createTag("NAME", "UPPER(NAME)"));
+    EXPECT_EQ(walk(t), sorted);
+    // Seek and the current key speak text.
+    ASSERT_TRUE(t.seek("\xAF")); // Ї
+    EXPECT_EQ(t.getTrimmed("NAME"), "\xAF\xE0");
+    EXPECT_EQ(t.currentKey(), "\xAF\xC0        ");
+    EXPECT_TRUE(t.seek("\xB2\xC2")); // ІВ
+    EXPECT_EQ(t.getTrimmed("NAME"), "\xB3\xE2\xE0");
+    EXPECT_EQ(dbf::evaluateKey(t, "UPPER(NAME)"), "\xB2\xC2\xC0       ");
+    EXPECT_EQ(dbf::evaluateKey(t, "UPPER(\"\xB4\xBA\xBF\xB3\")"), "\xA5\xAA\xAF\xB2"); // ґєїі
 }
 
 TEST_F(TableTest, TagsOrderNavigationAndSeek) {
