@@ -272,6 +272,63 @@ TEST_F(FindingTest, ColumnLayoutSurvivesARestart) {
                 again->fontMetrics().averageCharWidth() + 1);
 }
 
+// Every button of the column dialog once, on the first, a middle and the last title: OK shows the
+// columns in the order the list ends in, a new start shows that order again, and the next dialog
+// offers the titles still removed.
+TEST_F(FindingTest, ColumnDialogRoundTripsItsEveryMove) {
+    makeFrame();
+    DocumentWindow* w = openThree();
+    ASSERT_TRUE(w);
+    QStringList shown, removed;
+    frame->columnDialog()->runner = [&](ColumnDialog& d) {
+        QStringList titles;
+        for (int i = 0; i < d.lbShown->count(); ++i) titles << d.lbShown->item(i)->text();
+        ASSERT_GT(titles.size(), 5);
+        // The same moves on the titles as a plain list, for what the window must show.
+        const auto remove = [&](int row) {
+            pick(d.lbShown, row);
+            d.btnRemove->click();
+            removed << titles.takeAt(row);
+        };
+        remove(titles.size() - 1); // the last
+        remove(0);                 // the first
+        remove(2);                 // one in the middle
+        pick(d.lbShown, 3);
+        d.btnUp->click();
+        titles.swapItemsAt(3, 2);
+        pick(d.lbShown, 0);
+        d.btnDown->click();
+        titles.swapItemsAt(0, 1);
+        // The first removed comes back, at the end.
+        pick(d.lbAvailable, 0);
+        d.btnAdd->click();
+        titles << removed.takeFirst();
+        for (int i = 0; i < d.lbShown->count(); ++i) shown << d.lbShown->item(i)->text();
+        EXPECT_EQ(shown, titles);
+        d.btnOk->click();
+    };
+    ASSERT_TRUE(frame->runMenuCommand(QStringLiteral("mnViewGridCol")));
+    EXPECT_EQ(headerTitles(w), shown);
+
+    frame->close();
+    frame.reset();
+    makeFrame();
+    DocumentWindow* again = openThree();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(headerTitles(again), shown);
+    frame->columnDialog()->runner = [&](ColumnDialog& d) {
+        QStringList available, listed;
+        for (int i = 0; i < d.lbAvailable->count(); ++i)
+            available << d.lbAvailable->item(i)->text();
+        for (int i = 0; i < d.lbShown->count(); ++i) listed << d.lbShown->item(i)->text();
+        EXPECT_EQ(listed, shown);
+        EXPECT_EQ(QSet<QString>(available.begin(), available.end()),
+                  QSet<QString>(removed.begin(), removed.end()));
+        d.reject();
+    };
+    ASSERT_TRUE(frame->runMenuCommand(QStringLiteral("mnViewGridCol")));
+}
+
 TEST_F(FindingTest, StandardLayoutAndTheDialogsOkRule) {
     makeFrame();
     DocumentWindow* a = openThree();
