@@ -332,6 +332,14 @@ std::string_view numberText(const dbf::Table& t, int field, std::string_view byt
     return own;
 }
 
+// A telephone as the number field stores it: its leading zeros do not count (0441234567 is kept
+// as 441234567, and printed from the requisites with its zero).
+std::string storedPhone(std::string tel) {
+    const std::size_t digits = tel.find_first_not_of('0');
+    if (digits == std::string::npos) return tel.empty() ? tel : std::string("0");
+    return tel.substr(digits);
+}
+
 std::string numberText(const dbf::Table& t, int field) {
     long long value = 0;
     std::string own;
@@ -621,9 +629,9 @@ void Checker::prepare() {
     const Requisites& r = c_.requisites;
     kod_ = trimmed(toDbf(r.Kod));
     tinDir_ = trimmed(toDbf(r.TinDir));
-    telDir_ = trimmed(toDbf(r.TelDir));
+    telDir_ = storedPhone(trimmed(toDbf(r.TelDir)));
     tinBux_ = trimmed(toDbf(r.TinBux));
-    telBux_ = trimmed(toDbf(r.TelBux));
+    telBux_ = storedPhone(trimmed(toDbf(r.TelBux)));
 }
 
 void Checker::createCopy() {

@@ -31,6 +31,14 @@ QString CheckedTelephone(const QString& text) {
     return ok && n >= 1 && n <= 2147483647LL ? text : QString();
 }
 
+bool IsPersonTaxNumber(const QString& text) {
+    return text.isEmpty() || (text.size() == 10 && DigitsOnly(text) == text);
+}
+
+QString NumericValueError(const QString& text) {
+    return QStringLiteral("'%1' - недопустимое числовое значение").arg(text);
+}
+
 int ZeroesItem(const QString& zeroes) {
     return zeroesFromText(zeroes) == 9 ? 1 : 0;
 }

@@ -23,6 +23,11 @@ QString DigitsOnly(const QString& text);
 // 2147483647, else it becomes empty.
 QString CheckedTelephone(const QString& text);
 
+// A person's tax number ("Иден. код" of the director and the chief accountant): empty, or
+// exactly ten digits.
+bool IsPersonTaxNumber(const QString& text);
+QString NumericValueError(const QString& text); // "'<text>' - недопустимое числовое значение"
+
 // "Дополнять нулями до": item 0 is 8 digits, item 1 is 9.
 int ZeroesItem(const QString& zeroes);
 QString ZeroesOfItem(int item);

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace talver;
@@ -164,6 +165,8 @@ void OptionsDialog::createControls() {
     }
     edtTelDir->installEventFilter(this);
     edtTelBux->installEventFilter(this);
+    edtTinDir->installEventFilter(this);
+    edtTinBux->installEventFilter(this);
 
     // ---- "Дополнительно"
     auto* more = new QWidget;
@@ -287,6 +290,15 @@ void OptionsDialog::storeControls() {
 }
 
 bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == edtTinDir || watched == edtTinBux) && event->type() == QEvent::FocusOut &&
+        !refusing_) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Another window taking the focus (the message box among them) is no leaving.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            auto* e = static_cast<QLineEdit*>(watched);
+            QTimer::singleShot(0, e, [this, e] { refusedTaxNumber(e); });
+        }
+    }
     if ((watched == edtTelDir || watched == edtTelBux) && event->type() == QEvent::FocusOut) {
         auto* e = static_cast<QLineEdit*>(watched);
         const QString kept = CheckedTelephone(e->text());
@@ -363,7 +375,24 @@ int OptionsDialog::ShowOptions(int page) {
     return result;
 }
 
+bool OptionsDialog::refusedTaxNumber(QLineEdit* edit) {
+    if (IsPersonTaxNumber(edit->text())) return false;
+    refusing_ = true;
+    ui_.message(kDocumentCaption, NumericValueError(edit->text()), MsgIcon::Error);
+    edit->setFocus();
+    edit->selectAll();
+    refusing_ = false;
+    return true;
+}
+
 void OptionsDialog::btnOkClick() {
+    // A tax number of another length would be written into the head records by the correction.
+    for (QLineEdit* tin : {edtTinDir, edtTinBux})
+        if (!IsPersonTaxNumber(tin->text())) {
+            pcMain->setCurrentIndex(0); // the page that holds it
+            refusedTaxNumber(tin);
+            return;
+        }
     postGridEdits();
     storeControls();
     SaveRequisites(r_, file_);

@@ -79,6 +79,8 @@ public:
     QAction *miInsert = nullptr, *miDelete = nullptr;
 
     void btnOkClick();
+    // A person's tax number that is not ten digits: the message, and the focus back in the field.
+    bool refusedTaxNumber(QLineEdit* edit);
     void btnAdjustPrinterClick();
     void miInsertClick();
     void miDeleteClick();
@@ -99,6 +101,7 @@ private:
     QString file_;
     talver::ReferenceTables& refs_;
     talver::Interaction& ui_;
+    bool refusing_ = false; // a tax number's message is being shown
     std::function<void(const QString&)> setTitle_;
     int zeroesInForce_ = 8;
 };

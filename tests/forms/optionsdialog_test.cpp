@@ -224,6 +224,49 @@ TEST_F(OptionsTest, InputRulesAndTheTelephoneCheck) {
     });
 }
 
+// The director's and the chief accountant's tax numbers are ten digits: another length is refused
+// on leaving the field and at OK, with the focus back in the field.
+TEST_F(OptionsTest, TaxNumbersOfPeopleAreTenDigits) {
+    makeFrame();
+    const QString stored =
+        readString(ini(), QStringLiteral("Properties"), QStringLiteral("TinDir"));
+    showOptions(0, [this](OptionsDialog& p) -> int {
+        p.show();
+        for (QLineEdit* tin : {p.edtTinDir, p.edtTinBux}) {
+            SCOPED_TRACE(tin->objectName().toStdString());
+            for (const char* text : {"123456789", "12"}) {
+                user.clear();
+                tin->setText(QString::fromLatin1(text));
+                leave(tin);
+                QApplication::processEvents();
+                EXPECT_EQ(user.messages.size(), 1) << text;
+                if (user.messages.size() != 1) continue;
+                EXPECT_EQ(user.messages[0].text,
+                          QStringLiteral("'%1' - недопустимое числовое значение")
+                              .arg(QString::fromLatin1(text)));
+                EXPECT_EQ(user.messages[0].icon, MsgIcon::Error);
+                EXPECT_EQ(p.focusWidget(), tin) << text;
+            }
+            // OK refuses it too and leaves the dialog open.
+            user.clear();
+            tin->setText(QStringLiteral("12345"));
+            p.btnOkClick();
+            EXPECT_EQ(user.messages.size(), 1);
+            EXPECT_TRUE(p.isVisible());
+            for (const char* good : {"1234567890", ""}) {
+                user.clear();
+                tin->setText(QString::fromLatin1(good));
+                leave(tin);
+                QApplication::processEvents();
+                EXPECT_TRUE(user.messages.isEmpty()) << good;
+            }
+        }
+        p.reject();
+        return p.result();
+    });
+    EXPECT_EQ(readString(ini(), QStringLiteral("Properties"), QStringLiteral("TinDir")), stored);
+}
+
 TEST_F(OptionsTest, ZeroesWarningAtEveryOkUntilRestart) {
     makeFrame();
     const QString warning = QStringLiteral("Изменение количества знаков в коде ЕГРПОУ вступит в "

@@ -713,6 +713,9 @@ TEST_F(CheckFixture, HeadsAreComparedWithTheRequisites) {
     };
     const std::vector<Case> cases = {
         {"telephone differs", [](Row& d, Row&) { d.paid = 1234; }, {RuleHeads}},
+        // The requisite 0441234567 is stored in the number field as 441234567.
+        {"telephone with its zero", [](Row& d, Row&) { d.paid = 441234567; }, {}},
+        {"telephone with a digit lost", [](Row& d, Row&) { d.paid = 41234567; }, {RuleHeads}},
         {"TIN differs", [](Row& d, Row&) { d.tin = "1111111112"; }, {RuleHeads}},
         {"income kind on a head", [](Row& d, Row&) { d.dox = 1; }, {RuleSpecialFields}},
         {"hire date on a head", [](Row& d, Row&) { d.hired = D(1, 1, 2004); }, {RuleSpecialFields}},
@@ -720,6 +723,9 @@ TEST_F(CheckFixture, HeadsAreComparedWithTheRequisites) {
         {"benefit on the totals", [](Row&, Row& t) { t.pilg = 1; }, {RuleSpecialFields}},
     };
     for (const Case& c : cases) {
+        req.TelDir = std::string_view(c.name).starts_with("telephone with")
+                         ? QStringLiteral("0441234567")
+                         : QStringLiteral("2345678");
         data.zap();
         add(person(1, "1234567890", 10));
         Row d = director(), t = totals(10, 10, 1, 1);
