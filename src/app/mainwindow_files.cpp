@@ -203,7 +203,7 @@ DocumentWindow* MainWindow::OpenReportWindow(const QString& path, bool newDocume
         child->SourceFileName = source;
 
         if (!newDocument) {
-            child->tblSource.open(source.toStdString());
+            child->tblSource.open(source.toStdString(), dbf::OpenMode::Held);
             LoadingGuard guard(*this, *mdiArea_);
             ProgressStart(child->tblSource.recordCount());
             progressRunning = true;

@@ -239,11 +239,28 @@ FileHandle openLocked(const std::string& path, OpenMode mode, bool forWriting) {
         fail(Code::Io, "Не удалось открыть файл " + path + ": " +
                            (errno ? sysError() : std::string("это не обычный файл")));
     }
+    // Readers and holders share the whole-file lock, which keeps out whoever writes in place
+    // (exclusive openers, a replacement of the file); holders also take a write lock on one
+    // byte far past any data, which keeps out a second holder.
     int op = (mode == OpenMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     while (::flock(fd, op) != 0) {
         if (errno == EINTR) continue;
         if (errno == EWOULDBLOCK) fail(Code::InUse, "Файл занят другой программой: " + path);
         fail(Code::Io, "Не удалось заблокировать файл " + path + ": " + sysError());
+    }
+    if (mode == OpenMode::Held) {
+        struct flock hold {};
+        hold.l_type =
+            forWriting && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR ? F_WRLCK : F_RDLCK;
+        hold.l_whence = SEEK_SET;
+        hold.l_start = off_t(1) << 62;
+        hold.l_len = 1;
+        while (::fcntl(fd, F_OFD_SETLK, &hold) != 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EACCES)
+                fail(Code::InUse, "Файл занят другой программой: " + path);
+            fail(Code::Io, "Не удалось заблокировать файл " + path + ": " + sysError());
+        }
     }
     return file;
 }

@@ -53,7 +53,10 @@ struct FieldInfo : FieldDef {
     int offset = 0; // position in the record bytes; the deletion flag is at 0, the first field at 1
 };
 
-enum class OpenMode { Exclusive, Shared };
+// Exclusive: this opener alone (a table written in place). Shared: a reader beside others.
+// Held: the file kept for this opener, which reads it and never writes it in place: other
+// exclusive and held openers are refused, shared readers are let through.
+enum class OpenMode { Exclusive, Shared, Held };
 
 // Whether a table keeps its tags in an index file beside it (".nsx", the program's own tables)
 // or in memory only (a file that belongs to someone else: nothing beside it is read, written or

@@ -110,7 +110,7 @@ SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QStri
     const std::string bound = out.filled ? target.toStdString() : sourcePath;
     if (!bound.empty()) {
         try {
-            source.open(bound);
+            source.open(bound, dbf::OpenMode::Held);
         } catch (const dbf::Error&) {
         }
     }

@@ -828,6 +828,53 @@ TEST_F(TableTest, SharedOpenersCoexist) {
     EXPECT_EQ(codeOf([&] { a.pack(); }), Code::State);
 }
 
+// A holder (the program's hold on a report it shows) keeps writers and other holders out and
+// lets readers through, also those of another process.
+TEST_F(TableTest, AHeldFileAdmitsReadersOnly) {
+    std::string p = people("p.dbf", {"ANNA"});
+    Table holder;
+    holder.open(p, OpenMode::Held);
+    Table reader, other;
+    reader.open(p, OpenMode::Shared);
+    EXPECT_EQ(reader.getTrimmed("NAME"), "ANNA");
+    EXPECT_EQ(codeOf([&] { other.open(p); }), Code::InUse);
+    EXPECT_EQ(codeOf([&] { other.open(p, OpenMode::Held); }), Code::InUse);
+    EXPECT_EQ(codeOf([&] { Table::create(p, kSmall); }), Code::InUse);
+    EXPECT_EQ(codeOf([&] { holder.zap(); }), Code::State);
+    EXPECT_NO_THROW(Table::structure(p));
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int rc = 1;
+        try {
+            Table c;
+            c.open(p, OpenMode::Shared);
+            Table d;
+            try {
+                d.open(p, OpenMode::Held);
+            } catch (const Error& e) {
+                rc = e.code() == Code::InUse && c.recordCount() == 1 ? 0 : 3;
+            }
+        } catch (const Error&) {
+            rc = 2;
+        }
+        ::_exit(rc);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+
+    // A reader there first does not keep the holder out; a writer does.
+    holder.close();
+    holder.open(p, OpenMode::Held);
+    holder.close();
+    reader.close();
+    Table writer;
+    writer.open(p);
+    EXPECT_EQ(codeOf([&] { holder.open(p, OpenMode::Held); }), Code::InUse);
+}
+
 // ---- tags and seek ----------------------------------------------------------------------
 
 // Keys whose leading positions hold many distinct bytes do not fit one 64-bit number with the

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -195,4 +197,34 @@ TEST_F(CsvImportCommandTest, ExportWritesTheMarkedOrAllRecordsInTheWindowsOrderF
     EXPECT_EQ(column(fresh, "S_DOX"), (QStringList{"30.00", "20.00", "10.00"}));
     EXPECT_EQ(column(fresh, "FULLNAME"), (QStringList{"", QStringLiteral("Коваленко Марія"),
                                                       QStringLiteral("Шевчук Андрій")}));
+}
+
+// While the program shows a report, talver-cli reads it; nothing replaces it.
+TEST_F(CsvImportCommandTest, TalverCliReadsAReportTheProgramHoldsAndCannotReplaceIt) {
+    const QString path = data(QStringLiteral("R.3"));
+    writeReport(path, {{1, "2020202020", 10}});
+    makeFrame();
+    ASSERT_NE(openReport(path), nullptr);
+    auto cli = [&](const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TALVER_HOME", home->path());
+        p.setProcessEnvironment(env);
+        p.start(TALVER_CLI_PATH, args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return std::pair(p.exitCode(),
+                         QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()));
+    };
+    for (const char* command : {"export", "layout", "check"}) {
+        const auto [status, text] = cli({QLatin1String(command), path});
+        EXPECT_NE(status, 2) << command << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("занят"))) << command;
+    }
+    const QByteArray before = bytesOf(path);
+    const QString other = data(QStringLiteral("OTHER.3"));
+    writeReport(other, {{1, "1010101010", 5}});
+    const auto [status, text] = cli({"fix", other, "-o", path, "--force"});
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("Не удается сохранить файл"))) << text.toStdString();
+    EXPECT_EQ(bytesOf(path), before);
 }

@@ -1184,8 +1184,8 @@ TEST_F(FilesTest, CommandLineNamingTheSameFileTwiceFailsTheSecond) {
     ASSERT_EQ(frame->documents().size(), 1);
     EXPECT_EQ(frame->documents()[0]->tblData.recordCount(), 4u);
     ASSERT_EQ(user.messages.size(), 1);
-    EXPECT_EQ(user.messages[0].text,
-              kOpenError + QStringLiteral("Файл занят другой программой: ") + path);
+    // The first window holds the file: a second holder is refused as a file in use.
+    EXPECT_EQ(user.messages[0].text, QStringLiteral("Ошибка совместного доступа"));
     EXPECT_EQ(bytesOf(path), before);
     // Only the first window's working copy, its index and its source name are in TEMP.
     EXPECT_EQ(filesIn(temp()).size(), 3);
