@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -54,6 +55,18 @@ void ReferenceGrid::postEdit() {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+void ReferenceGrid::keyPressEvent(QKeyEvent* e) {
+    QTableView::keyPressEvent(e);
+    // In a read-only picker Enter is the dialog's OK.
+    if (marking_ == Marking::Editing && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
+        e->accept();
+}
+
+void ReferenceGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableView::closeEditor(editor, hint);
+    if (isVisible()) setFocus();
 }
 
 void ReferenceGrid::mousePressEvent(QMouseEvent* e) {

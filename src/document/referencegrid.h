@@ -38,6 +38,10 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    // Enter in an editing grid is the grid's: it never reaches a dialog's default button.
+    void keyPressEvent(QKeyEvent* e) override;
+    // The grid keeps the focus when a cell editor closes, also after a refused value.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // Leaving the added row untouched drops it.
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 

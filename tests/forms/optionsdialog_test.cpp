@@ -337,6 +337,42 @@ TEST_F(OptionsTest, PrinterSetupWritesTheChoiceAtOnceAndStartAppliesIt) {
     EXPECT_TRUE(frame->requisites().landscape());
 }
 
+// A refused cell value leaves the focus in the grid, and Enter in a grid never presses OK: the
+// row typed next is not lost to a closed dialog.
+TEST_F(OptionsTest, EnterInAGridAfterARefusedValueStaysInTheGrid) {
+    makeFrame();
+    bool visibleAtEnd = false;
+    const int result = showOptions(OptionsDialog::PageIncome, [&](OptionsDialog& p) -> int {
+        p.show();
+        QApplication::processEvents();
+        p.grdOzn->setFocus();
+        p.miInsert->trigger();
+        ReferenceModel* m = p.mdlOzn;
+        p.grdOzn->setCurrentIndex(m->index(m->newRow(), 0));
+        p.grdOzn->edit(p.grdOzn->currentIndex());
+        auto* editor = qobject_cast<QLineEdit*>(p.grdOzn->indexWidget(p.grdOzn->currentIndex()));
+        EXPECT_NE(editor, nullptr);
+        if (editor) {
+            editor->setFocus();
+            typeText(editor, QStringLiteral("ab"));
+            keyClick(editor, Qt::Key_Return);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(user.messages.size(), 1); // the refusal
+        EXPECT_EQ(p.focusWidget(), p.grdOzn);
+        // Enter now, on the grid or on its cell, is the grid's.
+        keyClick(p.grdOzn, Qt::Key_Return);
+        keyClick(p.grdOzn, Qt::Key_Enter);
+        QApplication::processEvents();
+        visibleAtEnd = p.isVisible();
+        EXPECT_NE(p.result(), QDialog::Accepted);
+        p.reject();
+        return p.result();
+    });
+    EXPECT_TRUE(visibleAtEnd);
+    EXPECT_EQ(result, QDialog::Rejected);
+}
+
 TEST_F(OptionsTest, GridEditsStayAfterCancelAndDeletedRowsArePackedOnClose) {
     makeFrame();
     showOptions(OptionsDialog::PageIncome, [&](OptionsDialog& p) {
