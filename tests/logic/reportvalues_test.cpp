@@ -146,6 +146,23 @@ TEST_F(Values, TotalsWithAndWithoutTheTotalsRow) {
     EXPECT_EQ(data.order(), 0);
 }
 
+// Each of the four totals names reads its own sum of the totals row.
+TEST_F(Values, EachTotalsNameReadsItsOwnSum) {
+    open({{1, "1010101010", 10}, {99999, "", 1111.11}, {2, "2020202020", 20}});
+    data.go(2);
+    data.setDouble("S_DOX", 2222.22);
+    data.setDouble("S_TAXN", 333.33);
+    data.setDouble("S_TAXP", 44.44);
+    data.post();
+    data.goTop();
+    const std::pair<const char*, const char*> cases[] = {{"СуммаДохН", "1 111,11 "},
+                                                         {"СуммаДохП", "2 222,22 "},
+                                                         {"СуммаНалН", "333,33 "},
+                                                         {"СуммаНалП", "44,44 "}};
+    for (const auto& [name, text] : cases)
+        EXPECT_EQ(value(QString::fromUtf8(name)), QString::fromUtf8(text)) << name;
+}
+
 TEST_F(Values, PeopleCountOnceByTin) {
     open({{1, "AAAAAAAAAA"},
           {2, "BBBBBBBBBB"},
