@@ -238,6 +238,27 @@ TEST_F(CliCheck, NoDateFromTheYearAndQuarterNamesTheRecordTheyComeFrom) {
                             "нельзя составить дату\n");
 }
 
+// A quarter of 0 or 5 in the record the period comes from names that record too.
+TEST_F(CliCheck, NoDateFromAQuarterOutsideOneToFourNamesTheRecord) {
+    for (const int quarter : {0, 5}) {
+        SCOPED_TRACE(quarter);
+        const QString file = report("q.1", {{3, "1111111111", 100}, {99999, "", 100}}, 2004);
+        {
+            dbf::Table t;
+            t.open(file.toStdString());
+            t.go(1);
+            t.edit();
+            t.setInt("PERIOD", quarter);
+            t.post();
+        }
+        const CliOutput o = runCli({"check", file});
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, file + QStringLiteral(": Запись № 1 (NP 3), поля RIK и PERIOD: Из года "
+                                               "2004 и квартала %1 нельзя составить дату\n")
+                                    .arg(quarter));
+    }
+}
+
 // A sparse file whose header claims 10^9 records: its reason, and the batch goes on.
 TEST_F(CliCheck, AFileClaimingAThousandMillionRecordsIsRefusedAndTheBatchGoesOn) {
     const std::vector<Row> rows = {{1, "1111111111", 100}, {99999, "", 100}};
