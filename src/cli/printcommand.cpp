@@ -124,7 +124,7 @@ int printPdf(const QString& file, const QString& output, bool landscape, const Q
         report.type = documentType;
         QString error;
         if (!WritePdf(report, output, error)) {
-            print(err, output + QStringLiteral(": ") + error + QLatin1Char('\n'));
+            print(err, error + QLatin1Char('\n'));
             return 2;
         }
         return 0;

@@ -236,12 +236,10 @@ bool PrintPreview::writePdf(const QString& target) {
     if (own) error = QStringLiteral("это файл отчета");
     if (!own && underProgress([&] { return WritePdf(report_, target, error, &progress_); }))
         return true;
-    if (!error.isEmpty()) {
-        ui_.message(QStringLiteral("Тальвер"),
-                    QStringLiteral("Не удается записать файл %1 (%2).")
-                        .arg(QFileInfo(target).fileName(), error),
-                    MsgIcon::Error);
-    }
+    if (own)
+        error = QStringLiteral("Не удается записать файл %1 (%2).")
+                    .arg(QFileInfo(target).fileName(), error);
+    if (!error.isEmpty()) ui_.message(QStringLiteral("Тальвер"), error, MsgIcon::Error);
     return false;
 }
 

@@ -531,7 +531,9 @@ bool WritePdf(const PreparedReport& report, const QString& target, QString& erro
         pdf.setCreator(QStringLiteral("Тальвер"));
         const int pages = RenderReport(report, pdf, progress);
         if (pages <= 0) {
-            error = pages < 0 ? QString() : QStringLiteral("cannot be written");
+            error = pages < 0 ? QString()
+                              : QStringLiteral("Не удается записать файл %1: в отчете нет страниц")
+                                    .arg(target);
             return false;
         }
     }

@@ -33,8 +33,8 @@ int CountPages(const PreparedReport& report);
 QImage RenderPage(const PreparedReport& report, int page, double dpi, int pages = 0);
 
 // Writes the report as a PDF file beside `target` under a temporary name, flushed and renamed
-// over it when complete; a failure or a stop leaves what was there. `error` gets the reason
-// (empty when stopped).
+// over it when complete; a failure or a stop leaves what was there. `error` gets the message,
+// which names the file and the reason (empty when stopped).
 bool WritePdf(const PreparedReport& report, const QString& target, QString& error,
               Progress* progress = nullptr);
 
