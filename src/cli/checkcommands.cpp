@@ -54,7 +54,12 @@ public:
             const QString source = programFile(program, QLatin1String(name));
             const QString copy = dir.filePath(QLatin1String(name));
             QString differences;
-            if (QFileInfo::exists(source) && QFile::copy(source, copy)) {
+            const QFileInfo info(source);
+            // A copy of a FIFO would wait for a writer forever.
+            if (info.exists() && !info.isFile())
+                throw ProgramError(
+                    QStringLiteral("Не удалось открыть файл %1: это не обычный файл").arg(source));
+            if (info.exists() && QFile::copy(source, copy)) {
                 if (!CheckTableLayout(copy, layout(), differences)) QFile::remove(copy);
             }
             if (!QFileInfo::exists(copy) && !CreateTableFromLayout(copy, layout()))

@@ -118,7 +118,7 @@ void TakeOverEarlierFolder() {
     moveEntries(oldReports, reports);
     // The working folder follows the reports when all of them moved.
     if (!QFileInfo::exists(oldReports)) {
-        QSettings ini(oldSettings, SettingsFormat());
+        QSettings ini(SettingsPath(oldSettings), SettingsFormat());
         const QString stored = ini.value(QStringLiteral("WorkDir/Name")).toString();
         if (stored.isEmpty() || withSlash(stored) == oldReports)
             ini.setValue(QStringLiteral("WorkDir/Name"), reports);

@@ -14,7 +14,7 @@ QString keyOf(int number) {
 } // namespace
 
 QStringList readRecentFiles(const QString& file) {
-    const QSettings ini(file, SettingsFormat());
+    const QSettings ini(SettingsPath(file), SettingsFormat());
     QStringList files;
     for (int n = 1; n <= kRecentFileCount; ++n) {
         const QString name = readString(ini, kSection, keyOf(n));
@@ -24,7 +24,7 @@ QStringList readRecentFiles(const QString& file) {
 }
 
 void writeRecentFiles(const QString& file, const QStringList& files) {
-    QSettings ini(file, SettingsFormat());
+    QSettings ini(SettingsPath(file), SettingsFormat());
     for (int n = 1; n <= kRecentFileCount; ++n) {
         const QString key = kSection + QLatin1Char('/') + keyOf(n);
         if (n <= files.size())

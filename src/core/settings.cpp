@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include <QFileInfo>
 #include <QIODevice>
 #include <QStringDecoder>
 
@@ -46,7 +47,9 @@ bool readPlainIni(QIODevice& device, QSettings::SettingsMap& map) {
         if (key.isEmpty()) continue;
         // A key given twice: the first counts, as Windows reads such a file.
         const QString path = section.isEmpty() ? key : keyPath(section, key);
-        if (!map.contains(path)) map.insert(path, unquote(line.mid(eq + 1).trimmed().toString()));
+        if (!map.contains(path))
+            map.insert(path,
+                       unquote(line.mid(eq + 1).trimmed().left(kMaxSettingsValue).toString()));
     }
     return true;
 }
@@ -92,6 +95,12 @@ QSettings::Format SettingsFormat() {
     return format;
 }
 
+QString SettingsPath(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.exists() || info.isFile()) return file;
+    return file + QStringLiteral("/-");
+}
+
 bool readBool(const QSettings& ini, const QString& section, const QString& key, bool fallback) {
     const QVariant v = ini.value(keyPath(section, key));
     if (!v.isValid()) return fallback;
@@ -116,21 +125,21 @@ int readInt(const QSettings& ini, const QString& section, const QString& key, in
 }
 
 bool readBool(const QString& file, const QString& section, const QString& key, bool fallback) {
-    return readBool(QSettings(file, SettingsFormat()), section, key, fallback);
+    return readBool(QSettings(SettingsPath(file), SettingsFormat()), section, key, fallback);
 }
 
 QString readString(const QString& file, const QString& section, const QString& key,
                    const QString& fallback) {
-    return readString(QSettings(file, SettingsFormat()), section, key, fallback);
+    return readString(QSettings(SettingsPath(file), SettingsFormat()), section, key, fallback);
 }
 
 int readInt(const QString& file, const QString& section, const QString& key, int fallback) {
-    return readInt(QSettings(file, SettingsFormat()), section, key, fallback);
+    return readInt(QSettings(SettingsPath(file), SettingsFormat()), section, key, fallback);
 }
 
 void writeValue(const QString& file, const QString& section, const QString& key,
                 const QVariant& value) {
-    QSettings ini(file, SettingsFormat());
+    QSettings ini(SettingsPath(file), SettingsFormat());
     ini.setValue(keyPath(section, key), value);
     ini.sync();
 }
@@ -162,7 +171,7 @@ FramePlacement readFramePlacement(const QString& file, int designedHeight, int d
 }
 
 void writeFramePlacement(const QString& file, const QRect& g, bool maximized) {
-    QSettings ini(file, SettingsFormat());
+    QSettings ini(SettingsPath(file), SettingsFormat());
     ini.beginGroup(QStringLiteral("MainWindow"));
     ini.setValue(QStringLiteral("Top"), g.top());
     ini.setValue(QStringLiteral("Left"), g.left());

@@ -12,6 +12,12 @@ namespace talver {
 // double quotes is dropped), no lists, no escapes; written as UTF-8, read as UTF-8 or, when the
 // file is not valid UTF-8, as Windows-1251. Every QSettings on the settings file uses it.
 QSettings::Format SettingsFormat();
+// The path to hand QSettings for the settings file: the file itself when it is a regular file or
+// absent; otherwise (a FIFO, a device, a folder) a path that fails at once, so that the file is
+// read as empty and never written, and opening it never blocks.
+QString SettingsPath(const QString& file);
+// No value read from the settings file is longer than this (a path, a caption).
+constexpr qsizetype kMaxSettingsValue = 4096;
 
 // Booleans are stored as 1 and 0; "true"/"false" written by hand are understood too.
 bool readBool(const QString& file, const QString& section, const QString& key, bool fallback);

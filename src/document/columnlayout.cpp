@@ -100,7 +100,7 @@ ColumnLayout ReadColumnLayout(const QString& settingsFile, bool* oldLayout) {
     const ColumnLayout& standard = StandardColumnLayout();
     if (oldLayout) *oldLayout = false;
     if (settingsFile.isEmpty()) return standard;
-    const QSettings ini(settingsFile, SettingsFormat()); // read once, not once a key
+    const QSettings ini(SettingsPath(settingsFile), SettingsFormat()); // read once, not once a key
     for (int n = 0; n < standard.size(); ++n)
         if (readString(ini, section(n), kFieldName)
                 .trimmed()
@@ -124,7 +124,7 @@ ColumnLayout ReadColumnLayout(const QString& settingsFile, bool* oldLayout) {
 void WriteColumnLayout(const QString& settingsFile, const ColumnLayout& layout) {
     if (settingsFile.isEmpty()) return;
     // One rewrite of the file for the whole layout.
-    QSettings ini(settingsFile, SettingsFormat());
+    QSettings ini(SettingsPath(settingsFile), SettingsFormat());
     for (int n = 0; n < layout.size(); ++n) {
         ini.beginGroup(section(n));
         ini.setValue(kFieldName, layout[n].FieldName);

@@ -8,17 +8,24 @@ namespace {
 struct TextMember {
     const char* key;
     QString Requisites::*member;
+    int maxLength; // that of the options dialog's field the value is edited in
 };
 
 // In the order the options dialog writes them.
 const TextMember kTexts[] = {
-    {"Name", &Requisites::Name},       {"TinDir", &Requisites::TinDir},
-    {"TelDir", &Requisites::TelDir},   {"TinBux", &Requisites::TinBux},
-    {"TelBux", &Requisites::TelBux},   {"NameDir", &Requisites::NameDir},
-    {"NameBux", &Requisites::NameBux}, {"NameNal", &Requisites::NameNal},
-    {"KodNal", &Requisites::KodNal},   {"Stat", &Requisites::Stat},
-    {"Sovm", &Requisites::Sovm},       {"cc", &Requisites::cc},
-    {"rr", &Requisites::rr},
+    {"Name", &Requisites::Name, 130},
+    {"TinDir", &Requisites::TinDir, 10},
+    {"TelDir", &Requisites::TelDir, 10},
+    {"TinBux", &Requisites::TinBux, 10},
+    {"TelBux", &Requisites::TelBux, 10},
+    {"NameDir", &Requisites::NameDir, 40},
+    {"NameBux", &Requisites::NameBux, 40},
+    {"NameNal", &Requisites::NameNal, 95},
+    {"KodNal", &Requisites::KodNal, 10},
+    {"Stat", &Requisites::Stat, 7},
+    {"Sovm", &Requisites::Sovm, 7},
+    {"cc", &Requisites::cc, 10},
+    {"rr", &Requisites::rr, 2},
 };
 
 struct BoolMember {
@@ -37,8 +44,9 @@ const BoolMember kBools[] = {
 
 void readEdited(Requisites& r, const QSettings& ini) {
     const QString props = QStringLiteral("Properties");
-    for (const auto& t : kTexts) r.*t.member = readString(ini, props, QLatin1String(t.key));
-    r.Zeroes = readString(ini, props, QStringLiteral("Zeroes"), QStringLiteral("8"));
+    for (const auto& t : kTexts)
+        r.*t.member = readString(ini, props, QLatin1String(t.key)).left(t.maxLength);
+    r.Zeroes = readString(ini, props, QStringLiteral("Zeroes"), QStringLiteral("8")).left(2);
     for (const auto& b : kBools)
         r.*b.member = readBool(ini, QLatin1String(b.section), QLatin1String(b.key), b.fallback);
 }
@@ -46,18 +54,18 @@ void readEdited(Requisites& r, const QSettings& ini) {
 } // namespace
 
 void ReadEditedRequisites(Requisites& r, const QString& file) {
-    readEdited(r, QSettings(file, SettingsFormat()));
+    readEdited(r, QSettings(SettingsPath(file), SettingsFormat()));
 }
 
 void LoadRequisites(Requisites& r, const QString& file, int currentPrinter) {
-    const QSettings ini(file, SettingsFormat());
+    const QSettings ini(SettingsPath(file), SettingsFormat());
     readEdited(r, ini);
     r.Orientation = readInt(ini, QStringLiteral("Printer"), QStringLiteral("Orientation"), 0);
     r.Index = readInt(ini, QStringLiteral("Printer"), QStringLiteral("Index"), currentPrinter);
 }
 
 void SaveRequisites(const Requisites& r, const QString& file) {
-    QSettings ini(file, SettingsFormat());
+    QSettings ini(SettingsPath(file), SettingsFormat());
     ini.beginGroup(QStringLiteral("Properties"));
     for (const auto& t : kTexts) ini.setValue(QLatin1String(t.key), r.*t.member);
     ini.setValue(QStringLiteral("Zeroes"), r.Zeroes);

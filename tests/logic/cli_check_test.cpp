@@ -540,3 +540,24 @@ TEST_F(CliCheck, JsonGivesEachFindingWithItsRuleMessageAndRecords) {
     EXPECT_EQ(byRule.value(RuleTotalsCount).value("message").toString(),
               QStringLiteral("Нарушена логика итоговой записи"));
 }
+
+// A FIFO in the program folder is a file that cannot be read: the check never waits on it.
+TEST_F(CliCheck, AFifoInTheProgramFolderNeverHangsTheCheck) {
+    const QString clean = report("clean.1", {{1, "1111111111", 100}, {99999, "", 100}});
+    for (const char* name : {"talver.ini", "spr.dbf"}) {
+        SCOPED_TRACE(name);
+        const QString path = home.filePath(QLatin1String(name));
+        const QString aside = path + ".aside";
+        ASSERT_TRUE(QFile::rename(path, aside));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const CliOutput o = runCli({"check", clean});
+        if (QLatin1String(name) == QLatin1String("spr.dbf")) {
+            EXPECT_EQ(o.status, 2);
+            EXPECT_TRUE(o.err.contains(path + ": это не обычный файл")) << o.err.toStdString();
+        } else {
+            EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
+        }
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::rename(aside, path));
+    }
+}

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace talver;
 
@@ -238,4 +239,45 @@ TEST(Settings, TheAdministratorsCompanyCodeWinsOverTheUsers) {
         EXPECT_EQ(r.Typ, std::strlen(c.expected) == 10 ? 1 : 0);
     }
     EXPECT_EQ(companyCode(user, QString()), QStringLiteral("11111111"));
+}
+
+TEST(SettingsFile, TextsAreCutToWhatTheirFieldsHold) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("talver.ini");
+    const QByteArray huge(200000, 'N');
+    writeIni(ini, "[Properties]\nName=" + huge + "\nNameDir=" + huge + "\nrr=" + huge +
+                      "\nZeroes=" + huge + "\n[WorkDir]\nName=/" + huge + "\n");
+    Requisites r;
+    LoadRequisites(r, ini);
+    const struct {
+        QString value;
+        qsizetype length;
+    } cases[] = {
+        {r.Name, 130},
+        {r.NameDir, 40},
+        {r.rr, 2},
+        {r.Zeroes, 2},
+        {readWorkDir(ini, QString()), kMaxSettingsValue},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.value.size(), c.length);
+    EXPECT_EQ(zeroesFromText(r.Zeroes), 8);
+}
+
+TEST(SettingsFile, AFifoIsReadAsEmptyWithoutBlockingAndNeverWritten) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("talver.ini");
+    ASSERT_EQ(mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    EXPECT_EQ(readString(ini, "Properties", "Name", "absent"), QStringLiteral("absent"));
+    Requisites r;
+    LoadRequisites(r, ini, 2);
+    EXPECT_TRUE(r.Name.isEmpty());
+    EXPECT_EQ(r.Index, 2);
+    writeValue(ini, "Properties", "Name", QStringLiteral("ТОВ Тест"));
+    writeFramePlacement(ini, QRect(1, 2, 300, 400), false);
+    struct stat st {};
+    ASSERT_EQ(lstat(QFile::encodeName(ini).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
+              QStringList{"talver.ini"});
 }
