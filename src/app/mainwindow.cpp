@@ -384,6 +384,8 @@ void MainWindow::FormDestroy() {
     destroyed_ = true;
     disconnect(focusConnection_);
     disconnect(mdiArea_, nullptr, this, nullptr);
+    // A refused start leaves the settings to the copy that runs.
+    if (startFailed_) return;
     const QString ini = SettingsFileName();
     writeFramePlacement(ini, normalGeometry(), isMaximized());
     writeWorkDir(ini, workFolder_);

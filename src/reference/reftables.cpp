@@ -86,7 +86,16 @@ void openReference(dbf::Table& table, const QString& folder, const TableKind& ki
 
 void ReferenceTables::OpenStaffList(bool backup, Interaction& ui) {
     const QString index = programFile(folder_, QStringLiteral("spr.nsx"));
-    if (QFileInfo::exists(index)) QFile::remove(index);
+    if (QFileInfo::exists(index)) {
+        // The index of a copy that holds the staff list stays: this start is refused.
+        try {
+            dbf::Table probe;
+            probe.open(programFile(folder_, QStringLiteral("spr.dbf")).toStdString());
+        } catch (const dbf::Error& e) {
+            if (e.code() == dbf::Error::Code::InUse) throw;
+        }
+        QFile::remove(index);
+    }
     openReference(tblSpr, folder_, kStaff, backup, ui, true);
     tblSpr.setCentury(true);
     tblSpr.closeIndexes();

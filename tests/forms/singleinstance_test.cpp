@@ -1,3 +1,4 @@
+#include "app/mainwindow.h"
 #include "app/singleinstance.h"
 #include "core/settings.h"
 #include "forms/frame_support.h"
@@ -148,4 +149,46 @@ TEST(Program, SetCompanyCode) {
             EXPECT_FALSE(run.readAllStandardError().trimmed().isEmpty()) << name;
         }
     }
+}
+
+// A copy that does not reach the running one (another instance key) on the same program folder
+// is refused by the tables that copy holds, and leaves its index and settings as they were.
+TEST(Program, AStartRefusedOnTheSameProgramFolderChangesNothing) {
+    ASSERT_FALSE(talverExe().isEmpty()) << "neither TALVER_EXE nor the built program";
+    TempHome home;
+    ASSERT_TRUE(CreateTableFromLayout(home.filePath(QStringLiteral("spr.dbf")), StaffLayout()));
+    const QString ini = home.filePath(QStringLiteral("talver.ini"));
+    writeFramePlacement(ini, QRect(17, 23, 401, 307), false);
+    QProcess first;
+    first.setProcessEnvironment(programEnvironment(home));
+    first.start(talverExe(), {});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return first.state() != QProcess::Running ||
+                   QFileInfo::exists(home.filePath(QStringLiteral("buf.dbf")));
+        },
+        30000));
+    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+    const QString index = home.filePath(QStringLiteral("spr.nsx"));
+    QFile sentinel(index);
+    ASSERT_TRUE(sentinel.open(QIODevice::WriteOnly));
+    sentinel.close();
+    QFile settings(ini);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray before = settings.readAll();
+    settings.close();
+
+    {
+        ScriptedInteraction user;
+        MainWindow second(&user);
+        EXPECT_TRUE(second.startFailed());
+        EXPECT_FALSE(user.messages.isEmpty());
+    }
+    EXPECT_TRUE(QFileInfo::exists(index)) << "the refused start removed the running copy's index";
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll(), before);
+
+    first.kill();
+    EXPECT_TRUE(first.waitForFinished());
 }
