@@ -265,6 +265,57 @@ TEST_F(RecordsFormTest, MoveAnsweredNoStillAppendsInTheTarget) {
     EXPECT_FALSE(a->Saved);
 }
 
+// Moving the marked records at the edges: the source keeps exactly the unmarked records, the
+// target gets the marked ones after its own, in marking order, and only they are marked.
+TEST_F(RecordsFormTest, MoveAtTheEdgesTakesExactlyTheMarkedRecordsAcross) {
+    struct Case {
+        const char* what;
+        int records;
+        std::initializer_list<std::uint32_t> marked;
+        std::vector<std::size_t> kept; // source records (1-based) left in the source
+    };
+    const Case cases[] = {
+        {"the first", 4, {1}, {2, 3, 4}}, {"the last", 4, {4}, {1, 2, 3}},
+        {"all", 4, {1, 2, 3, 4}, {}},     {"all but one", 4, {4, 1, 3}, {2}},
+        {"the only record", 1, {1}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newHome();
+        makeFrame();
+        DocumentWindow* a = open("a.dbf", c.records);
+        DocumentWindow* b = open("b.dbf", 1, 50);
+        ASSERT_TRUE(a && b);
+        activate(a);
+        const std::vector<std::string> source = raw(a);
+        const std::vector<std::string> targetBefore = raw(b);
+        mark(a, c.marked);
+        QAction* entry = entryFor(a->miMoveTo, b->shortCaption());
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        settle();
+
+        std::vector<std::string> kept;
+        for (std::size_t r : c.kept) kept.push_back(source[r - 1]);
+        std::vector<std::string> received = targetBefore;
+        QList<std::uint32_t> receivedMarks;
+        for (std::uint32_t r : c.marked) { // in marking order
+            received.push_back(source[r - 1]);
+            receivedMarks << std::uint32_t(received.size());
+        }
+        EXPECT_EQ(user.messages.size(), 1); // the one question before the deletion
+        EXPECT_EQ(raw(a), kept);
+        EXPECT_EQ(a->model()->rowCount(), int(kept.size()));
+        EXPECT_TRUE(a->markedList().isEmpty());
+        EXPECT_EQ(a->stSel->text(), QStringLiteral("0"));
+        EXPECT_FALSE(a->Saved);
+        EXPECT_EQ(raw(b), received);
+        EXPECT_EQ(b->markedList(), receivedMarks);
+        EXPECT_FALSE(b->Saved);
+        EXPECT_EQ(frame->activeDocument(), a);
+    }
+}
+
 TEST_F(RecordsFormTest, StoppedPasteLeavesTheTargetAsItWas) {
     makeFrame();
     DocumentWindow* a = open("a.dbf", 300);
