@@ -204,9 +204,9 @@ bool CsvReader::next(std::vector<std::string_view>& cells, qint64& line, bool& u
             cells.emplace_back(data + i, out - i);
             i = in;
         } else {
-            const char* found = static_cast<const char*>(
-                std::memchr(data + i, dialect_.delimiter, stop > i ? stop - i : 0));
-            const std::size_t cellEnd = found ? std::size_t(found - data) : stop;
+            // Cells are short: a plain loop beats a memchr call per cell.
+            std::size_t cellEnd = i;
+            while (cellEnd < stop && data[cellEnd] != dialect_.delimiter) ++cellEnd;
             cells.emplace_back(data + i, cellEnd - i);
             i = cellEnd;
         }
@@ -389,11 +389,54 @@ std::string_view trimmed(std::string_view s, CsvEncoding encoding) {
 // are rounded half away from zero.
 enum class NumberFault { None, NotNumber, NotWhole, TooWide };
 
+// The form most cells have, written without the general parse: an optional "-", digits without
+// a leading zero, at most `decimals` places; false leaves anything else to numberBytes.
+bool plainNumberBytes(std::string_view s, int decimals, int width, char* to) {
+    const std::size_t n = s.size();
+    const bool negative = n > 0 && s[0] == '-';
+    std::size_t i = negative ? 1 : 0;
+    const std::size_t wholeFrom = i;
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+    const std::size_t wholeDigits = i - wholeFrom;
+    if (wholeDigits == 0 || (s[wholeFrom] == '0' && (wholeDigits > 1 || negative))) return false;
+    std::size_t places = 0;
+    if (i < n) {
+        if (decimals == 0 || (s[i] != ',' && s[i] != '.')) return false;
+        const std::size_t fractionFrom = ++i;
+        while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+        places = i - fractionFrom;
+        if (i != n || places == 0 || places > std::size_t(decimals)) return false;
+    }
+    const std::size_t length =
+        (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? 1 + std::size_t(decimals) : 0);
+    if (length > std::size_t(width)) return false;
+    // One pass over the field: blanks, sign and whole digits, the point, the places filled up
+    // with zeros. The cells are too short for memset and memcpy calls to pay.
+    const std::size_t pad = std::size_t(width) - length;
+    const std::size_t head = wholeFrom + wholeDigits; // the sign and the whole digits
+    for (std::size_t k = 0; k < std::size_t(width); ++k) {
+        char c;
+        if (k < pad)
+            c = ' ';
+        else if (k < pad + head)
+            c = s[k - pad];
+        else if (k == pad + head)
+            c = '.';
+        else if (const std::size_t place = k - pad - head - 1; place < places)
+            c = s[head + 1 + place];
+        else
+            c = '0';
+        to[k] = c;
+    }
+    return true;
+}
+
 NumberFault numberBytes(std::string_view s, int decimals, int width, bool whole,
                         CsvEncoding encoding, char* to) {
+    if (plainNumberBytes(s, decimals, width, to)) return NumberFault::None;
     constexpr int kMost = 40; // more digits than any field holds
-    char units[kMost + 4]; // with the places filled up and a carry
-    int count = 0; // digits in `units`
+    char units[kMost + 4];    // with the places filled up and a carry
+    int count = 0;            // digits in `units`
     bool overflow = false;
     bool negative = false;
     std::size_t i = 0;
@@ -670,12 +713,9 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
                     reason = QStringLiteral("дата ") + quotedCell(cell) + where() +
                              QStringLiteral(" не дата вида дд.мм.гггг, дд.мм.гг или гггг-мм-дд");
                 } else {
-                    const std::string text = QStringLiteral("%1%2%3")
-                                                 .arg(date.year, 4, 10, QLatin1Char('0'))
-                                                 .arg(date.month, 2, 10, QLatin1Char('0'))
-                                                 .arg(date.day, 2, 10, QLatin1Char('0'))
-                                                 .toStdString();
-                    std::memcpy(to, text.data(), 8);
+                    // yyyymmdd: the year was read from at most four digits.
+                    int digits = date.year * 10000 + date.month * 100 + date.day;
+                    for (int k = 7; k >= 0; --k, digits /= 10) to[k] = char('0' + digits % 10);
                 }
             } else {
                 const bool ascii = std::all_of(cell.begin(), cell.end(), [](char ch) {
