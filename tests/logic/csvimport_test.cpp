@@ -210,6 +210,31 @@ TEST(CsvImport, ValuesInTheFormsSpreadsheetsWriteThem) {
     EXPECT_EQ(field(b, "PERIOD"), "2");
 }
 
+// Numbers around the short way the common forms take: each as the general reading writes it.
+TEST(CsvImport, NumbersAtTheEdgesOfThePlainForm) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"7", "        7.00"},
+        {"0,5", "        0.50"},
+        {"-0", "        0.00"},
+        {"-0,75", "       -0.75"},
+        {"007,1", "        7.10"},
+        {"5,", "        5.00"},
+        {"12,345", "       12.35"},
+        {"+3.5", "        3.50"},
+        {"123456789,12", "123456789.12"},
+        {"-23456789.12", "-23456789.12"},
+    };
+    QTemporaryDir dir;
+    QByteArray text = "S_NAR;NP\n";
+    for (const auto& [cell, stored] : cases) text += QByteArray(cell) + ";1\n";
+    const Imported im = importInto(dir, writeFile(dir, "n.csv", text));
+    ASSERT_TRUE(im.result.refused.isEmpty())
+        << refusalText(im.result.refused.value(0)).toStdString();
+    ASSERT_EQ(im.records.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(field(im.records[i], "S_NAR"), cases[i].second) << cases[i].first;
+}
+
 TEST(CsvImport, EveryRefusedRowHasItsLineAndReason) {
     QTemporaryDir dir;
     const QString csv = writeFile(dir, "bad.csv",
