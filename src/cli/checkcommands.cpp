@@ -1,4 +1,5 @@
 #include "cli/checkcommands.h"
+#include "cli/tempfolder.h"
 
 #include "cli/output.h"
 
@@ -21,7 +22,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <new>
 
 namespace talver::cli {
@@ -75,7 +75,7 @@ public:
         EstablishCompany(requisites, ini);
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     ReferenceTables refs;
     Requisites requisites;
     Progress progress;

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/tempfolder.h"
 
 #include "cli/checkcommands.h"
 #include "cli/importcommand.h"
@@ -11,7 +12,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -228,7 +228,7 @@ public:
     }
 
 private:
-    QTemporaryDir dir_;
+    TempFolder dir_;
     QString input_, output_;
 };
 

@@ -1,5 +1,6 @@
 // talver-cli: the program's logic from the command line.
 #include "cli/commands.h"
+#include "cli/tempfolder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -46,6 +47,8 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& tex
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(quietMessages);
+    // Before print's folder is made: what killed commands left goes first.
+    talver::cli::RemoveStaleTempFolders();
     if (argc > 1 && std::strcmp(argv[1], "print") == 0) return runPrintProgram(argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("talver-cli"));

@@ -1,4 +1,5 @@
 #include "cli/printcommand.h"
+#include "cli/tempfolder.h"
 
 #include "cli/output.h"
 
@@ -14,7 +15,6 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 namespace talver::cli {
 namespace {
@@ -90,7 +90,7 @@ int printPdf(const QString& file, const QString& output, bool landscape, const Q
         return 2;
     }
     try {
-        QTemporaryDir dir;
+        TempFolder dir;
         if (!dir.isValid()) throw ProgramError(QStringLiteral("Ошибка создания таблицы."));
         Requisites requisites;
         LoadRequisites(requisites, SettingsFileName());

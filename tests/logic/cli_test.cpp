@@ -3,11 +3,14 @@
 #include "support/cli_run.h"
 #include "support/table_rows.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
 using namespace talver;
 using talver::test::CliOutput;
@@ -109,4 +112,42 @@ TEST(Cli, AnOutputThatCannotBeWrittenExitsWithTwoAndTheReason) {
         EXPECT_TRUE(err.contains(QStringLiteral("talver-cli: не удается записать вывод: ")))
             << err.toStdString();
     }
+}
+
+// What a killed command left is removed at the next start; a folder a living command holds, one
+// without its lock file, another program's and a link are left alone.
+TEST(Cli, FoldersOfKilledCommandsGoAtTheNextStart) {
+    QTemporaryDir temp;
+    const QDir tmp(temp.path());
+    auto folder = [&](const char* name, bool withLock) {
+        EXPECT_TRUE(tmp.mkpath(QLatin1String(name)));
+        QFile data(tmp.filePath(QLatin1String(name) + "/stdout"));
+        EXPECT_TRUE(data.open(QIODevice::WriteOnly));
+        if (withLock) {
+            QFile lock(tmp.filePath(QLatin1String(name) + "/.lock"));
+            EXPECT_TRUE(lock.open(QIODevice::WriteOnly));
+        }
+    };
+    folder("talver-cli-stale1", true);
+    folder("talver-cli-held01", true);
+    folder("talver-cli-begun1", false);
+    folder("talver-print-x1", true);
+    folder("elsewhere", true);
+    ASSERT_TRUE(QFile::link(tmp.filePath("elsewhere"), tmp.filePath("talver-cli-link01")));
+    QFile held(tmp.filePath("talver-cli-held01/.lock"));
+    ASSERT_TRUE(held.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", temp.path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TALVER_CLI_PATH), {"--version"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(tmp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              (QStringList{"elsewhere", "talver-cli-begun1", "talver-cli-held01",
+                           "talver-cli-link01", "talver-print-x1"}));
+    EXPECT_TRUE(QFileInfo::exists(tmp.filePath("elsewhere/stdout")));
+    EXPECT_TRUE(QFileInfo::exists(tmp.filePath("talver-cli-held01/stdout")));
 }
