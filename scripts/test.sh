@@ -21,7 +21,10 @@ say_skips build
 # for it too.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# -O1 with line tables only: half the compile time of -O2 -g on a small CI machine; traces keep
+# their file and line.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVER_SANITIZE=ON \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
     -DTALVER_BENCH=OFF -DTALVER_PACKAGE_TESTS=OFF >/dev/null
 cmake --build build-asan
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j "$jobs"
