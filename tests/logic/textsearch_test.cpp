@@ -75,6 +75,7 @@ TEST_F(SearchTest, FieldMatchesAsTheCellsAreShown) {
         {"S_TAXN", "1234567,50", true},
         {"S_NAR", "34,56 ", true}, // the money text ends in one blank
         {"S_NAR", "1234.56", false},
+        {"S_NAR", "  ", false}, // blanks alone are no amount
         {"S_TAXN", "1 234 567,50", true},
         {"S_DOX", "0,00", true}, // an empty sum counts as 0
         {"D_PRIYN", "15.03.2020", true},
