@@ -153,3 +153,19 @@ TEST(OptionsInput, ZeroesChoiceAndWarning) {
     EXPECT_FALSE(ZeroesChangeNeedsRestart(QStringLiteral("8"), 8));
     EXPECT_FALSE(ZeroesChangeNeedsRestart(QStringLiteral("abc"), 8));
 }
+
+TEST(OptionsInput, PersonTaxNumber) {
+    const struct {
+        const char* typed;
+        bool accepted;
+    } cases[] = {
+        {"", true},
+        {"2345678901", true},
+        {"234567890", false},
+        {"23456789012", false},
+        {"23456789a1", false},
+        {"23456 7890", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPersonTaxNumber(QString::fromLatin1(c.typed)), c.accepted) << c.typed;
+}
