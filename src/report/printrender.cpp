@@ -215,17 +215,17 @@ private:
         if (stopped_) return;
         if (paged_ && pageNumber_ > 0 && only_ == 0) paged_->newPage();
         ++pageNumber_;
-        drawPart(report_.pageHeader, 0);
-        drawPart(report_.pageFooter, area_.height() - footerHeight_);
+        drawPart(report_.pageHeader, header_, 0);
+        drawPart(report_.pageFooter, footer_, area_.height() - footerHeight_);
         y_ = body_.top();
     }
 
     // A page part; one that reads the same on every page (the header, as a rule) is laid out
     // once and its glyphs drawn with the rows'.
-    void drawPart(const QString& html, double top) {
+    struct Part;
+    void drawPart(const QString& html, Part& part, double top) {
         if (html.isEmpty() || !visible()) return;
         const QString text = filled(html);
-        Part& part = &html == &report_.pageHeader ? header_ : footer_;
         if (!part.doc || text != part.text) {
             part.doc = document(text, body_.width());
             part.text = text;
