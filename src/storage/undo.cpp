@@ -176,8 +176,7 @@ bool RestoreUndoSnapshot(dbf::Table& working, bool& saved, bool keepRedo) {
     } else {
         // The snapshot is used up: renamed into place it needs no room on the disk, so that a
         // change cut short by a full disk can still be taken back.
-        renameOver(UndoTableFile(w), w);
-        if (QFileInfo::exists(UndoIndexFile(w))) renameOver(UndoIndexFile(w), indexOf(w));
+        (void)PutBackInterruptedChange(w);
     }
     reopen.open();
     removeFile(UndoTableFile(w));
