@@ -21,7 +21,7 @@ static void initHelpResources() {
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     initHelpResources();
     setObjectName(QStringLiteral("helpWindow"));
-    setWindowTitle(QStringLiteral("Справка - Тальвер"));
+    setWindowTitle(tr("Справка - Тальвер"));
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("guide"));
     // Links out of the guide go to the desktop's browser; its own sections stay here.
