@@ -8,7 +8,9 @@ SUDO=""
 export DEBIAN_FRONTEND=noninteractive
 # The compiler, the build, Qt with its platform plugins.
 PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev qt6-qpa-plugins)
-# The printed form's font; Qt's own dialogs (files, printer) in Russian.
+# lrelease and its CMake functions: the translations are compiled by the build.
+PACKAGES+=(qt6-l10n-tools qt6-tools-dev)
+# The printed form's font; Qt's own dialogs (files, printer) in Russian or Ukrainian.
 PACKAGES+=(fonts-dejavu-core qt6-translations-l10n)
 if [ "${1:-}" != run ]; then
     PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)

@@ -4,11 +4,9 @@
 
 #include "core/errors.h"
 
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QSessionManager>
 #include <QSocketNotifier>
-#include <QTranslator>
 
 #include <cerrno>
 #include <csignal>
@@ -90,15 +88,4 @@ void Application::ShowError(std::exception_ptr error) {
         // Nothing more can be shown; the program goes on.
     }
     showing_ = false;
-}
-
-QTranslator* InstallQtTranslations(QCoreApplication& app) {
-    auto* texts = new QTranslator(&app);
-    if (!texts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete texts;
-        return nullptr;
-    }
-    QCoreApplication::installTranslator(texts);
-    return texts;
 }

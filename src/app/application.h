@@ -9,8 +9,6 @@
 #include <exception>
 #include <functional>
 
-class QTranslator;
-
 class Application : public QApplication {
     Q_OBJECT
 public:
@@ -40,7 +38,3 @@ private:
     talver::Interaction* interaction_ = nullptr;
     bool showing_ = false;
 };
-
-// Qt's own dialogs (files, printer) in Russian like the rest of the program, from the Qt
-// translations installed on the system; null when there are none.
-QTranslator* InstallQtTranslations(QCoreApplication& app);

@@ -6,6 +6,7 @@
 #include "app/singleinstance.h"
 #include "core/apptitle.h"
 #include "core/folders.h"
+#include "core/language.h"
 #include "core/settings.h"
 
 #include <QAbstractItemView>
@@ -62,7 +63,7 @@ std::optional<int> runWithoutDisplay(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("talver"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TALVER_VERSION));
-    InstallQtTranslations(app);
+    talver::InstallLanguage(talver::readLanguage(talver::SettingsFileName()));
     CommandLine line;
     if (!line.parser.parse(QCoreApplication::arguments())) {
         print(stderr, QStringLiteral("talver: ") + line.parser.errorText());
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = runWithoutDisplay(argc, argv)) return *status;
 
     Application app(argc, argv); // takes Qt's own options (-platform, -style, ...) out
+    talver::InstallLanguage(talver::readLanguage(talver::SettingsFileName()));
     CommandLine line;
     if (!line.parser.parse(QCoreApplication::arguments())) {
         print(stderr, QStringLiteral("talver: ") + line.parser.errorText());
@@ -154,7 +156,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("talver"));
     // No display name: Qt would append it to the caption of every box and dialog.
     talver::SetApplicationTitle(QStringLiteral("Тальвер"));
-    InstallQtTranslations(app);
     QApplication::setStyle(new HintPauseStyle);
     // The desktop entry's name lets the desktop group the window with its launcher.
     QGuiApplication::setDesktopFileName(QStringLiteral("talver"));

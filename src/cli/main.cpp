@@ -1,6 +1,8 @@
 // talver-cli: the program's logic from the command line.
 #include "cli/commands.h"
 #include "cli/tempfolder.h"
+#include "core/folders.h"
+#include "core/language.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("talver-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TALVER_VERSION));
+    talver::InstallLanguage(talver::readLanguage(talver::SettingsFileName()));
     // The program's own options come before the command; what follows it is the command's.
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);

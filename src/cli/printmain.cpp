@@ -2,6 +2,8 @@
 // needs a GUI application; it never shows a window.
 #include "cli/commands.h"
 #include "cli/printcommand.h"
+#include "core/folders.h"
+#include "core/language.h"
 
 #include <QGuiApplication>
 #include <QtGlobal>
@@ -28,5 +30,6 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication app(qtArgc, qtArgv);
+    talver::InstallLanguage(talver::readLanguage(talver::SettingsFileName()));
     return talver::cli::run(args, stdout, stderr, &talver::cli::printPdf);
 }

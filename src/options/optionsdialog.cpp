@@ -195,6 +195,16 @@ void OptionsDialog::createControls() {
     auto* ml = new QVBoxLayout(more);
     ml->addWidget(reports);
     ml->addWidget(tables);
+    // Each language named in itself, so that a user can find their own in either interface.
+    auto* language = new QGroupBox(tr("Язык интерфейса"), more);
+    cbLanguage = new QComboBox(language);
+    cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    cbLanguage->addItem(tr("Как в системе"), int(Language::System));
+    cbLanguage->addItem(QStringLiteral("Українська"), int(Language::Ukrainian));
+    cbLanguage->addItem(QStringLiteral("Русский"), int(Language::Russian));
+    auto* ll = new QVBoxLayout(language);
+    ll->addWidget(cbLanguage);
+    ml->addWidget(language);
     ml->addWidget(btnAdjustPrinter, 0, Qt::AlignLeft);
     ml->addStretch();
     pcMain->addTab(more, QStringLiteral("Дополнительно"));
@@ -266,6 +276,7 @@ void OptionsDialog::loadControls() {
     cbAutoUnselect->setChecked(r_.AutoUnselect);
     cbSit->setChecked(r_.Sit);
     cbBak->setChecked(r_.Backup);
+    cbLanguage->setCurrentIndex(cbLanguage->findData(int(r_.InterfaceLanguage)));
 }
 
 void OptionsDialog::storeControls() {
@@ -287,6 +298,7 @@ void OptionsDialog::storeControls() {
     r_.Sit = cbSit->isChecked();
     r_.TwoDigits = rbTwoDigits->isChecked();
     r_.AutoUnselect = cbAutoUnselect->isChecked();
+    r_.InterfaceLanguage = Language(cbLanguage->currentData().toInt());
 }
 
 bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -394,10 +406,15 @@ void OptionsDialog::btnOkClick() {
             return;
         }
     postGridEdits();
+    const Language before = r_.InterfaceLanguage;
     storeControls();
     SaveRequisites(r_, file_);
     if (ZeroesChangeNeedsRestart(r_.Zeroes, zeroesInForce_))
         ui_.message(QStringLiteral("Предупреждение"), ZeroesWarningText(), MsgIcon::Information);
+    if (r_.InterfaceLanguage != before && LanguageInForce(r_.InterfaceLanguage) != LanguageShown())
+        ui_.message(QStringLiteral("Предупреждение"),
+                    tr("Язык интерфейса сменится при следующем запуске программы."),
+                    MsgIcon::Information);
     accept();
 }
 

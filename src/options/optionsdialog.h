@@ -65,7 +65,7 @@ public:
               *edtTinDir = nullptr, *edtTelDir = nullptr, *edtTinBux = nullptr,
               *edtTelBux = nullptr;
     NumberEdit *edtStat = nullptr, *edtSovm = nullptr;
-    QComboBox *cbTyp = nullptr, *cbZeroes = nullptr;
+    QComboBox *cbTyp = nullptr, *cbZeroes = nullptr, *cbLanguage = nullptr;
     // Page "Дополнительно".
     QRadioButton *rbTwoDigits = nullptr, *rbFourDigits = nullptr;
     QCheckBox *cbAutoUnselect = nullptr, *cbSit = nullptr, *cbBak = nullptr;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/folders.h"
+#include "core/language.h"
 
 #include <QString>
 
@@ -16,8 +17,9 @@ struct Requisites {
     bool Sit = false;
     bool AutoUnselect = false;
     bool TwoDigits = true;
-    int Orientation = 0; // 0 portrait, anything else landscape
-    int Index = -1;      // printer number; -1: the current printer
+    Language InterfaceLanguage = Language::System; // takes effect at the next start
+    int Orientation = 0;                           // 0 portrait, anything else landscape
+    int Index = -1;                                // printer number; -1: the current printer
     bool landscape() const { return Orientation != 0; }
 };
 

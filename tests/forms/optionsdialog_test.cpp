@@ -291,6 +291,43 @@ TEST_F(OptionsTest, ZeroesWarningAtEveryOkUntilRestart) {
     EXPECT_TRUE(user.messages.isEmpty());
 }
 
+TEST_F(OptionsTest, LanguageChoiceIsStoredAndTakesEffectAtTheNextStart) {
+    makeFrame(); // the tests run in Russian
+    const QString notice =
+        QStringLiteral("Язык интерфейса сменится при следующем запуске программы.");
+    struct Step {
+        const char* item;
+        const char* stored;
+        bool notice;
+    };
+    for (const Step& s : {Step{"Українська", "uk", true}, Step{"Українська", "uk", false},
+                          Step{"Русский", "ru", false}, Step{"Как в системе", "", false}}) {
+        SCOPED_TRACE(s.item);
+        user.messages.clear();
+        showOptions(OptionsDialog::PageGeneral, [&](OptionsDialog& p) {
+            const int item = p.cbLanguage->findText(QString::fromUtf8(s.item));
+            EXPECT_GE(item, 0);
+            p.cbLanguage->setCurrentIndex(item);
+            return ok(p);
+        });
+        EXPECT_EQ(readString(ini(), "Turning", "Language"), QString::fromUtf8(s.stored));
+        ASSERT_EQ(user.messages.size(), s.notice ? 1 : 0);
+        if (s.notice) {
+            EXPECT_EQ(user.messages[0].text, notice);
+        }
+        frame.reset();
+        makeFrame();
+        EXPECT_EQ(frame->requisites().InterfaceLanguage,
+                  languageOfKey(QString::fromUtf8(s.stored)));
+    }
+    // Cancel keeps the stored choice.
+    showOptions(OptionsDialog::PageGeneral, [&](OptionsDialog& p) {
+        p.cbLanguage->setCurrentIndex(p.cbLanguage->findText(QStringLiteral("Українська")));
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(readString(ini(), "Turning", "Language"), QString());
+}
+
 TEST_F(OptionsTest, PrinterSetupWithoutAPrinterShowsTheMessage) {
     makeFrame();
     showOptions(OptionsDialog::PageMore, [&](OptionsDialog& p) {

@@ -1,27 +1,30 @@
 // Qt's own dialogs speak the program's language.
-#include "app/application.h"
+#include "core/language.h"
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPushButton>
-#include <QTranslator>
 
 #include <gtest/gtest.h>
 
-TEST(QtTranslations, QtsOwnButtonsAreInRussian) {
-    const QString file =
-        QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm");
-    if (!QFileInfo::exists(file))
-        GTEST_SKIP() << "no Qt translations installed (Debian's qt6-translations-l10n)";
-    QTranslator* texts = InstallQtTranslations(*QCoreApplication::instance());
-    ASSERT_TRUE(texts);
-    {
+using talver::Language;
+
+TEST(QtTranslations, QtsOwnButtonsFollowTheLanguage) {
+    struct Case {
+        Language language;
+        const char *file, *cancel, *save;
+    };
+    for (const Case& c : {Case{Language::Russian, "qtbase_ru.qm", "Отмена", "Сохранить"},
+                          Case{Language::Ukrainian, "qtbase_uk.qm", "Скасувати", "Зберегти"}}) {
+        const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QLatin1Char('/') +
+                             QLatin1String(c.file);
+        if (!QFileInfo::exists(file))
+            GTEST_SKIP() << "no Qt translations installed (Debian's qt6-translations-l10n)";
+        talver::InstallLanguage(c.language);
         QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
-        EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
-        EXPECT_EQ(box.button(QDialogButtonBox::Save)->text(), QStringLiteral("Сохранить"));
+        EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(c.cancel));
+        EXPECT_EQ(box.button(QDialogButtonBox::Save)->text(), QString::fromUtf8(c.save));
     }
-    QCoreApplication::removeTranslator(texts);
-    delete texts;
+    talver::InstallLanguage(Language::Russian);
 }

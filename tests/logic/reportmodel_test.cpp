@@ -240,10 +240,6 @@ TEST_F(ReportModelTest, UntypedNewRowIsDropped) {
 }
 
 TEST_F(ReportModelTest, MovingToAnotherRowPostsAndFollowsTheOrder) {
-    int argc = 1;
-    char name[] = "test_logic";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
     table.setOrder(orders.np);
     model.reload();
     ASSERT_TRUE(set(0, "NP", "9")); // record 2 moves to the end of the NP order
