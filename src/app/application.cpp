@@ -4,7 +4,6 @@
 
 #include "core/errors.h"
 
-#include <QLocale>
 #include <QSessionManager>
 #include <QSocketNotifier>
 
