@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Brings the translation files up to date with the texts in the source: new texts are added as
+# unfinished, texts no longer in the source are dropped. With a folder, the files there are
+# updated instead (the test does so on copies).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$root/translations}
+lupdate=/usr/lib/qt6/bin/lupdate
+[ -x "$lupdate" ] || lupdate=lupdate
+common=(-locations none -no-obsolete -no-ui-lines -source-language ru_RU -silent)
+"$lupdate" "${common[@]}" -target-language uk_UA "$root/src" -ts "$out/talver_uk.ts"
+# Russian is the source: only the texts with plural forms need a translation.
+"$lupdate" "${common[@]}" -pluralonly -target-language ru_RU "$root/src" -ts "$out/talver_ru.ts"
