@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace talver {
 
@@ -22,13 +23,19 @@ class FieldMatcher {
 public:
     explicit FieldMatcher(const QString& text);
     bool matches(const dbf::Table& table, int field) const;
+    // Whether the text can occur in such a field at all (most searches skip the sums, dates
+    // or numbers without reading them).
+    bool canMatch(const dbf::FieldInfo& field) const;
+    // matches() of a field of `table` that canMatch() allows, read from `raw`, its bytes in the
+    // record the table stands on: for a walk that takes each record's bytes once.
+    bool matchesBytes(const dbf::Table& table, const dbf::FieldInfo& field,
+                      std::string_view raw) const;
 
 private:
     std::string needle_;
     std::string moneyNeedle_; // without blanks
-    // Whether the needle can occur in a money text, a date or a plain number at all: most
-    // searches then skip formatting those fields.
     bool inMoney_ = false, inDate_ = false, inNumber_ = false;
+    bool folds_ = false; // the cells must be upper-cased to be compared
     mutable std::string hay_;
 };
 

@@ -157,6 +157,57 @@ TEST_F(SearchTest, FollowsTheOrderAndFilterAndStopsOnRequest) {
     EXPECT_EQ(t.recNo(), 3u);
 }
 
+// The walk reads each record's bytes once: every form of cell is found there as it is shown,
+// sums of other places and a money-named text field included.
+TEST(SearchWalkTest, FindsEachFormOfCellInTheRecordsBytes) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("forms.dbf").toStdString();
+    dbf::Table::create(path, {{"NAME", 'C', 12, 0},
+                              {"S_ODD", 'N', 10, 3},
+                              {"S_TXT", 'C', 10, 0},
+                              {"S_SUM", 'N', 12, 2},
+                              {"D_X", 'D', 8, 0},
+                              {"N_X", 'N', 4, 0}});
+    dbf::Table t;
+    t.open(path);
+    t.append();
+    t.setString("NAME", toDbf(QStringLiteral("Рябко")));
+    t.setDouble("S_ODD", 1234.5);
+    t.setString("S_TXT", "77.5");
+    t.setDouble("S_SUM", -1234.5);
+    t.setDate("D_X", {2021, 7, 4});
+    t.setInt("N_X", 42);
+    t.post();
+    t.append();
+    t.setString("NAME", toDbf(QStringLiteral("ґанок")));
+    t.post();
+    const QStringList fields = {"NAME", "S_ODD", "S_TXT", "S_SUM", "D_X", "N_X"};
+    struct Case {
+        const char* text;
+        std::uint32_t record; // 0: not found
+        int column;
+    };
+    const Case cases[] = {
+        {"рябко", 1, 0},   {"1234,50", 1, 1},   {"1 234,5", 1, 1}, {"77,5", 1, 2}, {"-1 234", 1, 3},
+        {"04.07", 1, 4},   {"4.07.2", 1, 4},    {"42", 1, 5},      {"ҐАН", 2, 0},  {"0,00", 2, 1},
+        {"1234.5", 0, -1}, {"20210704", 0, -1}, {"рябко ", 0, -1},
+    };
+    for (const Case& c : cases) {
+        t.go(1);
+        const SearchOutcome o = SearchNext(t, fields, -1, QString::fromUtf8(c.text), {});
+        EXPECT_EQ(o.kind, c.record ? SearchOutcome::Kind::Found : SearchOutcome::Kind::NotFound)
+            << c.text;
+        EXPECT_EQ(t.recNo(), c.record ? c.record : 1u) << c.text;
+        EXPECT_EQ(o.column, c.column) << c.text;
+    }
+    // Backward (Shift+F3) from the second record's first cell.
+    t.go(2);
+    const SearchOutcome o = SearchNext(t, fields, 0, QStringLiteral("РЯБКО"), {}, true);
+    EXPECT_EQ(o.kind, SearchOutcome::Kind::Found);
+    EXPECT_EQ(t.recNo(), 1u);
+    EXPECT_EQ(o.column, 0);
+}
+
 namespace {
 
 TEST(PacedStopTest, AsksAtTheFirstRecordThenOnceTheTimeHasPassed) {
