@@ -2,6 +2,10 @@
 // and typed evaluators that read field values straight from the record bytes.
 #include "expr.h"
 
+#include "message.h"
+
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -11,6 +15,11 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+
+// The context of the messages about expressions (keys, filters) the user wrote.
+class DbfExpression {
+    Q_DECLARE_TR_FUNCTIONS(DbfExpression)
+};
 
 namespace dbf::expr {
 
@@ -388,16 +397,16 @@ long long toCount(double v) {
     return static_cast<long long>(std::clamp(std::trunc(v), -1e9, 1e9));
 }
 
-const char* typeName(Type t) {
+std::string typeName(Type t) {
     switch (t) {
     case Type::String:
-        return "строка";
+        return message(DbfExpression::tr("строка"));
     case Type::Number:
-        return "число";
+        return message(DbfExpression::tr("число"));
     case Type::Date:
-        return "дата";
+        return message(DbfExpression::tr("дата"));
     case Type::Bool:
-        return "логическое значение";
+        return message(DbfExpression::tr("логическое значение"));
     }
     return "?";
 }
@@ -1056,17 +1065,25 @@ public:
 
     NodePtr run() {
         if (src_.size() > kMaxLength)
-            throw Error(Error::Code::Expression,
-                        "Выражение слишком длинное (" + std::to_string(src_.size()) +
-                            " символов, допускается не больше " + std::to_string(kMaxLength) + ")");
-        if (allBlank(src_)) throw Error(Error::Code::Expression, "Пустое выражение");
+            throw Error(
+                Error::Code::Expression,
+                message(DbfExpression::tr(
+                            "Выражение слишком длинное (%1 символов, допускается не больше %2)"),
+                        {std::to_string(src_.size()), std::to_string(kMaxLength)}));
+        if (allBlank(src_))
+            throw Error(Error::Code::Expression, message(DbfExpression::tr("Пустое выражение")));
         lex();
         NodePtr root = parseOr();
         if (peek().kind != Tok::End) {
             if (peek().kind == Tok::Comma)
-                fail("Лишняя \",\": в числах дробная часть отделяется точкой \".\"", peek().pos);
-            if (peek().kind == Tok::RParen) fail("\")\" без парной \"(\"", peek().pos);
-            fail("Лишнее " + describe(peek()) + " после законченного выражения", peek().pos);
+                fail(message(DbfExpression::tr(
+                         "Лишняя \",\": в числах дробная часть отделяется точкой \".\"")),
+                     peek().pos);
+            if (peek().kind == Tok::RParen)
+                fail(message(DbfExpression::tr("\")\" без парной \"(\"")), peek().pos);
+            fail(message(DbfExpression::tr("Лишнее %1 после законченного выражения"),
+                         {describe(peek())}),
+                 peek().pos);
         }
         return root;
     }
@@ -1080,12 +1097,13 @@ private:
 
     [[noreturn]] void fail(const std::string& what, std::size_t pos) const {
         std::string shown = src_.size() > 120 ? src_.substr(0, 117) + "..." : src_;
-        throw Error(Error::Code::Expression, what + " в позиции " + std::to_string(pos + 1) +
-                                                 " выражения \"" + shown + "\"");
+        throw Error(Error::Code::Expression,
+                    message(DbfExpression::tr("%1 в позиции %2 выражения \"%3\""),
+                            {what, std::to_string(pos + 1), shown}));
     }
 
     std::string describe(const Token& t) const {
-        if (t.kind == Tok::End) return "конец выражения";
+        if (t.kind == Tok::End) return message(DbfExpression::tr("конец выражения"));
         return "\"" + src_.substr(t.pos, std::min<std::size_t>(t.len, 40)) + "\"";
     }
 
@@ -1111,7 +1129,8 @@ private:
             char c = src_[i];
             if (c == '"' || c == '\'') {
                 std::size_t close = src_.find(c, i + 1);
-                if (close == std::string::npos) fail("Строка без закрывающей кавычки", i);
+                if (close == std::string::npos)
+                    fail(message(DbfExpression::tr("Строка без закрывающей кавычки")), i);
                 t.kind = Tok::String;
                 t.text = src_.substr(i + 1, close - i - 1);
                 i = close + 1;
@@ -1123,17 +1142,22 @@ private:
                     while (j < n && isDigit(src_[j])) ++j;
                 }
                 if (j < n && (isIdentStart(src_[j]) || src_[j] == '.'))
-                    fail("Неверно записано число \"" + src_.substr(i, j - i + 1) + "\"", i);
+                    fail(message(DbfExpression::tr("Неверно записано число \"%1\""),
+                                 {src_.substr(i, j - i + 1)}),
+                         i);
                 t.kind = Tok::Number;
                 if (!convertNumber(std::string_view(src_).substr(i, j - i), t.number))
-                    fail("Число вне допустимого диапазона", i);
+                    fail(message(DbfExpression::tr("Число вне допустимого диапазона")), i);
                 i = j;
             } else if (c == '.') {
                 std::size_t j = i + 1;
                 while (j < n && isIdentStart(src_[j])) ++j;
                 std::string word = src_.substr(i + 1, j - i - 1);
                 if (j >= n || src_[j] != '.' || word.empty())
-                    fail("Лишняя точка \".\" (логические операции пишутся .AND., .OR., .NOT.)", i);
+                    fail(
+                        message(DbfExpression::tr(
+                            "Лишняя точка \".\" (логические операции пишутся .AND., .OR., .NOT.)")),
+                        i);
                 for (char& ch : word) ch = asciiUpper(ch);
                 if (word == "AND")
                     t.kind = Tok::And;
@@ -1146,7 +1170,7 @@ private:
                 else if (word == "F" || word == "N")
                     t.kind = Tok::False;
                 else
-                    fail("Неизвестная операция \"." + word + ".\"", i);
+                    fail(message(DbfExpression::tr("Неизвестная операция \".%1.\""), {word}), i);
                 i = j + 1;
             } else if (isIdentStart(c)) {
                 std::size_t j = i;
@@ -1214,8 +1238,12 @@ private:
                 default: {
                     unsigned char u = static_cast<unsigned char>(c);
                     if (u < 0x20 || u >= 0x7F)
-                        fail("Недопустимый символ (код " + std::to_string(u) + ")", i);
-                    fail(std::string("Недопустимый символ \"") + c + "\"", i);
+                        fail(message(DbfExpression::tr("Недопустимый символ (код %1)"),
+                                     {std::to_string(u)}),
+                             i);
+                    fail(message(DbfExpression::tr("Недопустимый символ \"%1\""),
+                                 {std::string(1, c)}),
+                         i);
                 }
                 }
                 i += len;
@@ -1248,8 +1276,9 @@ private:
         Parser& p;
         DepthGuard(Parser& parser, std::size_t pos) : p(parser) {
             if (++p.depth_ > kMaxDepth)
-                p.fail("Слишком глубокая вложенность выражения (больше " +
-                           std::to_string(kMaxDepth) + " уровней)",
+                p.fail(message(DbfExpression::tr(
+                                   "Слишком глубокая вложенность выражения (больше %1 уровней)"),
+                               {std::to_string(kMaxDepth)}),
                        pos);
         }
         ~DepthGuard() { --p.depth_; }
@@ -1261,8 +1290,9 @@ private:
         n->type = type;
         for (const auto& k : kids) n->height = std::max(n->height, k->height + 1);
         if (n->height > kMaxDepth)
-            fail("Слишком глубокая вложенность выражения (больше " + std::to_string(kMaxDepth) +
-                     " уровней)",
+            fail(message(DbfExpression::tr(
+                             "Слишком глубокая вложенность выражения (больше %1 уровней)"),
+                         {std::to_string(kMaxDepth)}),
                  pos);
         n->kids = std::move(kids);
         return n;
@@ -1275,11 +1305,16 @@ private:
         return make(op, type, pos, std::move(kids));
     }
 
-    void needBool(const Node& n, const Token& op, const char* side) const {
-        if (n.type != Type::Bool)
-            fail(describe(op) + ": " + side + " требуется логическое значение, а не " +
-                     typeName(n.type),
-                 op.pos);
+    enum class Side { Left, Right, After };
+    void needBool(const Node& n, const Token& op, Side side) const {
+        if (n.type == Type::Bool) return;
+        const QString text =
+            side == Side::Left
+                ? DbfExpression::tr("%1: слева требуется логическое значение, а не %2")
+            : side == Side::Right
+                ? DbfExpression::tr("%1: справа требуется логическое значение, а не %2")
+                : DbfExpression::tr("%1: после него требуется логическое значение, а не %2");
+        fail(message(text, {describe(op), typeName(n.type)}), op.pos);
     }
 
     NodePtr parseOr() {
@@ -1288,8 +1323,8 @@ private:
         while (peek().kind == Tok::Or) {
             Token op = take();
             NodePtr right = parseAnd();
-            needBool(*left, op, "слева");
-            needBool(*right, op, "справа");
+            needBool(*left, op, Side::Left);
+            needBool(*right, op, Side::Right);
             left = make2(Op::Or, Type::Bool, op.pos, std::move(left), std::move(right));
         }
         return left;
@@ -1300,8 +1335,8 @@ private:
         while (peek().kind == Tok::And) {
             Token op = take();
             NodePtr right = parseNot();
-            needBool(*left, op, "слева");
-            needBool(*right, op, "справа");
+            needBool(*left, op, Side::Left);
+            needBool(*right, op, Side::Right);
             left = make2(Op::And, Type::Bool, op.pos, std::move(left), std::move(right));
         }
         return left;
@@ -1312,7 +1347,7 @@ private:
         DepthGuard guard(*this, peek().pos);
         Token op = take();
         NodePtr operand = parseNot();
-        needBool(*operand, op, "после него");
+        needBool(*operand, op, Side::After);
         std::vector<NodePtr> kids;
         kids.push_back(std::move(operand));
         return make(Op::Not, Type::Bool, op.pos, std::move(kids));
@@ -1355,17 +1390,18 @@ private:
         while (compareToken(peek().kind, cmp)) {
             Token op = take();
             if (peek().kind == Tok::End || peek().kind == Tok::RParen || peek().kind == Tok::Comma)
-                fail(describe(op) + ": справа нет значения", op.pos);
+                fail(message(DbfExpression::tr("%1: справа нет значения"), {describe(op)}), op.pos);
             NodePtr right = parseAdd();
             if (left->type != right->type)
-                fail("Сравнение невозможно: слева " + std::string(typeName(left->type)) +
-                         ", справа " + typeName(right->type) + " (" + describe(op) + ")",
+                fail(message(DbfExpression::tr("Сравнение невозможно: слева %1, справа %2 (%3)"),
+                             {typeName(left->type), typeName(right->type), describe(op)}),
                      op.pos);
             if (cmp == Cmp::Contains && left->type != Type::String)
-                fail("Для \"$\" с обеих сторон нужны строки", op.pos);
+                fail(message(DbfExpression::tr("Для \"$\" с обеих сторон нужны строки")), op.pos);
             if (left->type == Type::Bool && cmp != Cmp::Eq && cmp != Cmp::ExactEq && cmp != Cmp::Ne)
-                fail("Логические значения можно только проверять на равенство (" + describe(op) +
-                         ")",
+                fail(message(DbfExpression::tr(
+                                 "Логические значения можно только проверять на равенство (%1)"),
+                             {describe(op)}),
                      op.pos);
             NodePtr n = make2(Op::Compare, Type::Bool, op.pos, std::move(left), std::move(right));
             n->cmp = cmp;
@@ -1379,7 +1415,7 @@ private:
         while (peek().kind == Tok::Plus || peek().kind == Tok::Minus) {
             Token op = take();
             if (peek().kind == Tok::End || peek().kind == Tok::RParen || peek().kind == Tok::Comma)
-                fail(describe(op) + ": справа нет значения", op.pos);
+                fail(message(DbfExpression::tr("%1: справа нет значения"), {describe(op)}), op.pos);
             NodePtr right = parseMul();
             Type l = left->type, r = right->type;
             bool plus = op.kind == Tok::Plus;
@@ -1397,12 +1433,15 @@ private:
             } else if (!plus && l == Type::Date && r == Type::Date) {
                 left = make2(Op::DateDiff, Type::Number, op.pos, std::move(left), std::move(right));
             } else {
-                fail(std::string(plus ? "Сложение" : "Вычитание") + " невозможно: слева " +
-                         typeName(l) + ", справа " + typeName(r) +
-                         (l == Type::String || r == Type::String
-                              ? " (число превращается в текст функцией STR())"
-                              : ""),
-                     op.pos);
+                std::string what =
+                    message(plus ? DbfExpression::tr("Сложение невозможно: слева %1, справа %2")
+                                 : DbfExpression::tr("Вычитание невозможно: слева %1, справа %2"),
+                            {typeName(l), typeName(r)});
+                if (l == Type::String || r == Type::String)
+                    what =
+                        message(DbfExpression::tr("%1 (число превращается в текст функцией STR())"),
+                                {what});
+                fail(what, op.pos);
             }
         }
         return left;
@@ -1415,7 +1454,8 @@ private:
             Token op = take();
             NodePtr right = parseUnary();
             if (left->type != Type::Number || right->type != Type::Number)
-                fail(describe(op) + ": с обеих сторон нужны числа", op.pos);
+                fail(message(DbfExpression::tr("%1: с обеих сторон нужны числа"), {describe(op)}),
+                     op.pos);
             Op o = op.kind == Tok::Star ? Op::Mul : (op.kind == Tok::Slash ? Op::Div : Op::Mod);
             left = make2(o, Type::Number, op.pos, std::move(left), std::move(right));
         }
@@ -1429,13 +1469,14 @@ private:
         Token op = take();
         NodePtr operand = parseUnary();
         if (k == Tok::Not) {
-            needBool(*operand, op, "после него");
+            needBool(*operand, op, Side::After);
             std::vector<NodePtr> kids;
             kids.push_back(std::move(operand));
             return make(Op::Not, Type::Bool, op.pos, std::move(kids));
         }
         if (operand->type != Type::Number)
-            fail("После знака требуется число, а не " + std::string(typeName(operand->type)),
+            fail(message(DbfExpression::tr("После знака требуется число, а не %1"),
+                         {typeName(operand->type)}),
                  op.pos);
         if (k == Tok::Plus) return operand;
         if (operand->op == Op::NumLit) { // keeps "-1" a literal, so STR() can check it
@@ -1468,14 +1509,19 @@ private:
         }
         case Tok::LParen: {
             Token open = take();
-            if (peek().kind == Tok::RParen) fail("Пустые скобки", open.pos);
+            if (peek().kind == Tok::RParen)
+                fail(message(DbfExpression::tr("Пустые скобки")), open.pos);
             NodePtr inner = parseOr();
             if (!accept(Tok::RParen)) {
                 if (peek().kind == Tok::Comma)
-                    fail("Лишняя \",\": в числах дробная часть отделяется точкой \".\"",
+                    fail(message(DbfExpression::tr(
+                             "Лишняя \",\": в числах дробная часть отделяется точкой \".\"")),
                          peek().pos);
-                if (peek().kind == Tok::End) fail("\"(\" без парной \")\"", open.pos);
-                fail("Ожидалась \")\", а найдено " + describe(peek()), peek().pos);
+                if (peek().kind == Tok::End)
+                    fail(message(DbfExpression::tr("\"(\" без парной \")\"")), open.pos);
+                fail(
+                    message(DbfExpression::tr("Ожидалась \")\", а найдено %1"), {describe(peek())}),
+                    peek().pos);
             }
             return inner;
         }
@@ -1485,9 +1531,11 @@ private:
             return fieldNode(id);
         }
         case Tok::End:
-            fail("Выражение обрывается там, где ожидается значение", t.pos);
+            fail(message(DbfExpression::tr("Выражение обрывается там, где ожидается значение")),
+                 t.pos);
         default:
-            fail("Ожидалось значение, а найдено " + describe(t), t.pos);
+            fail(message(DbfExpression::tr("Ожидалось значение, а найдено %1"), {describe(t)}),
+                 t.pos);
         }
     }
 
@@ -1512,13 +1560,16 @@ private:
             }
             int width = std::max(0, f.width);
             if (f.offset < 1 || (op == Op::FieldL && width < 1))
-                fail("У поля \"" + f.name + "\" нет допустимого места в записи", id.pos);
+                fail(message(DbfExpression::tr("У поля \"%1\" нет допустимого места в записи"),
+                             {f.name}),
+                     id.pos);
             auto n = make(op, type, id.pos, {});
             n->offset = f.offset;
             n->width = width;
             return n;
         }
-        fail("Неизвестное поле \"" + src_.substr(id.pos, id.len) + "\"", id.pos);
+        fail(message(DbfExpression::tr("Неизвестное поле \"%1\""), {src_.substr(id.pos, id.len)}),
+             id.pos);
     }
 
     struct FunctionInfo {
@@ -1550,21 +1601,26 @@ private:
 
     NodePtr parseCall(const Token& id) {
         const FunctionInfo* fn = findFunction(id.text);
-        if (!fn) fail("Неизвестная функция \"" + src_.substr(id.pos, id.len) + "\"", id.pos);
+        if (!fn)
+            fail(message(DbfExpression::tr("Неизвестная функция \"%1\""),
+                         {src_.substr(id.pos, id.len)}),
+                 id.pos);
         Token open = take(); // "("
         std::vector<NodePtr> args;
         std::vector<std::size_t> argPos;
         if (peek().kind != Tok::RParen) {
             while (true) {
                 if (peek().kind == Tok::Comma || peek().kind == Tok::RParen)
-                    fail(std::string(fn->name) + ": пропущен аргумент", peek().pos);
+                    fail(message(DbfExpression::tr("%1: пропущен аргумент"), {fn->name}),
+                         peek().pos);
                 argPos.push_back(peek().pos);
                 args.push_back(parseOr());
                 if (accept(Tok::Comma)) continue;
                 if (accept(Tok::RParen)) break;
-                if (peek().kind == Tok::End) fail("\"(\" без парной \")\"", open.pos);
-                fail(std::string(fn->name) + ": ожидалась \",\" или \")\", а найдено " +
-                         describe(peek()),
+                if (peek().kind == Tok::End)
+                    fail(message(DbfExpression::tr("\"(\" без парной \")\"")), open.pos);
+                fail(message(DbfExpression::tr("%1: ожидалась \",\" или \")\", а найдено %2"),
+                             {fn->name, describe(peek())}),
                      peek().pos);
             }
         } else {
@@ -1572,18 +1628,21 @@ private:
         }
         int count = static_cast<int>(args.size());
         if (count < fn->minArgs || count > fn->maxArgs) {
-            std::string want =
-                fn->minArgs == fn->maxArgs
-                    ? std::to_string(fn->minArgs)
-                    : "от " + std::to_string(fn->minArgs) + " до " + std::to_string(fn->maxArgs);
-            fail(std::string(fn->name) + ": нужно аргументов: " + want + ", а передано " +
-                     std::to_string(count),
+            const std::string given = std::to_string(count);
+            if (fn->minArgs == fn->maxArgs)
+                fail(message(DbfExpression::tr("%1: нужно аргументов: %2, а передано %3"),
+                             {fn->name, std::to_string(fn->minArgs), given}),
+                     id.pos);
+            fail(message(
+                     DbfExpression::tr("%1: нужно аргументов: от %2 до %3, а передано %4"),
+                     {fn->name, std::to_string(fn->minArgs), std::to_string(fn->maxArgs), given}),
                  id.pos);
         }
         auto need = [&](int i, Type t) {
             if (args[i]->type != t)
-                fail(std::string(fn->name) + ": аргумент " + std::to_string(i + 1) + " — " +
-                         typeName(args[i]->type) + ", а требуется " + typeName(t),
+                fail(message(
+                         DbfExpression::tr("%1: аргумент %2 — %3, а требуется %4"),
+                         {fn->name, std::to_string(i + 1), typeName(args[i]->type), typeName(t)}),
                      argPos[i]);
         };
         Type result = Type::String;
@@ -1600,11 +1659,13 @@ private:
             for (int i = 1; i < count; ++i) need(i, Type::Number);
             if (count > 1 && args[1]->op == Op::NumLit &&
                 (args[1]->number < 1 || args[1]->number > kMaxStrWidth))
-                fail("STR: ширина должна быть от 1 до " + std::to_string(kMaxStrWidth), argPos[1]);
+                fail(message(DbfExpression::tr("STR: ширина должна быть от 1 до %1"),
+                             {std::to_string(kMaxStrWidth)}),
+                     argPos[1]);
             if (count > 2 && args[2]->op == Op::NumLit &&
                 (args[2]->number < 0 || args[2]->number > kMaxStrDecimals))
-                fail("STR: знаков после точки должно быть от 0 до " +
-                         std::to_string(kMaxStrDecimals),
+                fail(message(DbfExpression::tr("STR: знаков после точки должно быть от 0 до %1"),
+                             {std::to_string(kMaxStrDecimals)}),
                      argPos[2]);
             break;
         case Op::Empty:
@@ -1632,8 +1693,9 @@ private:
         case Op::Iif:
             need(0, Type::Bool);
             if (args[1]->type != args[2]->type)
-                fail("IIF: оба результата должны быть одного типа, а здесь " +
-                         std::string(typeName(args[1]->type)) + " и " + typeName(args[2]->type),
+                fail(message(DbfExpression::tr(
+                                 "IIF: оба результата должны быть одного типа, а здесь %1 и %2"),
+                             {typeName(args[1]->type), typeName(args[2]->type)}),
                      argPos[2]);
             result = args[1]->type;
             break;
@@ -1704,7 +1766,8 @@ const std::string& Expression::text() const {
 
 namespace {
 const Node& rootOf(const std::shared_ptr<const Node>& root) {
-    if (!root) throw Error(Error::Code::Expression, "Выражение не задано");
+    if (!root)
+        throw Error(Error::Code::Expression, message(DbfExpression::tr("Выражение не задано")));
     return *root;
 }
 } // namespace
@@ -1716,8 +1779,8 @@ Value Expression::eval(const char* record, std::uint32_t recno) const {
 bool Expression::test(const char* record, std::uint32_t recno) const {
     const Node& root = rootOf(root_);
     if (root.type != Type::Bool)
-        throw Error(Error::Code::Expression,
-                    "\"" + text_ + "\" — " + typeName(root.type) + ", а не условие");
+        throw Error(Error::Code::Expression, message(DbfExpression::tr("\"%1\" — %2, а не условие"),
+                                                     {text_, typeName(root.type)}));
     return evalBool(root, Ctx{record, recno});
 }
 
@@ -1749,7 +1812,8 @@ bool Expression::fixedWidth(std::size_t& width) const {
 void Expression::writeKey(const char* record, char* out, std::uint32_t recno) const {
     const Node& root = rootOf(root_);
     if (keyWidth_ < 0)
-        throw Error(Error::Code::Expression, "У выражения \"" + text_ + "\" ключи разной длины");
+        throw Error(Error::Code::Expression,
+                    message(DbfExpression::tr("У выражения \"%1\" ключи разной длины"), {text_}));
     Ctx c{record, recno};
     switch (root.type) {
     case Type::String:

@@ -15,6 +15,9 @@
 #include "table.h"
 
 #include "expr.h"
+#include "message.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +42,11 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// The context of the engine's messages about tables, fields and files.
+class DbfTable {
+    Q_DECLARE_TR_FUNCTIONS(DbfTable)
+};
 
 namespace dbf {
 namespace {
@@ -66,31 +74,32 @@ std::string sysError() {
     const int e = errno;
     switch (e) {
     case ENOSPC:
-        return "на диске нет места";
+        return message(DbfTable::tr("на диске нет места"));
     case EDQUOT:
-        return "превышена дисковая квота";
+        return message(DbfTable::tr("превышена дисковая квота"));
     case EFBIG:
-        return "файл слишком велик";
+        return message(DbfTable::tr("файл слишком велик"));
     case EACCES:
     case EPERM:
-        return "нет доступа";
+        return message(DbfTable::tr("нет доступа"));
     case EROFS:
-        return "диск только для чтения";
+        return message(DbfTable::tr("диск только для чтения"));
     case ENOENT:
-        return "файл или папка не найдены";
+        return message(DbfTable::tr("файл или папка не найдены"));
     case ENOTDIR:
-        return "часть пути не является папкой";
+        return message(DbfTable::tr("часть пути не является папкой"));
     case EISDIR:
-        return "это папка, а не файл";
+        return message(DbfTable::tr("это папка, а не файл"));
     case EIO:
-        return "ошибка ввода-вывода";
+        return message(DbfTable::tr("ошибка ввода-вывода"));
     case EMFILE:
     case ENFILE:
-        return "открыто слишком много файлов";
+        return message(DbfTable::tr("открыто слишком много файлов"));
     case ENOMEM:
-        return "недостаточно памяти";
+        return message(DbfTable::tr("недостаточно памяти"));
     default:
-        return "системная ошибка " + std::to_string(e) + " (" + std::strerror(e) + ")";
+        return message(DbfTable::tr("системная ошибка %1 (%2)"),
+                       {std::to_string(e), std::strerror(e)});
     }
 }
 
@@ -189,8 +198,9 @@ void writeAt(int fd, const char* data, std::size_t size, off_t offset, const std
         ssize_t n = ::pwrite(fd, data, size, offset);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
-            fail(Code::Io, "Не удалось записать файл " + path + ": " +
-                               (n < 0 ? sysError() : "на диске нет места"));
+            fail(Code::Io,
+                 message(DbfTable::tr("Не удалось записать файл %1: %2"),
+                         {path, n < 0 ? sysError() : message(DbfTable::tr("на диске нет места"))}));
         data += n;
         size -= std::size_t(n);
         offset += n;
@@ -202,14 +212,17 @@ std::string readWhole(int fd, const std::string& path, std::size_t limit = SIZE_
                       std::uint64_t* fileSize = nullptr) {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        fail(Code::Io, "Не удалось прочитать файл " + path + ": " + sysError());
+        fail(Code::Io,
+             message(DbfTable::tr("Не удалось прочитать файл %1: %2"), {path, sysError()}));
     if (fileSize) *fileSize = std::uint64_t(st.st_size);
     std::string bytes(std::min(std::size_t(st.st_size), limit), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(Code::Io, "Не удалось прочитать файл " + path + ": " + sysError());
+        if (n < 0)
+            fail(Code::Io,
+                 message(DbfTable::tr("Не удалось прочитать файл %1: %2"), {path, sysError()}));
         if (n == 0) break; // shrank meanwhile
         done += std::size_t(n);
     }
@@ -228,16 +241,18 @@ FileHandle openLocked(const std::string& path, OpenMode mode, bool forWriting) {
     } else {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     }
-    if (fd < 0) fail(Code::Io, "Не удалось открыть файл " + path + ": " + sysError());
+    if (fd < 0)
+        fail(Code::Io, message(DbfTable::tr("Не удалось открыть файл %1: %2"), {path, sysError()}));
     FileHandle file(fd);
     // Opened without waiting (a FIFO would block a plain open); only a regular file is a table.
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        fail(Code::Io, "Не удалось открыть файл " + path + ": " + sysError());
+        fail(Code::Io, message(DbfTable::tr("Не удалось открыть файл %1: %2"), {path, sysError()}));
     if (!S_ISREG(st.st_mode)) {
         errno = S_ISDIR(st.st_mode) ? EISDIR : 0;
-        fail(Code::Io, "Не удалось открыть файл " + path + ": " +
-                           (errno ? sysError() : std::string("это не обычный файл")));
+        fail(Code::Io,
+             message(DbfTable::tr("Не удалось открыть файл %1: %2"),
+                     {path, errno ? sysError() : message(DbfTable::tr("это не обычный файл"))}));
     }
     // Readers and holders share the whole-file lock, which keeps out whoever writes in place
     // (exclusive openers, a replacement of the file); holders also take a write lock on one
@@ -245,8 +260,10 @@ FileHandle openLocked(const std::string& path, OpenMode mode, bool forWriting) {
     int op = (mode == OpenMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     while (::flock(fd, op) != 0) {
         if (errno == EINTR) continue;
-        if (errno == EWOULDBLOCK) fail(Code::InUse, "Файл занят другой программой: " + path);
-        fail(Code::Io, "Не удалось заблокировать файл " + path + ": " + sysError());
+        if (errno == EWOULDBLOCK)
+            fail(Code::InUse, message(DbfTable::tr("Файл занят другой программой: %1"), {path}));
+        fail(Code::Io,
+             message(DbfTable::tr("Не удалось заблокировать файл %1: %2"), {path, sysError()}));
     }
     if (mode == OpenMode::Held) {
         struct flock hold {};
@@ -258,8 +275,10 @@ FileHandle openLocked(const std::string& path, OpenMode mode, bool forWriting) {
         while (::fcntl(fd, F_OFD_SETLK, &hold) != 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EACCES)
-                fail(Code::InUse, "Файл занят другой программой: " + path);
-            fail(Code::Io, "Не удалось заблокировать файл " + path + ": " + sysError());
+                fail(Code::InUse,
+                     message(DbfTable::tr("Файл занят другой программой: %1"), {path}));
+            fail(Code::Io,
+                 message(DbfTable::tr("Не удалось заблокировать файл %1: %2"), {path, sysError()}));
         }
     }
     return file;
@@ -293,8 +312,8 @@ FileHandle createBeside(const std::string& target, mode_t mode, std::string& nam
         error = errno;
     }
     errno = error;
-    fail(Code::Io, "Не удалось создать файл в папке " +
-                       (folder.empty() ? std::string(".") : folder) + ": " + sysError());
+    fail(Code::Io, message(DbfTable::tr("Не удалось создать файл в папке %1: %2"),
+                           {folder.empty() ? std::string(".") : folder, sysError()}));
 }
 
 std::string indexPath(const std::string& path) {
@@ -367,26 +386,30 @@ bool knownVersion(unsigned char v) {
 // of the whole file, against which the record count is checked.
 Layout parseLayout(const std::string& file, std::uint64_t fileSize, const std::string& path) {
     auto bad = [&](const std::string& why) -> void {
-        fail(Code::BadFile, "Таблица DBF повреждена: " + path + " (" + why + ")");
+        fail(Code::BadFile, message(DbfTable::tr("Таблица DBF повреждена: %1 (%2)"), {path, why}));
     };
     if (file.size() < 32 || !knownVersion(static_cast<unsigned char>(file[0])))
-        fail(Code::BadFile, "Файл не является таблицей DBF: " + path);
+        fail(Code::BadFile, message(DbfTable::tr("Файл не является таблицей DBF: %1"), {path}));
     const char* b = file.data();
     Layout lay;
     lay.count = le32(b + 4);
     lay.headerLength = int(le16(b + 8));
     lay.recordLength = int(le16(b + 10));
-    if (lay.headerLength < 32 + 32 + 1) bad("длина заголовка слишком мала даже для одного поля");
-    if (std::size_t(lay.headerLength) > file.size()) bad("заголовок длиннее файла");
-    if (std::uint64_t(lay.headerLength) > fileSize) bad("заголовок длиннее файла");
+    if (lay.headerLength < 32 + 32 + 1)
+        bad(message(DbfTable::tr("длина заголовка слишком мала даже для одного поля")));
+    if (std::size_t(lay.headerLength) > file.size())
+        bad(message(DbfTable::tr("заголовок длиннее файла")));
+    if (std::uint64_t(lay.headerLength) > fileSize)
+        bad(message(DbfTable::tr("заголовок длиннее файла")));
 
     int offset = 1;
     std::size_t at = 32;
     for (;;) {
-        if (at >= std::size_t(lay.headerLength)) bad("в заголовке нет конца описаний полей");
+        if (at >= std::size_t(lay.headerLength))
+            bad(message(DbfTable::tr("в заголовке нет конца описаний полей")));
         if (b[at] == kTerminator) break;
         if (at + 32 > std::size_t(lay.headerLength))
-            bad("описание поля выходит за длину заголовка");
+            bad(message(DbfTable::tr("описание поля выходит за длину заголовка")));
         const char* d = b + at;
         std::size_t nameLen = 0;
         while (nameLen < 11 && d[nameLen] != '\0') ++nameLen;
@@ -395,49 +418,55 @@ Layout parseLayout(const std::string& file, std::uint64_t fileSize, const std::s
         f.type = upperAscii(d[11]);
         f.width = static_cast<unsigned char>(d[16]);
         f.decimals = static_cast<unsigned char>(d[17]);
-        std::string which = "поле " + std::to_string(lay.fields.size() + 1);
-        if (f.name.empty()) bad(which + " без имени");
+        const std::string which = std::to_string(lay.fields.size() + 1);
+        if (f.name.empty()) bad(message(DbfTable::tr("поле %1 без имени"), {which}));
         switch (f.type) {
         case 'C':
             f.decimals = 0;
-            if (f.width < 1) bad(which + " нулевой ширины");
+            if (f.width < 1) bad(message(DbfTable::tr("поле %1 нулевой ширины"), {which}));
             break;
         case 'N':
         case 'F':
-            if (f.width < 1 || f.width > 32) bad(which + ": недопустимая ширина числа");
+            if (f.width < 1 || f.width > 32)
+                bad(message(DbfTable::tr("поле %1: недопустимая ширина числа"), {which}));
             if (f.decimals >= f.width)
-                bad(which + ": знаков после точки больше, чем позволяет ширина");
+                bad(message(
+                    DbfTable::tr("поле %1: знаков после точки больше, чем позволяет ширина"),
+                    {which}));
             break;
         case 'D':
             f.decimals = 0;
-            if (f.width != 8) bad(which + ": дата шириной не 8");
+            if (f.width != 8) bad(message(DbfTable::tr("поле %1: дата шириной не 8"), {which}));
             break;
         case 'L':
             f.decimals = 0;
-            if (f.width != 1) bad(which + ": логическое поле шириной не 1");
+            if (f.width != 1)
+                bad(message(DbfTable::tr("поле %1: логическое поле шириной не 1"), {which}));
             break;
         case 'M':
-            bad(which + ": поля типа memo не поддерживаются");
+            bad(message(DbfTable::tr("поле %1: поля типа memo не поддерживаются"), {which}));
             break;
         default:
-            bad(which + ": неизвестный тип");
+            bad(message(DbfTable::tr("поле %1: неизвестный тип"), {which}));
         }
         f.offset = offset;
         offset += f.width;
         lay.fields.push_back(std::move(f));
         at += 32;
     }
-    if (lay.fields.empty()) bad("нет ни одного поля");
-    if (offset != lay.recordLength) bad("длина записи не совпадает с шириной полей");
+    if (lay.fields.empty()) bad(message(DbfTable::tr("нет ни одного поля")));
+    if (offset != lay.recordLength)
+        bad(message(DbfTable::tr("длина записи не совпадает с шириной полей")));
     std::uint64_t need = std::uint64_t(lay.headerLength) +
                          std::uint64_t(lay.count) * std::uint64_t(lay.recordLength);
     if (need > fileSize)
-        bad("число записей " + std::to_string(lay.count) + " больше, чем помещается в файле");
+        bad(message(DbfTable::tr("число записей %1 больше, чем помещается в файле"),
+                    {std::to_string(lay.count)}));
     // The whole table is held in memory; a sparse file may claim any count its size allows.
     if (need >= kMaxTableBytes)
-        fail(Code::BadFile, "Таблица DBF слишком велика: " + path + " (" +
-                                std::to_string(lay.count) +
-                                " записей; таблица DBF не бывает больше 2 ГБ)");
+        fail(Code::BadFile, message(DbfTable::tr("Таблица DBF слишком велика: %1 (%2 записей; "
+                                                 "таблица DBF не бывает больше 2 ГБ)"),
+                                    {path, std::to_string(lay.count)}));
     lay.header = file.substr(0, std::size_t(lay.headerLength));
     indexNames(lay);
     return lay;
@@ -469,15 +498,20 @@ std::string readRecords(int fd, const Layout& lay, const std::string& path) {
         records.resize(size);
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
-        fail(Code::Io, "Не удалось прочитать файл " + path + ": " + sysError());
+        fail(Code::Io,
+             message(DbfTable::tr("Не удалось прочитать файл %1: %2"), {path, sysError()}));
     }
     std::size_t done = 0;
     while (done < records.size()) {
         ssize_t n = ::pread(fd, records.data() + done, records.size() - done,
                             off_t(lay.headerLength) + off_t(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(Code::Io, "Не удалось прочитать файл " + path + ": " + sysError());
-        if (n == 0) fail(Code::BadFile, "Таблица DBF повреждена: " + path + " (файл стал короче)");
+        if (n < 0)
+            fail(Code::Io,
+                 message(DbfTable::tr("Не удалось прочитать файл %1: %2"), {path, sysError()}));
+        if (n == 0)
+            fail(Code::BadFile,
+                 message(DbfTable::tr("Таблица DBF повреждена: %1 (файл стал короче)"), {path}));
         done += std::size_t(n);
     }
     return records;
@@ -764,8 +798,8 @@ std::string dateText(const Date& dt) {
 
 std::string rightAligned(const FieldInfo& f, const std::string& text) {
     if (int(text.size()) > f.width)
-        fail(Code::Field, "Значение " + text + " не помещается в поле " + f.name + " (ширина " +
-                              std::to_string(f.width) + ")");
+        fail(Code::Field, message(DbfTable::tr("Значение %1 не помещается в поле %2 (ширина %3)"),
+                                  {text, f.name, std::to_string(f.width)}));
     return std::string(std::size_t(f.width) - text.size(), ' ') + text;
 }
 
@@ -776,7 +810,8 @@ bool numericType(char t) {
 // Stored text of a number in field f.
 std::string numberField(const FieldInfo& f, const Decimal& d) {
     auto text = roundDecimal(d, f.decimals);
-    if (!text) fail(Code::Field, "Значение не помещается в поле " + f.name);
+    if (!text)
+        fail(Code::Field, message(DbfTable::tr("Значение не помещается в поле %1"), {f.name}));
     return rightAligned(f, *text);
 }
 
@@ -1063,7 +1098,7 @@ struct Table::Impl {
 
     // -- basics
     void requireOpen() const {
-        if (!isOpen) fail(Code::State, "Таблица не открыта");
+        if (!isOpen) fail(Code::State, message(DbfTable::tr("Таблица не открыта")));
     }
     std::size_t count() const { return lay.count; }
     std::size_t recLen() const { return std::size_t(lay.recordLength); }
@@ -1076,13 +1111,15 @@ struct Table::Impl {
     const FieldInfo& fieldRef(std::string_view name) const {
         requireOpen();
         const int i = findField(lay, name);
-        if (i < 0) fail(Code::Field, "Нет поля " + std::string(name) + " в таблице " + path);
+        if (i < 0)
+            fail(Code::Field, message(DbfTable::tr("Нет поля %1 в таблице %2"), {name, path}));
         return lay.fields[std::size_t(i)];
     }
     const FieldInfo& fieldAt(int index) const {
         requireOpen();
         if (index < 0 || index >= int(lay.fields.size()))
-            fail(Code::Field, "Нет поля с номером " + std::to_string(index));
+            fail(Code::Field,
+                 message(DbfTable::tr("Нет поля с номером %1"), {std::to_string(index)}));
         return lay.fields[std::size_t(index)];
     }
     std::string_view bytesOf(const FieldInfo& f) const {
@@ -1153,7 +1190,7 @@ struct Table::Impl {
         requireOpen();
         if (state != EditState::Browse) return;
         flush();
-        if (pos >= count()) fail(Code::State, "Нет текущей записи");
+        if (pos >= count()) fail(Code::State, message(DbfTable::tr("Нет текущей записи")));
         editRec = recAt(pos);
         buffer.assign(rec(editRec), recLen());
         state = EditState::Edit;
@@ -1460,11 +1497,13 @@ struct Table::Impl {
         std::string ipath = indexPath(path);
         int fd = ::open(ipath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0)
-            fail(Code::Io, "Не удалось записать индексный файл " + ipath + ": " + sysError());
+            fail(Code::Io, message(DbfTable::tr("Не удалось записать индексный файл %1: %2"),
+                                   {ipath, sysError()}));
         FileHandle f(fd);
         writeAt(fd, text.data(), text.size(), 0, ipath);
         if (::close(f.release()) != 0)
-            fail(Code::Io, "Не удалось записать индексный файл " + ipath + ": " + sysError());
+            fail(Code::Io, message(DbfTable::tr("Не удалось записать индексный файл %1: %2"),
+                                   {ipath, sysError()}));
     }
 
     void loadIndexFile() {
@@ -1473,38 +1512,42 @@ struct Table::Impl {
         int fd = ::open(ipath.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             if (errno == ENOENT) return;
-            fail(Code::Io, "Не удалось открыть индексный файл " + ipath + ": " + sysError());
+            fail(Code::Io, message(DbfTable::tr("Не удалось открыть индексный файл %1: %2"),
+                                   {ipath, sysError()}));
         }
         FileHandle f(fd);
         std::uint64_t size = 0;
         std::string text = readWhole(fd, ipath, kMaxIndexFileBytes + 1, &size);
         auto bad = [&](const std::string& why) -> void {
-            fail(Code::BadFile, "Индексный файл повреждён: " + ipath + " (" + why + ")");
+            fail(Code::BadFile,
+                 message(DbfTable::tr("Индексный файл повреждён: %1 (%2)"), {ipath, why}));
         };
-        if (size > kMaxIndexFileBytes) bad("слишком велик");
+        if (size > kMaxIndexFileBytes) bad(message(DbfTable::tr("слишком велик")));
         std::string magic = std::string(kNsxMagic) + "\n";
-        if (text.compare(0, magic.size(), magic) != 0) bad("это не индекс этой программы");
+        if (text.compare(0, magic.size(), magic) != 0)
+            bad(message(DbfTable::tr("это не индекс этой программы")));
         std::size_t at = magic.size();
         std::vector<Tag> loaded;
         while (at < text.size()) {
             std::size_t end = text.find('\n', at);
-            if (end == std::string::npos) bad("последняя строка оборвана");
+            if (end == std::string::npos) bad(message(DbfTable::tr("последняя строка оборвана")));
             std::string line = text.substr(at, end - at);
             at = end + 1;
             std::size_t tab = line.find('\t');
-            if (tab == std::string::npos) bad("строка без имени тега");
+            if (tab == std::string::npos) bad(message(DbfTable::tr("строка без имени тега")));
             Tag t;
             t.name = line.substr(0, tab);
             t.text = line.substr(tab + 1);
-            if (!validName(t.name) || t.name != upperName(t.name)) bad("недопустимое имя тега");
+            if (!validName(t.name) || t.name != upperName(t.name))
+                bad(message(DbfTable::tr("недопустимое имя тега")));
             if (t.text.find_first_of("\t\r") != std::string::npos)
-                bad("недопустимое ключевое выражение");
+                bad(message(DbfTable::tr("недопустимое ключевое выражение")));
             for (const auto& o : loaded)
-                if (o.name == t.name) bad("тег " + t.name + " указан дважды");
+                if (o.name == t.name) bad(message(DbfTable::tr("тег %1 указан дважды"), {t.name}));
             try {
                 t.expression = expr::Expression::parse(t.text, lay.fields);
             } catch (const Error& e) {
-                bad("тег " + t.name + ": " + e.what());
+                bad(message(DbfTable::tr("тег %1: %2"), {t.name, e.what()}));
             }
             loaded.push_back(std::move(t));
         }
@@ -1554,13 +1597,15 @@ struct Table::Impl {
             }
         }
         if (::fstat(file.get(), &st) != 0)
-            fail(Code::Io, "Не удалось записать файл " + path + ": " + sysError());
+            fail(Code::Io,
+                 message(DbfTable::tr("Не удалось записать файл %1: %2"), {path, sysError()}));
         std::string temporary;
         FileHandle out = createBeside(target, st.st_mode & 07777, temporary);
         std::string h = lay.header;
         try {
             if (::flock(out.get(), LOCK_EX | LOCK_NB) != 0)
-                fail(Code::Io, "Не удалось заблокировать файл " + temporary + ": " + sysError());
+                fail(Code::Io, message(DbfTable::tr("Не удалось заблокировать файл %1: %2"),
+                                       {temporary, sysError()}));
             const std::size_t len = recLen();
             std::uint32_t n = 0;
             if (live)
@@ -1591,7 +1636,8 @@ struct Table::Impl {
             block += kEofMarker;
             spill();
             if (::rename(temporary.c_str(), target.c_str()) != 0)
-                fail(Code::Io, "Не удалось записать файл " + path + ": " + sysError());
+                fail(Code::Io,
+                     message(DbfTable::tr("Не удалось записать файл %1: %2"), {path, sysError()}));
         } catch (...) {
             ::unlink(temporary.c_str());
             throw;
@@ -1606,12 +1652,10 @@ struct Table::Impl {
     void appendRecords(const Layout& src, std::string_view records,
                        const std::function<void()>& done);
 
-    // `what` names the operation in the genitive: "очистки", "упаковки".
-    void requireExclusive(const char* what) const {
+    // `text` is the refusal, with %1 for the path.
+    void requireExclusive(const QString& text) const {
         requireOpen();
-        if (mode != OpenMode::Exclusive)
-            fail(Code::State,
-                 std::string("Для ") + what + " таблицу нужно открыть монопольно: " + path);
+        if (mode != OpenMode::Exclusive) fail(Code::State, message(text, {path}));
     }
 };
 
@@ -1626,40 +1670,52 @@ Table::~Table() {
 }
 
 void Table::create(const std::string& path, const std::vector<FieldDef>& fields, IndexFile index) {
-    if (fields.empty()) fail(Code::Field, "В таблице должно быть хотя бы одно поле");
-    if (fields.size() > 255) fail(Code::Field, "Слишком много полей (не больше 255)");
+    if (fields.empty())
+        fail(Code::Field, message(DbfTable::tr("В таблице должно быть хотя бы одно поле")));
+    if (fields.size() > 255)
+        fail(Code::Field, message(DbfTable::tr("Слишком много полей (не больше 255)")));
     std::vector<FieldDef> defs;
     int recordLength = 1;
     for (const auto& in : fields) {
         FieldDef f = in;
         f.name = upperName(in.name);
         f.type = upperAscii(in.type);
-        std::string which = "Поле " + (in.name.empty() ? std::string("(без имени)") : in.name);
-        if (!validName(f.name)) fail(Code::Field, which + ": недопустимое имя");
+        const std::string which = in.name.empty() ? message(DbfTable::tr("Поле (без имени)"))
+                                                  : message(DbfTable::tr("Поле %1"), {in.name});
+        if (!validName(f.name))
+            fail(Code::Field, message(DbfTable::tr("%1: недопустимое имя"), {which}));
         for (const auto& o : defs)
-            if (o.name == f.name) fail(Code::Field, which + ": имя повторяется");
+            if (o.name == f.name)
+                fail(Code::Field, message(DbfTable::tr("%1: имя повторяется"), {which}));
         switch (f.type) {
         case 'C':
             if (f.width < 1 || f.width > 254)
-                fail(Code::Field, which + ": ширина должна быть от 1 до 254");
+                fail(Code::Field,
+                     message(DbfTable::tr("%1: ширина должна быть от 1 до 254"), {which}));
             f.decimals = 0;
             break;
         case 'N':
             if (f.width < 1 || f.width > 20)
-                fail(Code::Field, which + ": ширина должна быть от 1 до 20");
+                fail(Code::Field,
+                     message(DbfTable::tr("%1: ширина должна быть от 1 до 20"), {which}));
             if (f.decimals < 0 || f.decimals >= f.width)
-                fail(Code::Field, which + ": знаков после точки должно быть меньше ширины");
+                fail(Code::Field,
+                     message(DbfTable::tr("%1: знаков после точки должно быть меньше ширины"),
+                             {which}));
             break;
         case 'D':
-            if (f.width != 8) fail(Code::Field, which + ": у даты ширина 8");
+            if (f.width != 8)
+                fail(Code::Field, message(DbfTable::tr("%1: у даты ширина 8"), {which}));
             f.decimals = 0;
             break;
         case 'L':
-            if (f.width != 1) fail(Code::Field, which + ": у логического поля ширина 1");
+            if (f.width != 1)
+                fail(Code::Field,
+                     message(DbfTable::tr("%1: у логического поля ширина 1"), {which}));
             f.decimals = 0;
             break;
         default:
-            fail(Code::Field, which + ": тип должен быть C, N, D или L");
+            fail(Code::Field, message(DbfTable::tr("%1: тип должен быть C, N, D или L"), {which}));
         }
         recordLength += f.width;
         defs.push_back(f);
@@ -1682,17 +1738,20 @@ void Table::create(const std::string& path, const std::vector<FieldDef>& fields,
     out += kEofMarker;
 
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) fail(Code::Io, "Не удалось создать файл " + path + ": " + sysError());
+    if (fd < 0)
+        fail(Code::Io, message(DbfTable::tr("Не удалось создать файл %1: %2"), {path, sysError()}));
     FileHandle file(fd);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) fail(Code::InUse, "Файл занят другой программой: " + path);
-        fail(Code::Io, "Не удалось заблокировать файл " + path + ": " + sysError());
+        if (errno == EWOULDBLOCK)
+            fail(Code::InUse, message(DbfTable::tr("Файл занят другой программой: %1"), {path}));
+        fail(Code::Io,
+             message(DbfTable::tr("Не удалось заблокировать файл %1: %2"), {path, sysError()}));
     }
     if (::ftruncate(fd, 0) != 0)
-        fail(Code::Io, "Не удалось создать файл " + path + ": " + sysError());
+        fail(Code::Io, message(DbfTable::tr("Не удалось создать файл %1: %2"), {path, sysError()}));
     writeAt(fd, out.data(), out.size(), 0, path);
     if (::close(file.release()) != 0)
-        fail(Code::Io, "Не удалось создать файл " + path + ": " + sysError());
+        fail(Code::Io, message(DbfTable::tr("Не удалось создать файл %1: %2"), {path, sysError()}));
     // An index left from an older table of that name would not fit the new one.
     if (index == IndexFile::Beside) ::unlink(indexPath(path).c_str());
 }
@@ -1805,7 +1864,7 @@ int Table::fieldCount() const {
 const FieldInfo& Table::field(int index) const {
     d->requireOpen();
     if (index < 0 || index >= int(d->lay.fields.size()))
-        fail(Code::Field, "Нет поля с номером " + std::to_string(index));
+        fail(Code::Field, message(DbfTable::tr("Нет поля с номером %1"), {std::to_string(index)}));
     return d->lay.fields[std::size_t(index)];
 }
 
@@ -1917,8 +1976,8 @@ std::string_view Table::rawRecordView() const {
 void Table::setRawRecord(std::string_view bytes) {
     d->requireOpen();
     if (bytes.size() != d->recLen())
-        fail(Code::Field, "Запись из " + std::to_string(bytes.size()) +
-                              " байт, а длина записи таблицы " + std::to_string(d->recLen()));
+        fail(Code::Field, message(DbfTable::tr("Запись из %1 байт, а длина записи таблицы %2"),
+                                  {std::to_string(bytes.size()), std::to_string(d->recLen())}));
     d->edit();
     d->buffer.assign(bytes);
 }
@@ -1981,20 +2040,23 @@ std::string trimmedText(std::string_view s) {
 }
 
 long long intOf(const FieldInfo& f, std::string_view text) {
-    if (f.type == 'D') fail(Code::Field, "Поле " + f.name + " содержит дату, а не число");
+    if (f.type == 'D')
+        fail(Code::Field, message(DbfTable::tr("Поле %1 содержит дату, а не число"), {f.name}));
     if (f.type == 'L')
         return (text[0] == 'T' || text[0] == 't' || text[0] == 'Y' || text[0] == 'y');
     return integerOf(text);
 }
 
 double doubleOf(const FieldInfo& f, std::string_view text) {
-    if (f.type == 'D') fail(Code::Field, "Поле " + f.name + " содержит дату, а не число");
+    if (f.type == 'D')
+        fail(Code::Field, message(DbfTable::tr("Поле %1 содержит дату, а не число"), {f.name}));
     if (f.type == 'L') return double(intOf(f, text));
     return numberOf(text);
 }
 
 Date dateOfField(const FieldInfo& f, std::string_view text) {
-    if (f.type != 'D') fail(Code::Field, "Поле " + f.name + " не является датой");
+    if (f.type != 'D')
+        fail(Code::Field, message(DbfTable::tr("Поле %1 не является датой"), {f.name}));
     return dateOf(text);
 }
 
@@ -2031,43 +2093,51 @@ std::string stringBytes(const FieldInfo& f, std::string_view value) {
         bytes.resize(std::size_t(f.width), ' ');
     } else if (numericType(f.type)) {
         auto dec = parseDecimal(value, true);
-        if (!dec) fail(Code::Field, "Не число для поля " + f.name + ": " + std::string(value));
+        if (!dec)
+            fail(Code::Field, message(DbfTable::tr("Не число для поля %1: %2"), {f.name, value}));
         bytes = numberField(f, *dec);
     } else if (f.type == 'D') {
         std::size_t b = 0, e = value.size();
         while (b < e && isBlankByte(value[b])) ++b;
         while (e > b && isBlankByte(value[e - 1])) --e;
         std::string_view t = value.substr(b, e - b);
-        if (dateOf(t).isNull()) fail(Code::Field, "Не дата ГГГГММДД для поля " + f.name);
+        if (dateOf(t).isNull())
+            fail(Code::Field, message(DbfTable::tr("Не дата ГГГГММДД для поля %1"), {f.name}));
         bytes.assign(t);
     } else { // L
         char c = upperAscii(value.front());
         if (c == 'Y') c = 'T';
         if (c == 'N') c = 'F';
         if (c != 'T' && c != 'F' && c != '?')
-            fail(Code::Field, "Не логическое значение для поля " + f.name);
+            fail(Code::Field,
+                 message(DbfTable::tr("Не логическое значение для поля %1"), {f.name}));
         bytes.assign(1, c);
     }
     return bytes;
 }
 
 std::string intBytes(const FieldInfo& f, long long value) {
-    if (!numericType(f.type)) fail(Code::Field, "Поле " + f.name + " не числовое");
+    if (!numericType(f.type))
+        fail(Code::Field, message(DbfTable::tr("Поле %1 не числовое"), {f.name}));
     std::string text = std::to_string(value);
     if (f.decimals > 0) text += "." + std::string(std::size_t(f.decimals), '0');
     return rightAligned(f, text);
 }
 
 std::string doubleBytes(const FieldInfo& f, double value) {
-    if (!numericType(f.type)) fail(Code::Field, "Поле " + f.name + " не числовое");
-    if (!std::isfinite(value)) fail(Code::Field, "Не конечное число для поля " + f.name);
+    if (!numericType(f.type))
+        fail(Code::Field, message(DbfTable::tr("Поле %1 не числовое"), {f.name}));
+    if (!std::isfinite(value))
+        fail(Code::Field, message(DbfTable::tr("Не конечное число для поля %1"), {f.name}));
     return numberField(f, decimalOf(value));
 }
 
 std::string dateBytes(const FieldInfo& f, Date value) {
-    if (f.type != 'D') fail(Code::Field, "Поле " + f.name + " не является датой");
+    if (f.type != 'D')
+        fail(Code::Field, message(DbfTable::tr("Поле %1 не является датой"), {f.name}));
     if (value.isNull()) return std::string(8, ' ');
-    if (!validDate(value)) fail(Code::Field, "Такой даты не бывает (поле " + f.name + ")");
+    if (!validDate(value))
+        fail(Code::Field, message(DbfTable::tr("Такой даты не бывает (поле %1)"), {f.name}));
     return dateText(value);
 }
 
@@ -2187,10 +2257,12 @@ std::vector<int> Table::createTags(const std::vector<std::pair<std::string, std:
     std::vector<Tag> made;
     for (const auto& [tagName, keyExpression] : tags) {
         std::string name = upperName(tagName);
-        if (!validName(name)) fail(Code::State, "Недопустимое имя тега: " + tagName);
+        if (!validName(name))
+            fail(Code::State, message(DbfTable::tr("Недопустимое имя тега: %1"), {tagName}));
         if (keyExpression.find_first_of("\t\r\n") != std::string::npos)
             fail(Code::Expression,
-                 "Ключевое выражение не может содержать табуляцию или перевод строки");
+                 message(DbfTable::tr(
+                     "Ключевое выражение не может содержать табуляцию или перевод строки")));
         Tag t;
         t.name = name;
         t.text = keyExpression;
@@ -2229,7 +2301,8 @@ std::vector<int> Table::createTags(const std::vector<std::pair<std::string, std:
 int Table::setOrder(int order) {
     d->requireOpen();
     if (order < 0 || order > int(d->tags.size()))
-        fail(Code::State, "Нет индексного порядка " + std::to_string(order));
+        fail(Code::State,
+             message(DbfTable::tr("Нет индексного порядка %1"), {std::to_string(order)}));
     d->ensureBrowse();
     d->flush();
     int previous = d->order;
@@ -2255,14 +2328,16 @@ int Table::tagOrder(std::string_view tagName) const {
 std::string Table::tagName(int order) const {
     if (order == 0) return {};
     if (order < 0 || order > int(d->tags.size()))
-        fail(Code::State, "Нет индексного порядка " + std::to_string(order));
+        fail(Code::State,
+             message(DbfTable::tr("Нет индексного порядка %1"), {std::to_string(order)}));
     return d->tags[std::size_t(order - 1)].name;
 }
 
 std::string Table::tagExpression(int order) const {
     if (order == 0) return {};
     if (order < 0 || order > int(d->tags.size()))
-        fail(Code::State, "Нет индексного порядка " + std::to_string(order));
+        fail(Code::State,
+             message(DbfTable::tr("Нет индексного порядка %1"), {std::to_string(order)}));
     return d->tags[std::size_t(order - 1)].text;
 }
 
@@ -2288,7 +2363,8 @@ bool Table::seek(std::string_view key) {
     d->requireOpen();
     d->ensureBrowse();
     d->flush();
-    if (d->order == 0) fail(Code::State, "Для поиска по ключу нужен индексный порядок");
+    if (d->order == 0)
+        fail(Code::State, message(DbfTable::tr("Для поиска по ключу нужен индексный порядок")));
     const Tag& t = d->tags[std::size_t(d->order - 1)];
     // A text is sought among text keys by its letters' weights.
     const std::string weighed =
@@ -2319,7 +2395,8 @@ std::uint32_t Table::setFilter(const std::string& condition) {
     } else {
         auto e = expr::Expression::parse(condition, d->lay.fields);
         if (e.type() != expr::Type::Bool)
-            fail(Code::Expression, "Фильтр не является условием: " + condition);
+            fail(Code::Expression,
+                 message(DbfTable::tr("Фильтр не является условием: %1"), {condition}));
         d->filterExpr = std::move(e);
         d->filterText = condition;
         d->hasFilter = true;
@@ -2475,7 +2552,7 @@ void Table::Impl::appendRecords(const Layout& src, std::string_view records,
 }
 
 void Table::zap() {
-    d->requireExclusive("очистки");
+    d->requireExclusive(DbfTable::tr("Для очистки таблицу нужно открыть монопольно: %1"));
     d->ensureBrowse();
     d->dropPending(); // they would go with the rest
     d->rewriteFile(false);
@@ -2490,7 +2567,7 @@ void Table::zap() {
 // The file is written first; only then are the records moved down in memory over the deleted
 // ones. A failed write leaves the table, in memory and on disk, as it was.
 void Table::pack() {
-    d->requireExclusive("упаковки");
+    d->requireExclusive(DbfTable::tr("Для упаковки таблицу нужно открыть монопольно: %1"));
     d->ensureBrowse();
     d->flush();
     d->rewriteFile(true);

@@ -1,5 +1,5 @@
 // The DBF table engine: dBASE III tables with our own .nsx index file beside them.
-// Standard C++ only. Text is bytes (Windows-1251 in our files), never converted here.
+// Standard C++ (QtCore only to translate messages). Text is bytes (Windows-1251 in our files), never converted here.
 #pragma once
 
 #include <cstdint>
