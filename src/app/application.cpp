@@ -63,14 +63,14 @@ QString Application::ErrorText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("Недостаточно памяти для выполнения операции.");
+        return tr("Недостаточно памяти для выполнения операции.");
     } catch (const ProgramError& e) {
         return e.text();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
     }
-    return QStringLiteral("Неизвестная ошибка.");
+    return tr("Неизвестная ошибка.");
 }
 
 void Application::ShowError(std::exception_ptr error) {

@@ -22,6 +22,11 @@
 
 namespace {
 
+// The texts of the program's start and command line.
+class TalverStart {
+    Q_DECLARE_TR_FUNCTIONS(TalverStart)
+};
+
 void print(FILE* stream, const QString& text) {
     std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stream);
 }
@@ -30,20 +35,20 @@ void print(FILE* stream, const QString& text) {
 struct CommandLine {
     QCommandLineParser parser;
     QCommandLineOption companyCode{QStringLiteral("set-company-code"),
-                                   QStringLiteral("Записать код предприятия (8-10 цифр) в "
-                                                  "настройки и выйти (для администратора)."),
-                                   QStringLiteral("КОД")};
+                                   TalverStart::tr("Записать код предприятия (8-10 цифр) в "
+                                                   "настройки и выйти (для администратора)."),
+                                   TalverStart::tr("КОД")};
     QCommandLineOption help = parser.addHelpOption();
     QCommandLineOption version = parser.addVersionOption();
 
     CommandLine() {
         parser.setApplicationDescription(
-            QStringLiteral("Тальвер: подготовка, проверка и печать налогового отчёта по форме "
-                           "1ДФ."));
+            TalverStart::tr("Тальвер: подготовка, проверка и печать налогового отчёта по форме "
+                            "1ДФ."));
         parser.addOption(companyCode);
-        parser.addPositionalArgument(QStringLiteral("файлы"),
-                                     QStringLiteral("Файлы отчётов, которые открыть."),
-                                     QStringLiteral("[ФАЙЛ...]"));
+        parser.addPositionalArgument(TalverStart::tr("файлы"),
+                                     TalverStart::tr("Файлы отчётов, которые открыть."),
+                                     TalverStart::tr("[ФАЙЛ...]"));
     }
 };
 
@@ -78,7 +83,7 @@ std::optional<int> runWithoutDisplay(int argc, char** argv) {
         return 0;
     }
     if (!line.parser.positionalArguments().isEmpty()) {
-        print(stderr, QStringLiteral("Использование: talver --set-company-code КОД"));
+        print(stderr, TalverStart::tr("Использование: talver --set-company-code КОД"));
         return 2;
     }
     const QString code = line.parser.value(line.companyCode);
@@ -89,17 +94,17 @@ std::optional<int> runWithoutDisplay(int argc, char** argv) {
     // The administrator's system-wide code is in force: a code of the user's own would not be.
     const QString system = talver::SystemSettingsFileName();
     if (!system.isEmpty() && !talver::readCompanyCode(system).isEmpty()) {
-        print(stderr, QStringLiteral("Код предприятия задан администратором в %1.").arg(system));
+        print(stderr, TalverStart::tr("Код предприятия задан администратором в %1.").arg(system));
         return 2;
     }
     talver::TakeOverEarlierFolder(); // before the settings file is made at its new place
     const QString file = talver::SettingsFileName();
     talver::writeCompanyCode(file, code);
     if (talver::readCompanyCode(file) != code) {
-        print(stderr, QStringLiteral("Не удалось записать код предприятия в %1.").arg(file));
+        print(stderr, TalverStart::tr("Не удалось записать код предприятия в %1.").arg(file));
         return 2;
     }
-    print(stdout, QStringLiteral("Код предприятия %1 записан в %2.").arg(code, file));
+    print(stdout, TalverStart::tr("Код предприятия %1 записан в %2.").arg(code, file));
     return 0;
 }
 
@@ -155,7 +160,7 @@ int main(int argc, char** argv) {
 
     QApplication::setApplicationName(QStringLiteral("talver"));
     // No display name: Qt would append it to the caption of every box and dialog.
-    talver::SetApplicationTitle(QStringLiteral("Тальвер"));
+    talver::SetApplicationTitle(TalverStart::tr("Тальвер"));
     QApplication::setStyle(new HintPauseStyle);
     // The desktop entry's name lets the desktop group the window with its launcher.
     QGuiApplication::setDesktopFileName(QStringLiteral("talver"));
@@ -182,6 +187,6 @@ int main(int argc, char** argv) {
     frame.show();
     app.guarded([&] { frame.OpenCommandLineFiles(line.parser.positionalArguments()); });
     if (const QString notice = talver::companyCodeNotice(frame.requisites().Kod); !notice.isEmpty())
-        interaction.message(QStringLiteral("Тальвер"), notice, talver::MsgIcon::Information);
+        interaction.message(TalverStart::tr("Тальвер"), notice, talver::MsgIcon::Information);
     return app.exec();
 }

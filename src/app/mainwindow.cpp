@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -45,8 +46,6 @@ using namespace talver;
 
 namespace {
 
-const QString kStopHint = QStringLiteral("ESC - прервать процесс");
-
 using Handler = void (MainWindow::*)();
 
 // One line of the menu table; an item without a name is a separator.
@@ -66,8 +65,13 @@ struct MenuDef {
 
 constexpr ItemDef kSeparator{nullptr, nullptr, nullptr, nullptr, nullptr};
 
-QString u8(const char* text) {
-    return text ? QString::fromUtf8(text) : QString();
+// A text of the tables below in the program's language.
+QString shown(const char* text) {
+    return text ? QCoreApplication::translate("MainWindow", text) : QString();
+}
+
+QString stopHint() {
+    return QCoreApplication::translate("MainWindow", "ESC - прервать процесс");
 }
 
 } // namespace
@@ -77,7 +81,7 @@ QString u8(const char* text) {
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutDialog"));
-    setWindowTitle(QStringLiteral("О программе"));
+    setWindowTitle(tr("О программе"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(false);
@@ -86,14 +90,14 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     picture->setObjectName(QStringLiteral("ProgramIcon"));
     picture->setPixmap(programPicture(64));
 
-    auto* product = new QLabel(QStringLiteral("Тальвер"), this);
+    auto* product = new QLabel(tr("Тальвер"), this);
     product->setObjectName(QStringLiteral("ProductName"));
     QFont large = product->font();
     large.setPointSizeF(large.pointSizeF() * 2);
     large.setBold(true);
     product->setFont(large);
 
-    auto* version = new QLabel(QStringLiteral("Версия 1.0"), this);
+    auto* version = new QLabel(tr("Версия 1.0"), this);
     version->setObjectName(QStringLiteral("Version"));
     QFont bold = version->font();
     bold.setBold(true);
@@ -104,7 +108,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
+    auto* close = new QPushButton(tr("Закрыть"), this);
     close->setObjectName(QStringLiteral("OKButton"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -305,7 +309,7 @@ void MainWindow::FormCreate() {
     // 3, 4. The company's code, padded as "Zeroes" says, and its type.
     const QString ini = SettingsFileName();
     EstablishCompany(requisites_, ini);
-    setWindowTitle(QStringLiteral("Тальвер[*]"));
+    setWindowTitle(tr("Тальвер") + QStringLiteral("[*]"));
     // 5.
     backup_ = readBool(ini, QStringLiteral("Turning"), QStringLiteral("Backup"), true);
     // 6.
@@ -374,9 +378,9 @@ void MainWindow::deleteLeftoverFile(const QString& folderName, const QString& na
 void MainWindow::FormClose() {
     closeReferenceTables();
     deleteLeftoverFile(StateFolder(), QStringLiteral("buf.dbf"),
-                       QStringLiteral("Ошибка удаления временного файла - буфер обмена."));
+                       tr("Ошибка удаления временного файла - буфер обмена."));
     deleteLeftoverFile(ProgramFolder(), QStringLiteral("Spr.nsx"),
-                       QStringLiteral("Ошибка удаления индексного файла."));
+                       tr("Ошибка удаления индексного файла."));
 }
 
 void MainWindow::FormDestroy() {
@@ -434,145 +438,187 @@ void MainWindow::ShowError(const QString& text) {
 void MainWindow::createMenu() {
     const MenuDef menus[] = {
         {"mnFile",
-         "&Файл",
+         QT_TRANSLATE_NOOP("MainWindow", "&Файл"),
          {
-             {"mnFileNew", "Создать", "Ctrl+N", "Создать новый файл", &MainWindow::mnFileNewClick},
-             {"mnFileOpen", "Открыть", "Ctrl+O", "Открыть сушествующий файл",
+             {"mnFileNew", QT_TRANSLATE_NOOP("MainWindow", "Создать"), "Ctrl+N",
+              QT_TRANSLATE_NOOP("MainWindow", "Создать новый файл"), &MainWindow::mnFileNewClick},
+             {"mnFileOpen", QT_TRANSLATE_NOOP("MainWindow", "Открыть"), "Ctrl+O",
+              QT_TRANSLATE_NOOP("MainWindow", "Открыть сушествующий файл"),
               &MainWindow::mnFileOpenClick},
-             {"mnFileRecent", "Последние файлы", nullptr, "Открыть недавно открытый файл", nullptr},
-             {"mnFileImportCsv", "Импорт из CSV...", nullptr,
-              "Добавить в отчет записи из файла CSV", &MainWindow::mnFileImportCsvClick},
-             {"mnFileExportCsv", "Экспорт в CSV...", nullptr,
-              "Записать записи отчета в файл CSV для электронной таблицы",
+             {"mnFileRecent", QT_TRANSLATE_NOOP("MainWindow", "Последние файлы"), nullptr,
+              QT_TRANSLATE_NOOP("MainWindow", "Открыть недавно открытый файл"), nullptr},
+             {"mnFileImportCsv", QT_TRANSLATE_NOOP("MainWindow", "Импорт из CSV..."), nullptr,
+              QT_TRANSLATE_NOOP("MainWindow", "Добавить в отчет записи из файла CSV"),
+              &MainWindow::mnFileImportCsvClick},
+             {"mnFileExportCsv", QT_TRANSLATE_NOOP("MainWindow", "Экспорт в CSV..."), nullptr,
+              QT_TRANSLATE_NOOP("MainWindow",
+                                "Записать записи отчета в файл CSV для электронной таблицы"),
               &MainWindow::mnFileExportCsvClick},
              kSeparator,
-             {"mnFileSave", "Сохранить", "Ctrl+S", "Сохранить файл", &MainWindow::mnFileSaveClick},
-             {"mnFileSaveAs", "Сохранить как...", nullptr, "Сохранить файл под другим именем",
+             {"mnFileSave", QT_TRANSLATE_NOOP("MainWindow", "Сохранить"), "Ctrl+S",
+              QT_TRANSLATE_NOOP("MainWindow", "Сохранить файл"), &MainWindow::mnFileSaveClick},
+             {"mnFileSaveAs", QT_TRANSLATE_NOOP("MainWindow", "Сохранить как..."), nullptr,
+              QT_TRANSLATE_NOOP("MainWindow", "Сохранить файл под другим именем"),
               &MainWindow::mnFileSaveAsClick},
-             {"mnFileFloppy", "Сохранить на дискету", nullptr, nullptr,
-              &MainWindow::mnFileFloppyClick},
-             {"mnFileSaveAll", "Сохранить все", nullptr, "Сохранить все файлы",
+             {"mnFileFloppy", QT_TRANSLATE_NOOP("MainWindow", "Сохранить на дискету"), nullptr,
+              nullptr, &MainWindow::mnFileFloppyClick},
+             {"mnFileSaveAll", QT_TRANSLATE_NOOP("MainWindow", "Сохранить все"), nullptr,
+              QT_TRANSLATE_NOOP("MainWindow", "Сохранить все файлы"),
               &MainWindow::mnFileSaveAllClick},
              kSeparator,
-             {"mnFileClose", "Закрыть", "Ctrl+F4", "Закрыть текущий файл",
+             {"mnFileClose", QT_TRANSLATE_NOOP("MainWindow", "Закрыть"), "Ctrl+F4",
+              QT_TRANSLATE_NOOP("MainWindow", "Закрыть текущий файл"),
               &MainWindow::mnFileCloseClick},
-             {"mnFileCloseAll", "Закрыть все", nullptr, "Закрыть все файлы",
+             {"mnFileCloseAll", QT_TRANSLATE_NOOP("MainWindow", "Закрыть все"), nullptr,
+              QT_TRANSLATE_NOOP("MainWindow", "Закрыть все файлы"),
               &MainWindow::mnFileCloseAllClick},
              kSeparator,
-             {"mnFilePrint", "Печать", "F9", "Просмотр и печать документа",
+             {"mnFilePrint", QT_TRANSLATE_NOOP("MainWindow", "Печать"), "F9",
+              QT_TRANSLATE_NOOP("MainWindow", "Просмотр и печать документа"),
               &MainWindow::mnFilePrintClick},
              kSeparator,
-             {"mnFileExit", "Выход", nullptr, "Закрыть все окна и выйти из программы",
+             {"mnFileExit", QT_TRANSLATE_NOOP("MainWindow", "Выход"), nullptr,
+              QT_TRANSLATE_NOOP("MainWindow", "Закрыть все окна и выйти из программы"),
               &MainWindow::mnFileExitClick},
          }},
         {"mnEdit",
-         "&Правка",
+         QT_TRANSLATE_NOOP("MainWindow", "&Правка"),
          {
-             {"mnEditUndo", "Отменить", "Ctrl+Z", "Отменить сделанные изменения",
+             {"mnEditUndo", QT_TRANSLATE_NOOP("MainWindow", "Отменить"), "Ctrl+Z",
+              QT_TRANSLATE_NOOP("MainWindow", "Отменить сделанные изменения"),
               &MainWindow::mnEditUndoClick},
-             {"mnEditRedo", "Повторить", "Ctrl+Shift+Z", "Вернуть изменения обратно",
+             {"mnEditRedo", QT_TRANSLATE_NOOP("MainWindow", "Повторить"), "Ctrl+Shift+Z",
+              QT_TRANSLATE_NOOP("MainWindow", "Вернуть изменения обратно"),
               &MainWindow::mnEditRedoClick},
              kSeparator,
-             {"mnEditCut", "Вырезать", "Ctrl+X", "Вырезать в буфер обмена",
+             {"mnEditCut", QT_TRANSLATE_NOOP("MainWindow", "Вырезать"), "Ctrl+X",
+              QT_TRANSLATE_NOOP("MainWindow", "Вырезать в буфер обмена"),
               &MainWindow::mnEditCutClick},
-             {"mnEditCopy", "Копировать", "Ctrl+C", "Копировать в буфер обмена",
+             {"mnEditCopy", QT_TRANSLATE_NOOP("MainWindow", "Копировать"), "Ctrl+C",
+              QT_TRANSLATE_NOOP("MainWindow", "Копировать в буфер обмена"),
               &MainWindow::mnEditCopyClick},
-             {"mnEditPaste", "Вставить", "Ctrl+V", "Вставить из  буфера обмена",
+             {"mnEditPaste", QT_TRANSLATE_NOOP("MainWindow", "Вставить"), "Ctrl+V",
+              QT_TRANSLATE_NOOP("MainWindow", "Вставить из  буфера обмена"),
               &MainWindow::mnEditPasteClick},
-             {"mnEditDel", "Удалить", "Del", "Удалить", &MainWindow::mnEditDelClick},
+             {"mnEditDel", QT_TRANSLATE_NOOP("MainWindow", "Удалить"), "Del",
+              QT_TRANSLATE_NOOP("MainWindow", "Удалить"), &MainWindow::mnEditDelClick},
              kSeparator,
-             {"mnEditFind", "Найти...", "Ctrl+F", "Поиск в таблице", &MainWindow::mnEditFindClick},
-             {"mnEditFindNext", "Найти далее", "F3", "Продолжить поиск",
+             {"mnEditFind", QT_TRANSLATE_NOOP("MainWindow", "Найти..."), "Ctrl+F",
+              QT_TRANSLATE_NOOP("MainWindow", "Поиск в таблице"), &MainWindow::mnEditFindClick},
+             {"mnEditFindNext", QT_TRANSLATE_NOOP("MainWindow", "Найти далее"), "F3",
+              QT_TRANSLATE_NOOP("MainWindow", "Продолжить поиск"),
               &MainWindow::mnEditFindNextClick},
-             {"mnEditFindPrev", "Найти предыдущее", "Shift+F3", "Искать назад к началу таблицы",
+             {"mnEditFindPrev", QT_TRANSLATE_NOOP("MainWindow", "Найти предыдущее"), "Shift+F3",
+              QT_TRANSLATE_NOOP("MainWindow", "Искать назад к началу таблицы"),
               &MainWindow::mnEditFindPrevClick},
          }},
         {"mnView",
-         "&Вид",
+         QT_TRANSLATE_NOOP("MainWindow", "&Вид"),
          {
-             {"mnViewCol", "Настройка столбцов", nullptr, "Настройка столбцов таблицы", nullptr},
+             {"mnViewCol", QT_TRANSLATE_NOOP("MainWindow", "Настройка столбцов"), nullptr,
+              QT_TRANSLATE_NOOP("MainWindow", "Настройка столбцов таблицы"), nullptr},
          }},
         {"mnService",
-         "Се&рвис",
+         QT_TRANSLATE_NOOP("MainWindow", "Се&рвис"),
          {
-             {"mnEditCheck", "Проверка", "F7", "Проверка файла ", &MainWindow::mnEditCheckClick},
-             {"mnViewSelect", "Отметить записи", nullptr, nullptr, nullptr},
+             {"mnEditCheck", QT_TRANSLATE_NOOP("MainWindow", "Проверка"), "F7",
+              QT_TRANSLATE_NOOP("MainWindow", "Проверка файла "), &MainWindow::mnEditCheckClick},
+             {"mnViewSelect", QT_TRANSLATE_NOOP("MainWindow", "Отметить записи"), nullptr, nullptr,
+              nullptr},
              kSeparator,
-             {"mnEditAppoint", "Заполнить", "F5", "Заполнить поля отмеченных записей",
+             {"mnEditAppoint", QT_TRANSLATE_NOOP("MainWindow", "Заполнить"), "F5",
+              QT_TRANSLATE_NOOP("MainWindow", "Заполнить поля отмеченных записей"),
               &MainWindow::mnEditAppointClick},
-             {"mnEditAdd", "Добавить из списка", "Ctrl+I", "Добавление физических лиц",
+             {"mnEditAdd", QT_TRANSLATE_NOOP("MainWindow", "Добавить из списка"), "Ctrl+I",
+              QT_TRANSLATE_NOOP("MainWindow", "Добавление физических лиц"),
               &MainWindow::mnEditAddClick},
-             {"mnExport", "Экспорт в список", "Ctrl+E",
-              "Добавить информацию из отмеченных в списочный состав", &MainWindow::mnExportClick},
+             {"mnExport", QT_TRANSLATE_NOOP("MainWindow", "Экспорт в список"), "Ctrl+E",
+              QT_TRANSLATE_NOOP("MainWindow",
+                                "Добавить информацию из отмеченных в списочный состав"),
+              &MainWindow::mnExportClick},
              kSeparator,
-             {"mnViewOptions", "Параметры...", "F10", "Настройка различных параметров",
+             {"mnViewOptions", QT_TRANSLATE_NOOP("MainWindow", "Параметры..."), "F10",
+              QT_TRANSLATE_NOOP("MainWindow", "Настройка различных параметров"),
               &MainWindow::mnViewOptionsClick},
          }},
         {"mnWindow",
-         "&Окно",
+         QT_TRANSLATE_NOOP("MainWindow", "&Окно"),
          {
-             {"mnWindowCascade", "&Каскадом", nullptr, "Расположить окна с  перекрытием",
+             {"mnWindowCascade", QT_TRANSLATE_NOOP("MainWindow", "&Каскадом"), nullptr,
+              QT_TRANSLATE_NOOP("MainWindow", "Расположить окна с  перекрытием"),
               &MainWindow::mnWindowCascadeClick},
-             {"mnWindowTile", "&Рядом", nullptr, "Расположить окна без  перекрытия",
+             {"mnWindowTile", QT_TRANSLATE_NOOP("MainWindow", "&Рядом"), nullptr,
+              QT_TRANSLATE_NOOP("MainWindow", "Расположить окна без  перекрытия"),
               &MainWindow::mnWindowTileClick},
-             {"mnWindowArrange", "&Упорядочить значки", nullptr,
-              "Выстроить значки окон в нижней части основного окна",
+             {"mnWindowArrange", QT_TRANSLATE_NOOP("MainWindow", "&Упорядочить значки"), nullptr,
+              QT_TRANSLATE_NOOP("MainWindow",
+                                "Выстроить значки окон в нижней части основного окна"),
               &MainWindow::mnWindowArrangeClick},
-             {"mnWindowMinimize", "&Минимизировать все", nullptr, "Минимизировать все окна",
+             {"mnWindowMinimize", QT_TRANSLATE_NOOP("MainWindow", "&Минимизировать все"), nullptr,
+              QT_TRANSLATE_NOOP("MainWindow", "Минимизировать все окна"),
               &MainWindow::mnWindowMinimizeClick},
          }},
         {"mnHelp",
-         "&Справка",
+         QT_TRANSLATE_NOOP("MainWindow", "&Справка"),
          {
-             {"mnHelpOpen", "Вызов справки", "F1", "Показать файл справки",
+             {"mnHelpOpen", QT_TRANSLATE_NOOP("MainWindow", "Вызов справки"), "F1",
+              QT_TRANSLATE_NOOP("MainWindow", "Показать файл справки"),
               &MainWindow::mnHelpOpenClick},
-             {"mnHelpAbout", "О программе", nullptr, "Краткая информация о программе",
+             {"mnHelpAbout", QT_TRANSLATE_NOOP("MainWindow", "О программе"), nullptr,
+              QT_TRANSLATE_NOOP("MainWindow", "Краткая информация о программе"),
               &MainWindow::mnHelpAboutClick},
          }},
     };
     // The submenus' own items.
     const ItemDef columnItems[] = {
-        {"mnViewGridCol", "Настроить...", nullptr,
-         "Настройка отображаемых столбцов и их расположения", &MainWindow::mnViewGridColClick},
-        {"mnStandart", "Стандартная установка", nullptr, "Выставить столбцы по-умолчанию",
+        {"mnViewGridCol", QT_TRANSLATE_NOOP("MainWindow", "Настроить..."), nullptr,
+         QT_TRANSLATE_NOOP("MainWindow", "Настройка отображаемых столбцов и их расположения"),
+         &MainWindow::mnViewGridColClick},
+        {"mnStandart", QT_TRANSLATE_NOOP("MainWindow", "Стандартная установка"), nullptr,
+         QT_TRANSLATE_NOOP("MainWindow", "Выставить столбцы по-умолчанию"),
          &MainWindow::mnStandartClick},
         kSeparator,
-        {"mnSaveTuning", "Запомнить настройку", nullptr, "Сохранить текущую настройку столбцов",
+        {"mnSaveTuning", QT_TRANSLATE_NOOP("MainWindow", "Запомнить настройку"), nullptr,
+         QT_TRANSLATE_NOOP("MainWindow", "Сохранить текущую настройку столбцов"),
          &MainWindow::mnSaveTuningClick},
     };
     const ItemDef selectItems[] = {
-        {"mnViewSelectTIN", "С неверным иден. кодом", "Ctrl+1", nullptr, nullptr},
-        {"mnViewSelectDOX", "С неверным видом дохода", "Ctrl+2", nullptr, nullptr},
-        {"mnViewSelectLGT", "С неверным видом льгот", "Ctrl+3", nullptr, nullptr},
-        {"mnViewSelectDEL", "С неверным признаком удаления", "Ctrl+4", nullptr, nullptr},
+        {"mnViewSelectTIN", QT_TRANSLATE_NOOP("MainWindow", "С неверным иден. кодом"), "Ctrl+1",
+         nullptr, nullptr},
+        {"mnViewSelectDOX", QT_TRANSLATE_NOOP("MainWindow", "С неверным видом дохода"), "Ctrl+2",
+         nullptr, nullptr},
+        {"mnViewSelectLGT", QT_TRANSLATE_NOOP("MainWindow", "С неверным видом льгот"), "Ctrl+3",
+         nullptr, nullptr},
+        {"mnViewSelectDEL", QT_TRANSLATE_NOOP("MainWindow", "С неверным признаком удаления"),
+         "Ctrl+4", nullptr, nullptr},
     };
 
     auto addItem = [this](QMenu* menu, const ItemDef& def) -> QAction* {
         if (!def.name) return menu->addSeparator();
-        QAction* action = menu->addAction(u8(def.caption));
+        QAction* action = menu->addAction(shown(def.caption));
         action->setObjectName(QLatin1String(def.name));
         if (def.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(def.shortcut)));
-        action->setStatusTip(u8(def.hint));
+        action->setStatusTip(shown(def.hint));
         if (def.handler) connect(action, &QAction::triggered, this, def.handler);
         actions_.insert(action->objectName(), action);
         return action;
     };
     auto addSubmenu = [this](QMenu* menu, const ItemDef& def) -> QMenu* {
-        QMenu* sub = menu->addMenu(u8(def.caption));
+        QMenu* sub = menu->addMenu(shown(def.caption));
         sub->setObjectName(QLatin1String(def.name) + QStringLiteral("Menu"));
         QAction* action = sub->menuAction();
         action->setObjectName(QLatin1String(def.name));
-        action->setStatusTip(u8(def.hint));
+        action->setStatusTip(shown(def.hint));
         actions_.insert(action->objectName(), action);
         return sub;
     };
 
     for (const MenuDef& def : menus) {
-        QMenu* menu = menuBar()->addMenu(u8(def.caption));
+        QMenu* menu = menuBar()->addMenu(shown(def.caption));
         menu->setObjectName(QLatin1String(def.name) + QStringLiteral("Menu"));
         menu->menuAction()->setObjectName(QLatin1String(def.name));
         for (const ItemDef& item : def.items) {
-            const QString name = u8(item.name);
+            const QString name = shown(item.name);
             if (name == QLatin1String("mnViewCol")) {
                 QMenu* sub = addSubmenu(menu, item);
                 for (const ItemDef& c : columnItems) addItem(sub, c);
@@ -654,23 +700,35 @@ void MainWindow::createToolBar() {
         bool visible;
     };
     const ButtonDef buttons[] = {
-        {"btFileNew", "Создать", "Создать новую таблицу 1ДФ", QStyle::SP_FileIcon, true},
-        {"btFileOpen", "Открыть", "Открыть таблицу 1ДФ", QStyle::SP_DialogOpenButton, true},
-        {"btFileSave", "Сохранить", "Сохранить таблицу 1ДФ", QStyle::SP_DialogSaveButton, true},
-        {"btFilePrint", "Печать", "Предварительный просмотр и печать",
+        {"btFileNew", QT_TRANSLATE_NOOP("MainWindow", "Создать"),
+         QT_TRANSLATE_NOOP("MainWindow", "Создать новую таблицу 1ДФ"), QStyle::SP_FileIcon, true},
+        {"btFileOpen", QT_TRANSLATE_NOOP("MainWindow", "Открыть"),
+         QT_TRANSLATE_NOOP("MainWindow", "Открыть таблицу 1ДФ"), QStyle::SP_DialogOpenButton, true},
+        {"btFileSave", QT_TRANSLATE_NOOP("MainWindow", "Сохранить"),
+         QT_TRANSLATE_NOOP("MainWindow", "Сохранить таблицу 1ДФ"), QStyle::SP_DialogSaveButton,
+         true},
+        {"btFilePrint", QT_TRANSLATE_NOOP("MainWindow", "Печать"),
+         QT_TRANSLATE_NOOP("MainWindow", "Предварительный просмотр и печать"),
          QStyle::SP_FileDialogContentsView, true},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, true},
-        {"btEditUndo", "Отмена", "Отменить", QStyle::SP_ArrowBack, false},
-        {"btEditRedo", "Возврат", "Вернуть", QStyle::SP_ArrowForward, false},
-        {"btEditAdd", "Добавить", "Вставить сотрудников из списка", QStyle::SP_FileDialogNewFolder,
-         true},
-        {"btEditAppoint", "Заполнить", "Массовое заполнение отмеченных записей",
+        {"btEditUndo", QT_TRANSLATE_NOOP("MainWindow", "Отмена"),
+         QT_TRANSLATE_NOOP("MainWindow", "Отменить"), QStyle::SP_ArrowBack, false},
+        {"btEditRedo", QT_TRANSLATE_NOOP("MainWindow", "Возврат"),
+         QT_TRANSLATE_NOOP("MainWindow", "Вернуть"), QStyle::SP_ArrowForward, false},
+        {"btEditAdd", QT_TRANSLATE_NOOP("MainWindow", "Добавить"),
+         QT_TRANSLATE_NOOP("MainWindow", "Вставить сотрудников из списка"),
+         QStyle::SP_FileDialogNewFolder, true},
+        {"btEditAppoint", QT_TRANSLATE_NOOP("MainWindow", "Заполнить"),
+         QT_TRANSLATE_NOOP("MainWindow", "Массовое заполнение отмеченных записей"),
          QStyle::SP_DialogApplyButton, true},
-        {"btEditCheck", "Проверка", "Поиск ошибок в таблице", QStyle::SP_MessageBoxQuestion, true},
-        {"btViewOptions", "Реквизиты", "Реквизиты предприятия и справочники",
+        {"btEditCheck", QT_TRANSLATE_NOOP("MainWindow", "Проверка"),
+         QT_TRANSLATE_NOOP("MainWindow", "Поиск ошибок в таблице"), QStyle::SP_MessageBoxQuestion,
+         true},
+        {"btViewOptions", QT_TRANSLATE_NOOP("MainWindow", "Реквизиты"),
+         QT_TRANSLATE_NOOP("MainWindow", "Реквизиты предприятия и справочники"),
          QStyle::SP_ComputerIcon, true},
     };
-    toolBar_ = new QToolBar(QStringLiteral("Панель инструментов"), this);
+    toolBar_ = new QToolBar(tr("Панель инструментов"), this);
     toolBar_->setObjectName(QStringLiteral("ToolBar"));
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolBar_->setMovable(false);
@@ -685,9 +743,9 @@ void MainWindow::createToolBar() {
         }
         auto* button = new QToolButton(toolBar_);
         button->setObjectName(QLatin1String(def.name));
-        button->setText(u8(def.caption));
-        button->setToolTip(u8(def.hint));
-        button->setStatusTip(u8(def.hint));
+        button->setText(shown(def.caption));
+        button->setToolTip(shown(def.hint));
+        button->setStatusTip(shown(def.hint));
         button->setIcon(style()->standardIcon(def.picture));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
@@ -889,7 +947,7 @@ void MainWindow::btStopClick() {
 void MainWindow::progressStarted() {
     btStop_->show();
     btStop_->raise();
-    statusBar_->setPanelText(0, kStopHint);
+    statusBar_->setPanelText(0, stopHint());
     toolBar_->setEnabled(false);
     busyWindow_ = activeWindow();
     if (busyWindow_) {
@@ -916,7 +974,7 @@ void MainWindow::drawPercent(int percent) {
 void MainWindow::progressEnded() {
     toolBar_->setEnabled(true);
     // The operation is over: the line no longer offers to stop it.
-    if (statusBar_->panelText(0) == kStopHint) setHint(QString());
+    if (statusBar_->panelText(0) == stopHint()) setHint(QString());
     statusBar_->setPanelText(2, QString());
     statusBar_->drawBar(0);
     btStop_->hide();

@@ -16,6 +16,7 @@
 #include "storage/undo.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -35,12 +36,14 @@ using namespace talver;
 
 namespace {
 
-const QString kOpenFilter = QStringLiteral(
-    "Формы 1ДФ (*.1;*.2;*.3;*.4)|*.1;*.2;*.3;*.4|Файлы без имени (noname*.*)|noname*.dbf|"
-    "Базы данных (*.dbf)|*.dbf|Все файлы (*.*)|*.*");
-
 QString fileNameOf(const QString& path) {
     return QFileInfo(path).fileName();
+}
+
+// The caption of a converted report: its suffix is the one ShortCaption cuts off again.
+QString ConvertedCaption(const QString& name, const QString& from) {
+    return name + QCoreApplication::translate("Documents", " (преобразован из ") + from +
+           QLatin1Char(')');
 }
 
 // Keeps the rest of the frame out of the way while a report loads: the load cannot be left
@@ -72,8 +75,7 @@ void MainWindow::openReferenceTables(bool backup) {
         CreateRecordBuffer(tblBuf_, StateFolder());
     } catch (const dbf::Error&) {
         startFailed_ = true;
-        interaction_->message(kDocumentCaption, QStringLiteral("Ошибка открытия таблицы"),
-                              MsgIcon::Warning);
+        interaction_->message(kDocumentCaption, tr("Ошибка открытия таблицы"), MsgIcon::Warning);
     } catch (const ProgramError& e) {
         startFailed_ = true;
         interaction_->message(kDocumentCaption, e.text(), MsgIcon::Warning);
@@ -166,9 +168,8 @@ DocumentWindow* MainWindow::OpenReportWindow(const QString& path, bool newDocume
     auto* child = new DocumentWindow(*this);
     child->IsNewDocument = newDocument;
     child->DocumentFileName = path;
-    child->setWindowTitle(
-        newDocument ? QStringLiteral("Форма 1ДФ - новый файл ") + QString::number(++newDocuments_)
-                    : QStringLiteral("Форма 1ДФ '") + fileNameOf(path) + QLatin1Char('\''));
+    child->setWindowTitle(newDocument ? tr("Форма 1ДФ - новый файл %1").arg(++newDocuments_)
+                                      : tr("Форма 1ДФ '%1'").arg(fileNameOf(path)));
     child->Saved = true;
     addDocument(child);
 
@@ -179,8 +180,7 @@ DocumentWindow* MainWindow::OpenReportWindow(const QString& path, bool newDocume
         if (!newDocument) {
             makeWritable(path);
             if (IsOldReportFile(path)) {
-                child->setWindowTitle(QStringLiteral("Импорт из ") + fileNameOf(path) +
-                                      QStringLiteral("..."));
+                child->setWindowTitle(tr("Импорт из %1...").arg(fileNameOf(path)));
                 const QString converted = ConvertOldReport(path);
                 if (converted.isEmpty()) {
                     restoreStaff();
@@ -188,15 +188,14 @@ DocumentWindow* MainWindow::OpenReportWindow(const QString& path, bool newDocume
                     UpdateMenuItems();
                     return nullptr;
                 }
-                child->setWindowTitle(fileNameOf(converted) + QStringLiteral(" (преобразован из ") +
-                                      fileNameOf(path) + QLatin1Char(')'));
+                child->setWindowTitle(ConvertedCaption(fileNameOf(converted), fileNameOf(path)));
                 child->DocumentFileName = converted;
                 source = converted;
             }
         }
         QString reason;
         if (!CreateTableFromLayout(child->WorkingCopyName, WorkingLayout(), &reason))
-            throw ETmpTable(QStringLiteral("Ошибка создания таблицы.\n\r") + reason);
+            throw ETmpTable(tr("Ошибка создания таблицы.\n\r%1").arg(reason));
         makePrivate(child->WorkingCopyName);
         child->tblData.setCentury(true);
         child->tblData.open(child->WorkingCopyName.toStdString());
@@ -226,12 +225,12 @@ DocumentWindow* MainWindow::OpenReportWindow(const QString& path, bool newDocume
         discard(child);
         if (const auto* engine = dynamic_cast<const dbf::Error*>(&failure)) {
             // The reason the engine gave names the file and what is wrong with it.
-            interaction_->message(kDocumentCaption,
-                                  engine->code() == dbf::Error::Code::InUse
-                                      ? QStringLiteral("Ошибка совместного доступа")
-                                      : QStringLiteral("Ошибка открытия таблицы:\n\r") +
-                                            QString::fromUtf8(engine->what()),
-                                  MsgIcon::Warning);
+            interaction_->message(
+                kDocumentCaption,
+                engine->code() == dbf::Error::Code::InUse
+                    ? tr("Ошибка совместного доступа")
+                    : tr("Ошибка открытия таблицы:\n\r%1").arg(QString::fromUtf8(engine->what())),
+                MsgIcon::Warning);
         } else if (const auto* table = dynamic_cast<const ETmpTable*>(&failure)) {
             interaction_->message(QString(), table->text(), MsgIcon::None);
         } else {
@@ -239,7 +238,7 @@ DocumentWindow* MainWindow::OpenReportWindow(const QString& path, bool newDocume
             interaction_->message(kDocumentCaption,
                                   own ? own->text() : QString::fromUtf8(failure.what()),
                                   MsgIcon::Warning);
-            interaction_->message(kDocumentCaption, QStringLiteral("Ошибка открытия таблицы"),
+            interaction_->message(kDocumentCaption, tr("Ошибка открытия таблицы"),
                                   MsgIcon::Warning);
         }
         UpdateMenuItems();
@@ -265,9 +264,8 @@ QString MainWindow::ConvertOldReport(const QString& oldPath) {
         ConvertOldFile(oldPath, target, paid, accrued, requisites_.Kod, requisites_.Typ);
     } catch (const dbf::Error&) {
         interaction_->message(
-            QStringLiteral("Ошибка конвертации"),
-            QStringLiteral(
-                "Не удается произвести преобразование таблицы из старого формата в новый."),
+            tr("Ошибка конвертации"),
+            tr("Не удается произвести преобразование таблицы из старого формата в новый."),
             MsgIcon::Error, MsgButtons::Ok, true);
         return {};
     }
@@ -277,10 +275,10 @@ QString MainWindow::ConvertOldReport(const QString& oldPath) {
 void MainWindow::setAsideLeftOver(const QString& path, const QString& reason) {
     DeleteCompanionFiles(path);
     const QString kept = SetAsideLeftOver(path);
-    QString text = QStringLiteral("Не удается восстановить таблицу 1ДФ:\r\n") + reason;
+    QString text = tr("Не удается восстановить таблицу 1ДФ:\r\n%1").arg(reason);
     while (text.back().isSpace()) text.chop(1);
-    if (!kept.isEmpty()) text += QStringLiteral("\r\nФайл сохранен под именем ") + kept + u'.';
-    interaction_->message(QStringLiteral("Восстановление"), text, MsgIcon::Error);
+    if (!kept.isEmpty()) text += tr("\r\nФайл сохранен под именем %1.").arg(kept);
+    interaction_->message(tr("Восстановление"), text, MsgIcon::Error);
 }
 
 DocumentWindow* MainWindow::OpenRestoredTable(const QString& path, const QString& source) {
@@ -303,8 +301,7 @@ DocumentWindow* MainWindow::OpenRestoredTable(const QString& path, const QString
         child->SourceFileName = source;
         child->IsNewDocument = false;
         child->DocumentFileName = source;
-        child->setWindowTitle(QStringLiteral("Форма 1ДФ '") + fileNameOf(source) +
-                              QLatin1Char('\''));
+        child->setWindowTitle(tr("Форма 1ДФ '%1'").arg(fileNameOf(source)));
     } else {
         // A bare name that the saves resolve against the working folder: it must be free there,
         // or Save all would overwrite the user's own NONAME file.
@@ -312,8 +309,7 @@ DocumentWindow* MainWindow::OpenRestoredTable(const QString& path, const QString
         child->SourceFileName = name;
         child->IsNewDocument = true;
         child->DocumentFileName = name;
-        child->setWindowTitle(QStringLiteral("Форма 1ДФ - восстановлен ") +
-                              QString::number(++restoredDocuments_));
+        child->setWindowTitle(tr("Форма 1ДФ - восстановлен %1").arg(++restoredDocuments_));
     }
     addDocument(child);
     try {
@@ -325,9 +321,9 @@ DocumentWindow* MainWindow::OpenRestoredTable(const QString& path, const QString
         if (e.code() == dbf::Error::Code::InUse) {
             // The file stays where it is: the next start offers it again.
             interaction_->message(
-                QStringLiteral("Ошибка открытия"),
-                QStringLiteral("Не удается открыть файл. Возможно он занят другой программой."),
-                MsgIcon::Error, MsgButtons::Ok, true);
+                tr("Ошибка открытия"),
+                tr("Не удается открыть файл. Возможно он занят другой программой."), MsgIcon::Error,
+                MsgButtons::Ok, true);
         } else {
             setAsideLeftOver(path, QString::fromUtf8(e.what()));
         }
@@ -369,18 +365,17 @@ void MainWindow::ScanForUnsavedTables() {
                  companion != BulkMarkFile(file)))
                 QFile::remove(companion);
         const qint64 count = EstimateRecordCount(QFileInfo(file).size());
-        const MsgResult answer =
-            interaction_->message(QStringLiteral("Восстановление"), RecoveryQuestion(count),
-                                  MsgIcon::Question, MsgButtons::YesNo);
+        const MsgResult answer = interaction_->message(
+            tr("Восстановление"), RecoveryQuestion(count), MsgIcon::Question, MsgButtons::YesNo);
         if (answer == MsgResult::Yes && interrupted &&
-            interaction_->message(QStringLiteral("Восстановление"),
-                                  QStringLiteral("Операция над таблицей была прервана. "
-                                                 "Восстановить таблицу в состоянии до операции?"),
+            interaction_->message(tr("Восстановление"),
+                                  tr("Операция над таблицей была прервана. "
+                                     "Восстановить таблицу в состоянии до операции?"),
                                   MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes) {
             try {
                 PutBackInterruptedChange(file);
             } catch (const EFile& e) {
-                interaction_->message(QStringLiteral("Восстановление"), e.text(), MsgIcon::Error);
+                interaction_->message(tr("Восстановление"), e.text(), MsgIcon::Error);
             }
         }
         DeleteCompanionFiles(file);
@@ -491,7 +486,7 @@ void MainWindow::openRecentFile(const QString& path) {
         recentMenu_->setEnabled(!files.isEmpty());
         interaction_->message(
             kDocumentCaption,
-            QStringLiteral("Файл %1 не найден.\r\nОн удален из списка последних файлов.").arg(path),
+            tr("Файл %1 не найден.\r\nОн удален из списка последних файлов.").arg(path),
             MsgIcon::Warning);
         return;
     }
@@ -513,8 +508,7 @@ void MainWindow::mnFileNewClick() {
     if (Busy()) return; // a long operation is running on a window
     const QString name = NextNonameName(workFolder_, openCaptions());
     if (name.isEmpty()) {
-        interaction_->message(kDocumentCaption,
-                              QStringLiteral("Не удается создать очередной безымянный файл."),
+        interaction_->message(kDocumentCaption, tr("Не удается создать очередной безымянный файл."),
                               MsgIcon::Warning);
         return;
     }
@@ -525,14 +519,14 @@ void MainWindow::mnFileOpenClick() {
     if (Busy()) return; // a long operation is running on a window
     FileDialogRequest request;
     request.folder = workFolder_;
-    request.filter = kOpenFilter;
+    request.filter = tr("Формы 1ДФ (*.1;*.2;*.3;*.4)|*.1;*.2;*.3;*.4|Файлы без имени "
+                        "(noname*.*)|noname*.dbf|Базы данных (*.dbf)|*.dbf|Все файлы (*.*)|*.*");
     request.mustExist = true;
     const QString chosen = interaction_->openFile(request);
     if (chosen.isEmpty()) return;
     for (const DocumentWindow* child : documents()) {
         if (child->SourceFileName == chosen) {
-            interaction_->message(kDocumentCaption, QStringLiteral("Таблица уже открыта."),
-                                  MsgIcon::Warning);
+            interaction_->message(kDocumentCaption, tr("Таблица уже открыта."), MsgIcon::Warning);
             return;
         }
     }
@@ -561,9 +555,9 @@ void MainWindow::ImportFromCsv() {
     DocumentWindow* w = activeDocument();
     if (!w || !w->tblData.isOpen() || !w->postPendingEdit()) return;
     FileDialogRequest request;
-    request.title = QStringLiteral("Импорт из CSV");
+    request.title = tr("Импорт из CSV");
     request.folder = workFolder_;
-    request.filter = QStringLiteral("Файлы CSV (*.csv;*.txt)|*.csv;*.txt|Все файлы (*.*)|*");
+    request.filter = tr("Файлы CSV (*.csv;*.txt)|*.csv;*.txt|Все файлы (*.*)|*");
     const QString file = interaction_->openFile(request);
     if (file.isEmpty()) return;
     CsvPreview preview;
@@ -627,13 +621,12 @@ void MainWindow::mnFileExportCsvClick() {
 void MainWindow::ExportToCsv() {
     DocumentWindow* w = activeDocument();
     if (!w || !w->tblData.isOpen() || !w->postPendingEdit()) return;
-    const QString caption = QStringLiteral("Экспорт в CSV");
+    const QString caption = tr("Экспорт в CSV");
     bool markedOnly = false;
     if (w->MarkedCount > 0) {
         const MsgResult answer = interaction_->message(
             caption,
-            QStringLiteral("Записать только отмеченные записи (%1)?\r\n\"Нет\" - все записи "
-                           "окна.")
+            tr("Записать только отмеченные записи (%1)?\r\n\"Нет\" - все записи окна.")
                 .arg(w->MarkedCount),
             MsgIcon::Question, MsgButtons::YesNoCancel);
         if (answer == MsgResult::Cancel) return;
@@ -643,7 +636,7 @@ void MainWindow::ExportToCsv() {
     request.title = caption;
     request.folder = workFolder_;
     request.proposedName = QFileInfo(w->SourceFileName).completeBaseName() + ".csv";
-    request.filter = QStringLiteral("Файлы CSV (*.csv)|*.csv|Все файлы (*.*)|*");
+    request.filter = tr("Файлы CSV (*.csv)|*.csv|Все файлы (*.*)|*");
     request.defaultSuffix = QStringLiteral("csv");
     request.mustExist = false;
     const QString target = interaction_->saveFile(request);
@@ -661,7 +654,7 @@ void MainWindow::ExportToCsv() {
         file.lockTarget();
         QFile out(file.temporary());
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EFile(QStringLiteral("Не удается записать файл ") + target);
+            throw EFile(tr("Не удается записать файл %1").arg(target));
         bool written = true;
         WriteCsv(w->tblData, &records, SpreadsheetCsvFormat(), [&](std::string_view bytes) {
             written =
@@ -669,8 +662,7 @@ void MainWindow::ExportToCsv() {
         });
         out.close();
         if (!written || out.error() != QFileDevice::NoError)
-            throw EFile(QStringLiteral("Не удается записать файл ") + target +
-                        QStringLiteral(": ") + out.errorString());
+            throw EFile(tr("Не удается записать файл %1: %2").arg(target, out.errorString()));
         file.commit();
     } catch (const ProgramError& e) {
         failure = e.text();

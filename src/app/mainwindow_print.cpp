@@ -12,14 +12,6 @@
 
 using namespace talver;
 
-namespace {
-
-const QString kNoPrinter = QStringLiteral(
-    "Не удается обнаружить принтер по-умолчанию.\r\nВозможно, он подключен, но не настроен в "
-    "системе.\r\nДо решения этой проблемы распечатка формы недоступна.");
-
-} // namespace
-
 void MainWindow::mnFilePrintClick() {
     DocumentWindow* w = activeDocument();
     if (!w || Busy()) return;
@@ -38,12 +30,16 @@ void MainWindow::mnFilePrintClick() {
     });
     if ((order != 0 || w->FilterOn) &&
         interaction_->message(QFileInfo(w->DocumentFileName).fileName(),
-                              QStringLiteral("Включена сортировка или фильтр. Продолжать?"),
-                              MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+                              tr("Включена сортировка или фильтр. Продолжать?"), MsgIcon::Question,
+                              MsgButtons::YesNo) != MsgResult::Yes)
         return;
     const PrinterChoice printer = ChoosePrinter(requisites_.Index);
     if (!printer.found) {
-        interaction_->message(QStringLiteral("Тальвер"), kNoPrinter, MsgIcon::Information);
+        interaction_->message(tr("Тальвер"),
+                              tr("Не удается обнаружить принтер по-умолчанию.\r\nВозможно, он "
+                                 "подключен, но не настроен в системе.\r\nДо решения этой "
+                                 "проблемы распечатка формы недоступна."),
+                              MsgIcon::Information);
         return;
     }
     PrintPreview* preview = PrintPreview::of(w, *interaction_, progress_);
@@ -63,17 +59,17 @@ void MainWindow::mnFilePrintClick() {
             loaded = result == TemplateLoad::Loaded;
             if (loaded) break;
             if (result == TemplateLoad::Invalid)
-                interaction_->message(QStringLiteral("Тальвер"),
-                                      QStringLiteral("Файл %1 не является шаблоном печати "
-                                                     "Тальвер (%2) и не загружен.")
-                                          .arg(name, reason),
-                                      MsgIcon::Warning);
+                interaction_->message(
+                    tr("Тальвер"),
+                    tr("Файл %1 не является шаблоном печати Тальвер (%2) и не загружен.")
+                        .arg(name, reason),
+                    MsgIcon::Warning);
         }
         if (loaded) break;
     }
     if (!loaded)
-        interaction_->message(QStringLiteral("Тальвер"),
-                              QStringLiteral("Шаблон печати %1 не найден.").arg(names.join(", ")),
+        interaction_->message(tr("Тальвер"),
+                              tr("Шаблон печати %1 не найден.").arg(names.join(", ")),
                               MsgIcon::Warning);
     PreparedReport report =
         PrepareReport(layout, data, requisites_, w->OrderNp, w->OrderTin, progress_);

@@ -17,9 +17,6 @@ using namespace talver;
 
 namespace {
 
-const QString kSaveFilter = QStringLiteral(
-    "Формы 1ДФ (*.1;*.2;*.3;*.4)|*.1;*.2;*.3;*.4|Базы данных (*.dbf)|*.dbf|Все файлы (*.*)|*.*");
-
 struct CursorScope {
     CursorScope() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~CursorScope() { QApplication::restoreOverrideCursor(); }
@@ -63,8 +60,7 @@ bool MainWindow::SaveReport(DocumentWindow* w, const QString& requested) {
             // The caption names the file the window is bound to, so only a complete save
             // renames it.
             const QString oldCaption = w->shortCaption();
-            w->setWindowTitle(QStringLiteral("Форма 1ДФ '") + QFileInfo(target).fileName() +
-                              QLatin1Char('\''));
+            w->setWindowTitle(tr("Форма 1ДФ '%1'").arg(QFileInfo(target).fileName()));
             windowRetitled(w, oldCaption);
             DropUnchangedMark();
             w->SourceFileName = target;
@@ -99,7 +95,7 @@ void MainWindow::mnFileSaveClick() {
     }
     try {
         if (!SaveReport(w, savePath(w->SourceFileName)))
-            throw ProgramError(QStringLiteral("Не удается сохранить файл."));
+            throw ProgramError(tr("Не удается сохранить файл."));
     } catch (const ProgramError& e) {
         interaction_->message(kDocumentCaption, e.text(), MsgIcon::Error);
     } catch (const std::exception& e) {
@@ -123,10 +119,11 @@ void MainWindow::mnFileSaveAsClick() {
         proposed = w->DocumentFileName; // its folder and name as they are
     }
     FileDialogRequest request;
-    request.title = QStringLiteral("Сохранить как...");
+    request.title = tr("Сохранить как...");
     request.folder = workFolder_;
     request.proposedName = proposed;
-    request.filter = kSaveFilter;
+    request.filter = tr("Формы 1ДФ (*.1;*.2;*.3;*.4)|*.1;*.2;*.3;*.4|Базы данных (*.dbf)|*.dbf|Все "
+                        "файлы (*.*)|*.*");
     request.confirmOverwrite = true;
     request.mustExist = false;
     const QString chosen = interaction_->saveFile(request);
@@ -138,8 +135,7 @@ void MainWindow::mnFileSaveAsClick() {
         saved = false;
     }
     if (!saved)
-        interaction_->message(kDocumentCaption,
-                              QStringLiteral("Не удается сохранить файл под этим именем."),
+        interaction_->message(kDocumentCaption, tr("Не удается сохранить файл под этим именем."),
                               MsgIcon::Error);
 }
 
@@ -157,11 +153,11 @@ void MainWindow::mnFileFloppyClick() {
         }
     }
     if (!saved)
-        interaction_->message(kDocumentCaption,
-                              QStringLiteral("Не удается записать файл на дискету.\r\nВозможно, "
-                                             "диск отсутствует, переполнен\r\nили защищен от "
-                                             "записи."),
-                              MsgIcon::Error);
+        interaction_->message(
+            kDocumentCaption,
+            tr("Не удается записать файл на дискету.\r\nВозможно, диск отсутствует, "
+               "переполнен\r\nили защищен от записи."),
+            MsgIcon::Error);
 }
 
 void MainWindow::mnFileSaveAllClick() {
@@ -171,7 +167,7 @@ void MainWindow::mnFileSaveAllClick() {
         try {
             SaveReport(w, savePath(w->SourceFileName));
         } catch (const dbf::Error&) {
-            interaction_->message(kDocumentCaption, QStringLiteral("Ошибка открытия таблицы."),
+            interaction_->message(kDocumentCaption, tr("Ошибка открытия таблицы."),
                                   MsgIcon::Warning);
             return;
         } catch (const ProgramError& e) {

@@ -44,8 +44,7 @@ void MainWindow::mnEditAddClick() {
 
 void MainWindow::AddFromStaffList() {
     if (refs_->tblSpr.recordCount() == 0) {
-        interaction_->message(kDocumentCaption,
-                              QStringLiteral("Справочник списочного состава пуст."),
+        interaction_->message(kDocumentCaption, tr("Справочник списочного состава пуст."),
                               MsgIcon::Information);
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/apptitle.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -40,10 +41,10 @@ struct ButtonText {
 
 // The buttons speak the program's language whatever translations are installed.
 const ButtonText kButtonTexts[] = {
-    {QMessageBox::Ok, "ОК"},
-    {QMessageBox::Cancel, "Отмена"},
-    {QMessageBox::Yes, "Да"},
-    {QMessageBox::No, "Нет"},
+    {QMessageBox::Ok, QT_TRANSLATE_NOOP("QtInteraction", "ОК")},
+    {QMessageBox::Cancel, QT_TRANSLATE_NOOP("QtInteraction", "Отмена")},
+    {QMessageBox::Yes, QT_TRANSLATE_NOOP("QtInteraction", "Да")},
+    {QMessageBox::No, QT_TRANSLATE_NOOP("QtInteraction", "Нет")},
 };
 
 } // namespace
@@ -78,7 +79,7 @@ MsgResult QtInteraction::message(const QString& caption, const QString& text, Ms
     if (stayOnTop) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     for (const ButtonText& b : kButtonTexts)
         if (QAbstractButton* button = box.button(b.button))
-            button->setText(QString::fromUtf8(b.text));
+            button->setText(QCoreApplication::translate("QtInteraction", b.text));
     box.setEscapeButton(escape);
     switch (box.exec()) {
     case QMessageBox::Ok:
@@ -137,7 +138,7 @@ PrinterSetupResult QtInteraction::printerSetup(PrinterSetup& setup) {
     if (!printer.isValid()) return PrinterSetupResult::NoPrinter;
     printer.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(&printer, parent_);
-    dialog.setWindowTitle(QStringLiteral("Настройка принтера"));
+    dialog.setWindowTitle(QCoreApplication::translate("QtInteraction", "Настройка принтера"));
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
     if (dialog.exec() != QDialog::Accepted) return PrinterSetupResult::Cancelled;
     setup.printers.clear();

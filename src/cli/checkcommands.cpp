@@ -16,6 +16,7 @@
 #include "storage/saving.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,19 +28,22 @@
 namespace talver::cli {
 namespace {
 
-const QString kNoFindings = QStringLiteral("Проверка таблицы закончена. Ошибок нет.");
+class CliCheck {
+    Q_DECLARE_TR_FUNCTIONS(CliCheck)
+};
 
 // The text for the user: the program's own, or the engine's reason.
 QString reasonOf(const std::exception& e) {
     if (const auto* own = dynamic_cast<const ProgramError*>(&e)) return own->text();
-    if (dynamic_cast<const std::bad_alloc*>(&e)) return QStringLiteral("Недостаточно памяти");
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return CliCheck::tr("Недостаточно памяти");
     return QString::fromUtf8(e.what());
 }
 
 QString openFailure(const dbf::Error& e) {
-    return (e.code() == dbf::Error::Code::InUse ? QStringLiteral("Ошибка совместного доступа:\n\r")
-                                                : QStringLiteral("Ошибка открытия таблицы:\n\r")) +
-           QString::fromUtf8(e.what());
+    const QString reason = QString::fromUtf8(e.what());
+    return e.code() == dbf::Error::Code::InUse
+               ? CliCheck::tr("Ошибка совместного доступа:\n\r%1").arg(reason)
+               : tableOpenFailure(reason);
 }
 
 // The program's reference tables, read from copies so that a running program keeps its own
@@ -58,12 +62,12 @@ public:
             // A copy of a FIFO would wait for a writer forever.
             if (info.exists() && !info.isFile())
                 throw ProgramError(
-                    QStringLiteral("Не удалось открыть файл %1: это не обычный файл").arg(source));
+                    CliCheck::tr("Не удалось открыть файл %1: это не обычный файл").arg(source));
             if (info.exists() && QFile::copy(source, copy)) {
                 if (!CheckTableLayout(copy, layout(), differences)) QFile::remove(copy);
             }
             if (!QFileInfo::exists(copy) && !CreateTableFromLayout(copy, layout()))
-                throw ProgramError(QStringLiteral("Не удается создать временную таблицу."));
+                throw ProgramError(CliCheck::tr("Не удается создать временную таблицу."));
         }
         refs.tblSpr.open(dir.filePath(QStringLiteral("spr.dbf")).toStdString());
         refs.tblSpr.setCentury(true);
@@ -112,24 +116,22 @@ Checked checkFile(Workspace& ws, const QString& file, const QString& tag, bool w
     try { // the reason a file cannot be read at all, from its header alone
         dbf::Table::structure(file.toStdString());
     } catch (const dbf::Error& e) {
-        throw ProgramError(QStringLiteral("Ошибка открытия таблицы:\n\r") +
-                           QString::fromUtf8(e.what()));
+        throw ProgramError(tableOpenFailure(QString::fromUtf8(e.what())));
     }
     QString source = file;
     if (IsOldReportFile(file)) {
         source = ws.dir.filePath(tag + QStringLiteral(".converted"));
         if (!CreateTableFromLayout(source, ReportLayout()))
-            throw ProgramError(QStringLiteral("Ошибка создания таблицы."));
+            throw ProgramError(tableCreateFailure());
         try {
             ConvertOldFile(file, source, true, false, ws.requisites.Kod, ws.requisites.Typ);
         } catch (const dbf::Error&) {
-            throw ProgramError(QStringLiteral(
+            throw ProgramError(CliCheck::tr(
                 "Не удается произвести преобразование таблицы из старого формата в новый."));
         }
     }
     const QString working = ws.dir.filePath(tag + QStringLiteral(".tmp"));
-    if (!CreateTableFromLayout(working, WorkingLayout()))
-        throw ProgramError(QStringLiteral("Ошибка создания таблицы."));
+    if (!CreateTableFromLayout(working, WorkingLayout())) throw ProgramError(tableCreateFailure());
     dbf::Table data, copy;
     try {
         data.setCentury(true);
@@ -240,7 +242,7 @@ QJsonArray findingsJson(const Checked& checked) {
 void printFindings(FILE* out, const QString& file, const QStringList& lines) {
     print(out, file + QLatin1Char('\n'));
     if (lines.isEmpty())
-        print(out, kNoFindings + QLatin1Char('\n'));
+        print(out, CliCheck::tr("Проверка таблицы закончена. Ошибок нет.") + QLatin1Char('\n'));
     else
         for (const QString& line : lines) print(out, line + QLatin1Char('\n'));
 }
@@ -288,11 +290,11 @@ int check(const QStringList& files, FILE* out, FILE* err, bool json) {
 int fix(const QString& file, const QString& output, bool force, FILE* out, FILE* err) {
     const QFileInfo target(output);
     if (SameFile(file, output)) {
-        print(err, output + QStringLiteral(": входной файл никогда не перезаписывается\n"));
+        print(err, inputNeverOverwritten(output));
         return 2;
     }
     if (target.exists() && !force) {
-        print(err, output + QStringLiteral(": файл уже есть; --force заменяет его\n"));
+        print(err, outputExists(output));
         return 2;
     }
     try {
@@ -308,7 +310,7 @@ int fix(const QString& file, const QString& output, bool force, FILE* out, FILE*
         const SaveOutcome outcome = WriteReportFile(corrected, saved, output, false, orders);
         if (!outcome.created || !outcome.filled) {
             print(err, output + QStringLiteral(": ") +
-                           (outcome.error.isEmpty() ? QStringLiteral("Не удается сохранить файл.")
+                           (outcome.error.isEmpty() ? CliCheck::tr("Не удается сохранить файл.")
                                                     : outcome.error) +
                            QLatin1Char('\n'));
             return 2;

@@ -11,6 +11,7 @@
 #include "storage/layouts.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <array>
@@ -26,47 +27,57 @@
 namespace talver::cli {
 namespace {
 
-const char kUsage[] =
-    "Usage: talver-cli COMMAND ARGUMENTS\n"
-    "\n"
-    "Commands:\n"
-    "  export FILE [--excel] [--delimiter D] [--encoding E]\n"
-    "                   print a DBF file as UTF-8 CSV: a header line of field names, then one\n"
-    "                   line per record (text trimmed, numbers as stored, dates as dd.mm.yyyy).\n"
-    "                   --excel: for a spreadsheet (\";\", Windows line ends, UTF-8 with BOM,\n"
-    "                   decimal commas, codes as =\"0123\" to keep their leading zeros);\n"
-    "                   --delimiter \";\", \",\", \"|\" or tab; --encoding utf-8, utf-8-bom or\n"
-    "                   windows-1251\n"
-    "  layout FILE      print which table layout the file matches, or how it differs from the\n"
-    "                   report layout\n"
-    "  check [--json] FILE...\n"
-    "                   check each report as the program's \"Проверка\" does, with the\n"
-    "                   requisites and reference tables of the program folder (TALVER_HOME\n"
-    "                   or the folder of the program); print the file name, then each finding.\n"
-    "                   --json: one JSON document, per file each finding with its rule, kind,\n"
-    "                   message and count and the records it concerns (position in the file,\n"
-    "                   NP, TIN, field)\n"
-    "  fix FILE -o OUT [--force]\n"
-    "                   apply the automatic correction and save the result to OUT as the\n"
-    "                   program saves a report; print the findings only the user can repair.\n"
-    "                   FILE is never changed; an existing OUT is replaced only with --force\n"
-    "  import FILE.csv -o REPORT [--append] [--force] [--skip-bad] [--year Y] [--quarter Q]\n"
-    "                   read the records of a CSV file (\",\" \";\" or tab, UTF-8 or\n"
-    "                   Windows-1251, a header line naming the fields) into a new report, or\n"
-    "                   added to REPORT with --append; year and quarter from the file, else\n"
-    "                   --year/--quarter (default: the quarter before today's). Any row that\n"
-    "                   cannot be taken is listed with its line and nothing is written, unless\n"
-    "                   --skip-bad; exit status 1 when rows were refused\n"
-    "  print FILE -o OUT.pdf [--landscape] [--type zvitnyi|novyi|utochniuiuchyi] [--force]\n"
-    "                   render the report in its natural order through the print template\n"
-    "                   of the program folder (Portrait.frf, or Landscap.frf) into a PDF file\n"
-    "                   with the requisites of the program folder, marked as \"Звітний\"\n"
-    "                   (the default), \"Звітний новий\" or \"Уточнюючий\"; FILE is never changed\n"
-    "  --help           this text\n"
-    "  --version        the program's version\n"
-    "\n"
-    "Exit status: 0 success (no findings), 1 findings (check, fix), 2 failure (the reason on\n"
-    "standard error; check goes on with the other files).\n";
+// The program's own texts on the command line.
+class CliCommands {
+    Q_DECLARE_TR_FUNCTIONS(CliCommands)
+};
+
+QString usage() {
+    return CliCommands::tr(
+        "Использование: talver-cli КОМАНДА АРГУМЕНТЫ\n"
+        "\n"
+        "Команды:\n"
+        "  export FILE [--excel] [--delimiter D] [--encoding E]\n"
+        "                   вывести файл DBF как CSV в UTF-8: строка имен полей, затем по\n"
+        "                   строке на запись (текст без концевых пробелов, числа как записаны,\n"
+        "                   даты как дд.мм.гггг).\n"
+        "                   --excel: для электронной таблицы (\";\", концы строк Windows, UTF-8\n"
+        "                   с BOM, десятичная запятая, коды как =\"0123\", чтобы сохранить\n"
+        "                   ведущие нули); --delimiter \";\", \",\", \"|\" или tab; --encoding\n"
+        "                   utf-8, utf-8-bom или windows-1251\n"
+        "  layout FILE      вывести, какой структуре таблицы отвечает файл, или чем он\n"
+        "                   отличается от структуры отчета\n"
+        "  check [--json] FILE...\n"
+        "                   проверить каждый отчет, как это делает \"Проверка\" программы, с\n"
+        "                   реквизитами и справочниками папки программы (TALVER_HOME или папка\n"
+        "                   самой программы); вывести имя файла, затем каждую найденную ошибку.\n"
+        "                   --json: один документ JSON, по каждому файлу каждая ошибка с ее\n"
+        "                   правилом, видом, сообщением и числом и записями, к которым она\n"
+        "                   относится (место в файле, NP, TIN, поле)\n"
+        "  fix FILE -o OUT [--force]\n"
+        "                   исправить автоматически и сохранить результат в OUT, как программа\n"
+        "                   сохраняет отчет; вывести ошибки, которые может исправить только\n"
+        "                   пользователь. FILE никогда не меняется; существующий OUT\n"
+        "                   заменяется только с --force\n"
+        "  import FILE.csv -o REPORT [--append] [--force] [--skip-bad] [--year Y] [--quarter Q]\n"
+        "                   прочитать записи файла CSV (\",\" \";\" или tab, UTF-8 или\n"
+        "                   Windows-1251, строка заголовка с именами полей) в новый отчет или,\n"
+        "                   с --append, добавить их в REPORT; год и квартал из файла, иначе\n"
+        "                   --year/--quarter (по умолчанию квартал перед текущим). Каждая строка,\n"
+        "                   которую нельзя принять, выводится с ее номером, и ничего не\n"
+        "                   записывается, если не задан --skip-bad; код завершения 1, когда\n"
+        "                   есть отказанные строки\n"
+        "  print FILE -o OUT.pdf [--landscape] [--type zvitnyi|novyi|utochniuiuchyi] [--force]\n"
+        "                   напечатать отчет в его естественном порядке по шаблону печати папки\n"
+        "                   программы (Portrait.frf или Landscap.frf) в файл PDF с реквизитами\n"
+        "                   папки программы, с отметкой \"Звітний\" (по умолчанию), \"Звітний\n"
+        "                   новий\" или \"Уточнюючий\"; FILE никогда не меняется\n"
+        "  --help           этот текст\n"
+        "  --version        версия программы\n"
+        "\n"
+        "Код завершения: 0 успех (ошибок нет), 1 найдены ошибки (check, fix), 2 сбой (причина\n"
+        "в стандартном потоке ошибок; check продолжает с остальными файлами).\n");
+}
 
 // Engine errors become the reason shown to the user; the file stays untouched.
 int failure(FILE* err, const QString& file, const QString& reason) {
@@ -92,7 +103,7 @@ bool readExportArguments(const QStringList& args, QString& file, CsvFormat& form
             else if (value == u";" || value == u"," || value == u"|")
                 format.delimiter = value[0].toLatin1();
             else {
-                reason = QStringLiteral("--delimiter: \";\", \",\", \"|\" или tab");
+                reason = CliCommands::tr("--delimiter: \";\", \",\", \"|\" или tab");
                 return false;
             }
         } else if (arg == u"--encoding" && i + 1 < args.size()) {
@@ -107,17 +118,17 @@ bool readExportArguments(const QStringList& args, QString& file, CsvFormat& form
                 format.windows1251 = true;
                 format.bom = false;
             } else {
-                reason = QStringLiteral("--encoding: utf-8, utf-8-bom или windows-1251");
+                reason = CliCommands::tr("--encoding: utf-8, utf-8-bom или windows-1251");
                 return false;
             }
         } else if (file.isEmpty() && (!arg.startsWith(u'-') || arg == u"-")) {
             file = arg;
         } else {
-            reason = QStringLiteral("лишний аргумент %1").arg(arg);
+            reason = CliCommands::tr("лишний аргумент %1").arg(arg);
             return false;
         }
     }
-    if (file.isEmpty()) reason = QStringLiteral("нужен FILE");
+    if (file.isEmpty()) reason = CliCommands::tr("нужен FILE");
     return !file.isEmpty();
 }
 
@@ -158,7 +169,7 @@ int layout(const QString& file, FILE* out, FILE* err) {
     }
     reportDifferences.replace(QLatin1String("\n\r"), QLatin1String("\n"));
     if (!reportDifferences.endsWith(QLatin1Char('\n'))) reportDifferences += QLatin1Char('\n');
-    print(out, QStringLiteral("no layout matches; differences from ReportLayout:\n") +
+    print(out, CliCommands::tr("ни одна структура не подходит; отличия от ReportLayout:\n") +
                    reportDifferences);
     return 0;
 }
@@ -184,7 +195,7 @@ public:
             if (replaced[i] != u"-") continue;
             const bool output = replaced[i - 1] == u"-o";
             if (!dir_.isValid()) {
-                print(err, QStringLiteral("talver-cli: не удается создать временную папку\n"));
+                print(err, CliCommands::tr("talver-cli: не удается создать временную папку\n"));
                 return false;
             }
             if (output) {
@@ -201,8 +212,8 @@ public:
                 for (std::size_t n; ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
                     ok = file.write(buffer, qint64(n)) == qint64(n);
                 if (!ok || std::ferror(in)) {
-                    print(err, QStringLiteral("talver-cli: не удается прочитать стандартный "
-                                              "ввод\n"));
+                    print(err,
+                          CliCommands::tr("talver-cli: не удается прочитать стандартный ввод\n"));
                     return false;
                 }
             }
@@ -265,9 +276,9 @@ int run(const QStringList& args, FILE* out, FILE* err, PrintCommand printCommand
     const bool flushed = std::fflush(out) == 0;
     if (flushed && !std::ferror(out)) return status;
     const int error = errno;
-    print(err, QStringLiteral("talver-cli: не удается записать вывод: %1\n")
+    print(err, CliCommands::tr("talver-cli: не удается записать вывод: %1\n")
                    .arg(error ? QString::fromLocal8Bit(std::strerror(error))
-                              : QStringLiteral("write error")));
+                              : CliCommands::tr("ошибка записи")));
     return 2;
 }
 
@@ -275,7 +286,7 @@ namespace {
 
 int runCommand(const QStringList& args, FILE* out, FILE* err, PrintCommand printCommand) {
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
-        print(args.isEmpty() ? err : out, QString::fromUtf8(kUsage));
+        print(args.isEmpty() ? err : out, usage());
         return args.isEmpty() ? 2 : 0;
     }
     const QString command = args[0];
@@ -309,8 +320,8 @@ int runCommand(const QStringList& args, FILE* out, FILE* err, PrintCommand print
     }
     if (command == QLatin1String("export")) return exportCsv(args.mid(1), out, err);
     if (command == QLatin1String("layout") && args.size() == 2) return layout(args[1], out, err);
-    print(err, QStringLiteral("talver-cli: неизвестная команда или неверные аргументы\n\n") +
-                   QString::fromUtf8(kUsage));
+    print(err, CliCommands::tr("talver-cli: неизвестная команда или неверные аргументы\n\n%1")
+                   .arg(usage()));
     return 2;
 }
 

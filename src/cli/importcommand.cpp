@@ -9,6 +9,7 @@
 #include "storage/filereplacement.h"
 #include "storage/layouts.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <cstdio>
@@ -16,6 +17,10 @@
 
 namespace talver::cli {
 namespace {
+
+class CliImport {
+    Q_DECLARE_TR_FUNCTIONS(CliImport)
+};
 
 struct ImportArguments {
     QString input, output;
@@ -31,7 +36,8 @@ bool readArguments(const QStringList& args, ImportArguments& a, QString& reason)
             bool ok = false;
             const int v = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
             if (!ok || v < low || v > high) {
-                reason = QStringLiteral("%1 ждет число от %2 до %3").arg(arg).arg(low).arg(high);
+                reason = CliImport::tr("%1 ждет число от %2 до %3")
+                             .arg(arg, QString::number(low), QString::number(high));
                 return false;
             }
             to = v;
@@ -53,12 +59,12 @@ bool readArguments(const QStringList& args, ImportArguments& a, QString& reason)
         } else if (a.input.isEmpty() && (!arg.startsWith(u'-') || arg == u"-")) {
             a.input = arg;
         } else {
-            reason = QStringLiteral("лишний аргумент %1").arg(arg);
+            reason = CliImport::tr("лишний аргумент %1").arg(arg);
             return false;
         }
     }
     if (a.input.isEmpty() || a.output.isEmpty()) {
-        reason = QStringLiteral("нужны FILE.csv и -o REPORT");
+        reason = CliImport::tr("нужны FILE.csv и -o REPORT");
         return false;
     }
     return true;
@@ -74,17 +80,18 @@ int importCsv(const QStringList& args, FILE* out, FILE* err) {
         return 2;
     }
     if (SameFile(a.input, a.output)) {
-        print(err, a.output + QStringLiteral(": входной файл никогда не перезаписывается\n"));
+        print(err, inputNeverOverwritten(a.output));
         return 2;
     }
     const bool exists = QFileInfo::exists(a.output);
     if (exists && !a.append && !a.force) {
-        print(err, a.output + QStringLiteral(": файл уже есть; --force заменяет его, --append "
-                                             "добавляет к нему\n"));
+        print(err,
+              CliImport::tr("%1: файл уже есть; --force заменяет его, --append добавляет к нему\n")
+                  .arg(a.output));
         return 2;
     }
     if (!exists && a.append) {
-        print(err, a.output + QStringLiteral(": нет такого файла, добавлять не к чему\n"));
+        print(err, CliImport::tr("%1: нет такого файла, добавлять не к чему\n").arg(a.output));
         return 2;
     }
     try {
@@ -101,11 +108,11 @@ int importCsv(const QStringList& args, FILE* out, FILE* err) {
 
         QString differences;
         if (a.append && !CheckTableLayout(a.output, ReportLayout(), differences))
-            throw ProgramError(a.output + QStringLiteral(": не отчет формы 1ДФ, добавлять в него "
-                                                         "нельзя"));
+            throw ProgramError(
+                CliImport::tr("%1: не отчет формы 1ДФ, добавлять в него нельзя").arg(a.output));
         FileReplacement file(a.output);
         if (!CreateTableFromLayout(file.temporary(), ReportLayout(), nullptr, dbf::IndexFile::None))
-            throw EFile(QStringLiteral("Не удается записать файл ") + a.output);
+            throw EFile(CliImport::tr("Не удается записать файл %1").arg(a.output));
         CsvImportResult result;
         {
             dbf::Table report;
@@ -121,14 +128,14 @@ int importCsv(const QStringList& args, FILE* out, FILE* err) {
         for (const CsvRefusal& refusal : result.refused)
             print(err, a.input + QStringLiteral(": ") + refusalText(refusal) + QLatin1Char('\n'));
         if (!result.refused.isEmpty() && !a.skipBad) {
-            print(err, QStringLiteral("%1: отказано строк: %2; ничего не записано (--skip-bad "
-                                      "записывает остальные)\n")
-                           .arg(a.input)
-                           .arg(result.refused.size()));
+            print(err, CliImport::tr("%1: отказано строк: %2; ничего не записано (--skip-bad "
+                                     "записывает остальные)\n")
+                           .arg(a.input, QString::number(result.refused.size())));
             return 1;
         }
         file.commit();
-        print(out, QStringLiteral("%1: записей загружено: %2\n").arg(a.output).arg(result.taken));
+        print(out, CliImport::tr("%1: записей загружено: %2\n")
+                       .arg(a.output, QString::number(result.taken)));
         return result.refused.isEmpty() ? 0 : 1;
     } catch (const ProgramError& e) {
         print(err, a.input + QStringLiteral(": ") + shownText(e.text()) + QLatin1Char('\n'));

@@ -1,5 +1,6 @@
 // talver-cli: the program's logic from the command line.
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "cli/tempfolder.h"
 #include "core/folders.h"
 #include "core/language.h"
@@ -15,6 +16,10 @@
 
 namespace {
 
+class CliMain {
+    Q_DECLARE_TR_FUNCTIONS(CliMain)
+};
+
 // `print` needs QtGui and is a program of its own, so that the other commands start without
 // loading it: beside this one in a build folder, in the libexec folder when installed.
 int runPrintProgram(char** argv) {
@@ -29,8 +34,16 @@ int runPrintProgram(char** argv) {
         ::execv(program.c_str(), argv); // returns only when it could not be run
         if (errno != ENOENT) error = errno;
     }
-    std::fprintf(stderr, "talver-cli: print: не удается запустить talver-print: %s\n",
-                 std::strerror(error));
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    // The message in the program's language, which needs the application it was spared.
+    int qtArgc = 1;
+    char name[] = "talver-cli";
+    char* qtArgv[] = {name, nullptr};
+    QCoreApplication app(qtArgc, qtArgv);
+    talver::InstallLanguage(talver::readLanguage(talver::SettingsFileName()));
+    talver::cli::print(
+        stderr,
+        CliMain::tr("talver-cli: print: не удается запустить talver-print: %1\n").arg(reason));
     return 2;
 }
 

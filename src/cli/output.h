@@ -10,4 +10,10 @@ void print(FILE* f, const QString& text);
 // A message of the program as a terminal shows it: its "\n\r" breaks as plain ones, trimmed.
 QString shownText(const QString& text);
 
+// The messages several commands give, in the program's language.
+QString inputNeverOverwritten(const QString& output);
+QString outputExists(const QString& output);
+QString tableOpenFailure(const QString& reason);
+QString tableCreateFailure();
+
 } // namespace talver::cli

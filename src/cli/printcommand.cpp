@@ -13,11 +13,16 @@
 #include "storage/documents.h"
 #include "storage/layouts.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 
 namespace talver::cli {
 namespace {
+
+class CliPrint {
+    Q_DECLARE_TR_FUNCTIONS(CliPrint)
+};
 
 // The report in a new working copy in `folder`, in its natural order, with its tags. An
 // old-layout file is converted as the open command does with its default boxes. The staff list
@@ -27,8 +32,7 @@ TagOrders loadForPrint(const QString& folder, const QString& file, const Requisi
     try {
         dbf::Table::structure(file.toStdString());
     } catch (const dbf::Error& e) {
-        throw ProgramError(QStringLiteral("Ошибка открытия таблицы:\n\r") +
-                           QString::fromUtf8(e.what()));
+        throw ProgramError(tableOpenFailure(QString::fromUtf8(e.what())));
     }
     QString source = file;
     const QString staff = folder + QStringLiteral("spr.dbf");
@@ -37,12 +41,12 @@ TagOrders loadForPrint(const QString& folder, const QString& file, const Requisi
         if (IsOldReportFile(file)) {
             source = folder + QStringLiteral("converted.dbf");
             if (!CreateTableFromLayout(source, ReportLayout()))
-                throw ProgramError(QStringLiteral("Ошибка создания таблицы."));
+                throw ProgramError(tableCreateFailure());
             ConvertOldFile(file, source, true, false, req.Kod, req.Typ);
         }
         if (!CreateTableFromLayout(staff, StaffLayout()) ||
             !CreateTableFromLayout(working, WorkingLayout()))
-            throw ProgramError(QStringLiteral("Ошибка создания таблицы."));
+            throw ProgramError(tableCreateFailure());
         dbf::Table report, noStaff;
         noStaff.open(staff.toStdString());
         const StaffOrders staffOrders = BuildStaffTags(noStaff);
@@ -53,8 +57,7 @@ TagOrders loadForPrint(const QString& folder, const QString& file, const Requisi
         LoadReport(report, data, noStaff, staffOrders.kod, {});
         return BuildIndexTags(data);
     } catch (const dbf::Error& e) {
-        throw ProgramError(QStringLiteral("Ошибка открытия таблицы:\n\r") +
-                           QString::fromUtf8(e.what()));
+        throw ProgramError(tableOpenFailure(QString::fromUtf8(e.what())));
     }
 }
 
@@ -73,25 +76,25 @@ int printPdf(const QString& file, const QString& output, bool landscape, const Q
         }
     }
     if (!known) {
-        print(err, QStringLiteral("talver-cli: --type %1: допустимо одно из %2\n")
+        print(err, CliPrint::tr("talver-cli: --type %1: допустимо одно из %2\n")
                        .arg(type, words.join(QStringLiteral(", "))));
         return 2;
     }
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        print(err, QStringLiteral("talver-cli: print работает только в talver-print\n"));
+        print(err, CliPrint::tr("talver-cli: print работает только в talver-print\n"));
         return 2;
     }
     if (SameFile(file, output)) {
-        print(err, output + QStringLiteral(": входной файл никогда не перезаписывается\n"));
+        print(err, inputNeverOverwritten(output));
         return 2;
     }
     if (QFileInfo::exists(output) && !force) {
-        print(err, output + QStringLiteral(": файл уже есть; --force заменяет его\n"));
+        print(err, outputExists(output));
         return 2;
     }
     try {
         TempFolder dir;
-        if (!dir.isValid()) throw ProgramError(QStringLiteral("Ошибка создания таблицы."));
+        if (!dir.isValid()) throw ProgramError(tableCreateFailure());
         Requisites requisites;
         LoadRequisites(requisites, SettingsFileName());
         EstablishCompany(requisites, SettingsFileName());
@@ -109,10 +112,10 @@ int printPdf(const QString& file, const QString& output, bool landscape, const Q
                 if (loaded) break;
                 if (result == TemplateLoad::Invalid)
                     print(err,
-                          path + QStringLiteral(": не шаблон печати Тальвера (%1)\n").arg(reason));
+                          CliPrint::tr("%1: не шаблон печати Тальвера (%2)\n").arg(path, reason));
             }
             if (loaded) break;
-            print(err, name + QStringLiteral(": нет такого шаблона\n"));
+            print(err, CliPrint::tr("%1: нет такого шаблона\n").arg(name));
         }
         if (!loaded) return 2;
         dbf::Table data;

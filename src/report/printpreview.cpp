@@ -42,7 +42,7 @@ PrintPreview* PrintPreview::of(QWidget* owner, Interaction& ui, Progress& progre
 
 PrintPreview::PrintPreview(QWidget* owner, Interaction& ui, Progress& progress)
     : QWidget(owner, Qt::Window), ui_(ui), progress_(progress), printer_(QPrinter::HighResolution) {
-    setWindowTitle(QStringLiteral("Форма 1ДФ"));
+    setWindowTitle(tr("Форма 1ДФ"));
     resize(900, 700);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -68,25 +68,23 @@ PrintPreview::PrintPreview(QWidget* owner, Interaction& ui, Progress& progress)
         a->setShortcut(key);
         return a;
     };
-    btZoomIn =
-        add(QStringLiteral("Увеличить"), QKeySequence::ZoomIn, [this] { setZoom(zoom_ * 1.25); });
-    btZoomOut =
-        add(QStringLiteral("Уменьшить"), QKeySequence::ZoomOut, [this] { setZoom(zoom_ / 1.25); });
-    btFitWidth = add(QStringLiteral("По ширине"), QKeySequence(), [this] { fitToWidth(); });
-    btFitPage = add(QStringLiteral("Страница целиком"), QKeySequence(), [this] { fitToPage(); });
+    btZoomIn = add(tr("Увеличить"), QKeySequence::ZoomIn, [this] { setZoom(zoom_ * 1.25); });
+    btZoomOut = add(tr("Уменьшить"), QKeySequence::ZoomOut, [this] { setZoom(zoom_ / 1.25); });
+    btFitWidth = add(tr("По ширине"), QKeySequence(), [this] { fitToWidth(); });
+    btFitPage = add(tr("Страница целиком"), QKeySequence(), [this] { fitToPage(); });
     bar->addSeparator();
-    btFirst = add(QStringLiteral("Первая"), QKeySequence(Qt::CTRL | Qt::Key_Home),
-                  [this] { setCurrentPage(1); });
-    btPrior = add(QStringLiteral("Предыдущая"), QKeySequence(Qt::Key_PageUp),
-                  [this] { setCurrentPage(page_ - 1); });
+    btFirst =
+        add(tr("Первая"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { setCurrentPage(1); });
+    btPrior =
+        add(tr("Предыдущая"), QKeySequence(Qt::Key_PageUp), [this] { setCurrentPage(page_ - 1); });
     stPage = new QLabel(this);
     bar->addWidget(stPage);
-    btNext = add(QStringLiteral("Следующая"), QKeySequence(Qt::Key_PageDown),
-                 [this] { setCurrentPage(page_ + 1); });
-    btLast = add(QStringLiteral("Последняя"), QKeySequence(Qt::CTRL | Qt::Key_End),
+    btNext =
+        add(tr("Следующая"), QKeySequence(Qt::Key_PageDown), [this] { setCurrentPage(page_ + 1); });
+    btLast = add(tr("Последняя"), QKeySequence(Qt::CTRL | Qt::Key_End),
                  [this] { setCurrentPage(pages_); });
     row = commands;
-    commands->addWidget(new QLabel(QStringLiteral(" Тип документа: "), commands));
+    commands->addWidget(new QLabel(tr(" Тип документа: "), commands));
     cbType = new QComboBox(commands);
     for (const DocumentTypeName& t : DocumentTypes()) cbType->addItem(t.caption);
     commands->addWidget(cbType);
@@ -96,10 +94,9 @@ PrintPreview::PrintPreview(QWidget* owner, Interaction& ui, Progress& progress)
         report_.type = DocumentTypes()[index].type;
         if (pages_ > 0) showPage();
     });
-    btPrint = add(QStringLiteral("Печать..."), QKeySequence::Print, [this] { btPrintClick(); });
-    btSavePdf =
-        add(QStringLiteral("Сохранить в PDF..."), QKeySequence::Save, [this] { btSavePdfClick(); });
-    btExit = add(QStringLiteral("Закрыть"), QKeySequence(Qt::Key_Escape), [this] { close(); });
+    btPrint = add(tr("Печать..."), QKeySequence::Print, [this] { btPrintClick(); });
+    btSavePdf = add(tr("Сохранить в PDF..."), QKeySequence::Save, [this] { btSavePdfClick(); });
+    btExit = add(tr("Закрыть"), QKeySequence(Qt::Key_Escape), [this] { close(); });
 }
 
 void PrintPreview::setPrinterName(const QString& name) {
@@ -206,15 +203,13 @@ void PrintPreview::btPrintClick() {
     const int pages = underProgress([this] {
         return RenderReport(report_, printer_, &progress_, [this] { printer_.abort(); });
     });
-    if (pages == 0)
-        ui_.message(QStringLiteral("Тальвер"), QStringLiteral("Не удается напечатать форму."),
-                    MsgIcon::Error);
+    if (pages == 0) ui_.message(tr("Тальвер"), tr("Не удается напечатать форму."), MsgIcon::Error);
 }
 
 bool PrintPreview::btSavePdfClick() {
     if (progress_.Busy()) return false;
     FileDialogRequest request;
-    request.title = QStringLiteral("Сохранить в PDF");
+    request.title = tr("Сохранить в PDF");
     // Beside the report, under its name.
     const QFileInfo source(protectedFile_);
     if (!protectedFile_.isEmpty() && source.absoluteDir().exists()) {
@@ -223,7 +218,7 @@ bool PrintPreview::btSavePdfClick() {
     } else {
         request.proposedName = QStringLiteral("1DF.pdf");
     }
-    request.filter = QStringLiteral("Документ PDF|*.pdf");
+    request.filter = tr("Документ PDF|*.pdf");
     request.defaultSuffix = QStringLiteral("pdf");
     request.mustExist = false;
     const QString target = ui_.saveFile(request);
@@ -233,13 +228,12 @@ bool PrintPreview::btSavePdfClick() {
 bool PrintPreview::writePdf(const QString& target) {
     QString error;
     const bool own = !protectedFile_.isEmpty() && SameFile(protectedFile_, target);
-    if (own) error = QStringLiteral("это файл отчета");
+    if (own) error = tr("это файл отчета");
     if (!own && underProgress([&] { return WritePdf(report_, target, error, &progress_); }))
         return true;
     if (own)
-        error = QStringLiteral("Не удается записать файл %1 (%2).")
-                    .arg(QFileInfo(target).fileName(), error);
-    if (!error.isEmpty()) ui_.message(QStringLiteral("Тальвер"), error, MsgIcon::Error);
+        error = tr("Не удается записать файл %1 (%2).").arg(QFileInfo(target).fileName(), error);
+    if (!error.isEmpty()) ui_.message(tr("Тальвер"), error, MsgIcon::Error);
     return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -531,9 +532,11 @@ bool WritePdf(const PreparedReport& report, const QString& target, QString& erro
         pdf.setCreator(QStringLiteral("Тальвер"));
         const int pages = RenderReport(report, pdf, progress);
         if (pages <= 0) {
-            error = pages < 0 ? QString()
-                              : QStringLiteral("Не удается записать файл %1: в отчете нет страниц")
-                                    .arg(target);
+            error = pages < 0
+                        ? QString()
+                        : QCoreApplication::translate(
+                              "PrintRender", "Не удается записать файл %1: в отчете нет страниц")
+                              .arg(target);
             return false;
         }
     }

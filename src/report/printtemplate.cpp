@@ -2,6 +2,7 @@
 
 #include "core/folders.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -29,7 +30,7 @@ bool parseSettings(const QStringList& lines, PrintTemplate& t, QString& reason) 
         if (l.isEmpty()) continue;
         const qsizetype eq = l.indexOf(QLatin1Char('='));
         if (eq < 0) {
-            reason = QStringLiteral("строка без \"=\": %1").arg(l);
+            reason = QCoreApplication::translate("PrintTemplate", "строка без \"=\": %1").arg(l);
             return false;
         }
         const QString key = l.left(eq).trimmed(), value = l.mid(eq + 1).trimmed();
@@ -63,11 +64,13 @@ bool parseSettings(const QStringList& lines, PrintTemplate& t, QString& reason) 
             ok = false;
         }
         if (!ok) {
-            reason = QStringLiteral("неверное значение: %1").arg(l);
+            reason = QCoreApplication::translate("PrintTemplate", "неверное значение: %1").arg(l);
             return false;
         }
     }
-    if (!format) reason = QStringLiteral("нет строки \"Format=%1\"").arg(kFormat);
+    if (!format)
+        reason =
+            QCoreApplication::translate("PrintTemplate", "нет строки \"Format=%1\"").arg(kFormat);
     return format;
 }
 
@@ -94,14 +97,16 @@ bool parseColumns(const QStringList& lines, PrintTemplate& t, QString& reason) {
             c.value = p[2].trimmed();
         }
         if (!ok) {
-            reason = QStringLiteral("неверный столбец: %1").arg(line.trimmed());
+            reason = QCoreApplication::translate("PrintTemplate", "неверный столбец: %1")
+                         .arg(line.trimmed());
             return false;
         }
         total += c.width;
         t.columns << c;
     }
     if (t.columns.isEmpty() || total > 100.5) {
-        reason = QStringLiteral("столбцы не заданы или шире страницы");
+        reason =
+            QCoreApplication::translate("PrintTemplate", "столбцы не заданы или шире страницы");
         return false;
     }
     return true;
@@ -111,7 +116,8 @@ bool parseTotals(const QStringList& lines, PrintTemplate& t, QString& reason) {
     for (const QString& line : lines) {
         if (line.trimmed().isEmpty()) continue;
         if (!t.totals.isEmpty()) {
-            reason = QStringLiteral("в части [Totals] больше одной строки");
+            reason = QCoreApplication::translate("PrintTemplate",
+                                                 "в части [Totals] больше одной строки");
             return false;
         }
         for (const QString& cell : line.split(QLatin1Char('|'))) t.totals << cell.trimmed();
@@ -149,14 +155,16 @@ bool ParseTemplate(const QString& text, PrintTemplate& out, QString& reason) {
         if (isPart(line, name)) {
             if (!finish()) return false;
             if (!sawSettings && name != QLatin1String("Template")) {
-                reason = QStringLiteral("файл не начинается с [Template]");
+                reason =
+                    QCoreApplication::translate("PrintTemplate", "файл не начинается с [Template]");
                 return false;
             }
             part = name;
             body.clear();
         } else if (part.isEmpty()) {
             if (!line.trimmed().isEmpty()) {
-                reason = QStringLiteral("файл не начинается с [Template]");
+                reason =
+                    QCoreApplication::translate("PrintTemplate", "файл не начинается с [Template]");
                 return false;
             }
         } else {
@@ -165,16 +173,17 @@ bool ParseTemplate(const QString& text, PrintTemplate& out, QString& reason) {
     }
     if (!finish()) return false;
     if (!sawSettings) {
-        reason = QStringLiteral("файл не начинается с [Template]");
+        reason = QCoreApplication::translate("PrintTemplate", "файл не начинается с [Template]");
         return false;
     }
     if (t.columns.isEmpty()) {
-        reason = QStringLiteral("нет части [Columns]");
+        reason = QCoreApplication::translate("PrintTemplate", "нет части [Columns]");
         return false;
     }
     if (!t.totals.isEmpty() &&
         (t.totals.size() != t.columns.size() || t.totals.first() == kJoinedCell)) {
-        reason = QStringLiteral("в строке [Totals] не по одной ячейке на столбец");
+        reason = QCoreApplication::translate("PrintTemplate",
+                                             "в строке [Totals] не по одной ячейке на столбец");
         return false;
     }
     t.loaded = true;
@@ -190,13 +199,13 @@ TemplateLoad LoadTemplate(const QString& file, PrintTemplate& out, QString& reas
     if (!QFileInfo(file).isFile()) return TemplateLoad::Missing;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly) || f.size() > (1 << 20)) {
-        reason = QStringLiteral("файл не читается");
+        reason = QCoreApplication::translate("PrintTemplate", "файл не читается");
         return TemplateLoad::Invalid;
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(f.readAll());
     if (utf8.hasError()) {
-        reason = QStringLiteral("текст не в кодировке UTF-8");
+        reason = QCoreApplication::translate("PrintTemplate", "текст не в кодировке UTF-8");
         return TemplateLoad::Invalid;
     }
     return ParseTemplate(text, out, reason) ? TemplateLoad::Loaded : TemplateLoad::Invalid;
