@@ -1,5 +1,7 @@
 #include "app/helpwindow.h"
 
+#include "core/language.h"
+
 #include <QImage>
 #include <QKeySequence>
 #include <QShortcut>
@@ -59,6 +61,9 @@ void HelpWindow::fitPictures(int width) {
 }
 
 QUrl HelpWindow::guideUrl() {
+    // The guide in the interface's language; the Russian one otherwise, as the texts are.
+    if (talver::LanguageShown() == talver::Language::Ukrainian)
+        return QUrl(QStringLiteral("qrc:/help/guide_uk.md"));
     return QUrl(QStringLiteral("qrc:/help/guide.md"));
 }
 

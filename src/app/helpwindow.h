@@ -13,7 +13,7 @@ public:
     // Shown (or brought forward) at the guide's beginning.
     void showGuide();
 
-    // The guide in the program's resources.
+    // The guide in the program's resources, in the interface's language.
     static QUrl guideUrl();
 
     static constexpr int kPictureWidth = 640;

@@ -2,6 +2,7 @@
 // recent files of "Файл", and the unsaved mark in the captions.
 #include "app/helpwindow.h"
 #include "app/singleinstance.h"
+#include "core/language.h"
 #include "core/recentfiles.h"
 #include "core/settings.h"
 #include "forms/frame_support.h"
@@ -463,4 +464,45 @@ TEST_F(DesktopTest, F1ShowsTheUsersGuideWithItsPictures) {
     frame->runMenuCommand(QStringLiteral("mnHelpOpen"));
     EXPECT_EQ(frame->helpWindow(), help);
     EXPECT_TRUE(help->isVisible());
+}
+
+TEST_F(DesktopTest, TheGuideIsInTheInterfacesLanguageWithThePictures) {
+    struct Case {
+        Language language;
+        const char* heading;
+        const char* otherHeading;
+        const char* section; // one more, beside the heading
+    };
+    const Case cases[] = {
+        {Language::Ukrainian, "Посібник користувача Тальвер", "Руководство пользователя",
+         "Відновлення після збою"},
+        {Language::Russian, "Руководство пользователя Тальвер", "Посібник користувача",
+         "Восстановление после сбоя"},
+    };
+    // The source language again for the tests after this one, whatever happens here.
+    const struct Restore {
+        ~Restore() { InstallLanguage(Language::Russian); }
+    } restore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        InstallLanguage(c.language);
+        makeFrame();
+        QApplication::setActiveWindow(frame.get());
+        QTest::keyClick(frame.get(), Qt::Key_F1);
+        HelpWindow* help = frame->helpWindow();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        const QString text = help->browser()->toPlainText();
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.heading))) << text.left(80).toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.section)));
+        EXPECT_FALSE(text.contains(QString::fromUtf8(c.otherHeading)));
+        QList<double> widths;
+        for (QTextBlock b = help->browser()->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                    f.isValid())
+                    widths << f.width();
+        EXPECT_EQ(widths, QList<double>(3, HelpWindow::kPictureWidth));
+        frame.reset();
+    }
 }
