@@ -40,6 +40,21 @@ protected:
     QMdiSubWindow* frameOf(DocumentWindow* w) const {
         return qobject_cast<QMdiSubWindow*>(w->parentWidget());
     }
+    HelpWindow* pressF1() {
+        QApplication::setActiveWindow(frame.get());
+        QTest::keyClick(frame.get(), Qt::Key_F1);
+        return frame->helpWindow();
+    }
+    // The widths the guide's pictures are shown at, in the order they come.
+    static QList<double> pictureWidths(const HelpWindow* help) {
+        QList<double> widths;
+        for (QTextBlock b = help->browser()->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                    f.isValid())
+                    widths << f.width();
+        return widths;
+    }
 };
 
 QMimeData* filesData(const QStringList& paths) {
@@ -437,9 +452,7 @@ TEST_F(DesktopTest, F1ShowsTheUsersGuideWithItsPictures) {
     EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(frame->helpWindow(), nullptr); // made when first asked for
 
-    QApplication::setActiveWindow(frame.get());
-    QTest::keyClick(frame.get(), Qt::Key_F1);
-    HelpWindow* help = frame->helpWindow();
+    HelpWindow* help = pressF1();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     const QString text = help->browser()->toPlainText();
@@ -452,12 +465,7 @@ TEST_F(DesktopTest, F1ShowsTheUsersGuideWithItsPictures) {
         QTextDocument::ImageResource, QUrl(QStringLiteral("main-window.png")));
     EXPECT_FALSE(picture.value<QImage>().isNull() && picture.value<QPixmap>().isNull());
     // Shown narrower than the screen they were taken on.
-    QList<double> widths;
-    for (QTextBlock b = help->browser()->document()->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (const QTextImageFormat f = it.fragment().charFormat().toImageFormat(); f.isValid())
-                widths << f.width();
-    EXPECT_EQ(widths, QList<double>(3, HelpWindow::kPictureWidth));
+    EXPECT_EQ(pictureWidths(help), QList<double>(3, HelpWindow::kPictureWidth));
 
     // Asked again, the one window comes forward.
     help->close();
@@ -487,22 +495,14 @@ TEST_F(DesktopTest, TheGuideIsInTheInterfacesLanguageWithThePictures) {
         SCOPED_TRACE(c.heading);
         InstallLanguage(c.language);
         makeFrame();
-        QApplication::setActiveWindow(frame.get());
-        QTest::keyClick(frame.get(), Qt::Key_F1);
-        HelpWindow* help = frame->helpWindow();
+        HelpWindow* help = pressF1();
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(help->isVisible());
         const QString text = help->browser()->toPlainText();
         EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.heading))) << text.left(80).toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.section)));
         EXPECT_FALSE(text.contains(QString::fromUtf8(c.otherHeading)));
-        QList<double> widths;
-        for (QTextBlock b = help->browser()->document()->begin(); b.isValid(); b = b.next())
-            for (auto it = b.begin(); !it.atEnd(); ++it)
-                if (const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
-                    f.isValid())
-                    widths << f.width();
-        EXPECT_EQ(widths, QList<double>(3, HelpWindow::kPictureWidth));
+        EXPECT_EQ(pictureWidths(help), QList<double>(3, HelpWindow::kPictureWidth));
         frame.reset();
     }
 }
