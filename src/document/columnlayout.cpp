@@ -2,32 +2,63 @@
 
 #include "core/settings.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include <algorithm>
+#include <iterator>
 
 namespace talver {
 
-const ColumnLayout& StandardColumnLayout() {
-    static const ColumnLayout layout = {
-        {QStringLiteral("NP"), QStringLiteral("№"), 6, 0},
-        {QStringLiteral("PERIOD"), QStringLiteral("Кв."), 4, 12},
-        {QStringLiteral("RIK"), QStringLiteral("Год"), 5, 13},
-        {QStringLiteral("KOD"), QStringLiteral("ЕГРПОУ"), 10, 15},
-        {QStringLiteral("TYP"), QStringLiteral("Тип"), 4, 14},
-        {QStringLiteral("TABN"), QStringLiteral("Таб. номер"), 10, 10},
-        {QStringLiteral("TIN"), QStringLiteral("Иден. код"), 10, 1},
-        {QStringLiteral("FULLNAME"), QStringLiteral("Фамилия И.О."), 20, 11},
-        {QStringLiteral("S_NAR"), QStringLiteral("Доход (Н)"), 12, 2},
-        {QStringLiteral("S_DOX"), QStringLiteral("Доход (В)"), 12, 3},
-        {QStringLiteral("S_TAXN"), QStringLiteral("Налог (Н)"), 12, 4},
-        {QStringLiteral("S_TAXP"), QStringLiteral("Налог (П)"), 12, 5},
-        {QStringLiteral("OZN_DOX"), QStringLiteral("Вид дохода"), 10, 6},
-        {QStringLiteral("D_PRIYN"), QStringLiteral("Принят"), 12, 7},
-        {QStringLiteral("D_ZVILN"), QStringLiteral("Уволен"), 12, 8},
-        {QStringLiteral("OZN_PILG"), QStringLiteral("Льготы"), 8, 9},
-        {QStringLiteral("OZNAKA"), QStringLiteral("Удален"), 6, 16},
-    };
+namespace {
+
+// The titles are kept in the settings file in this, the source language, and shown translated.
+struct StandardColumn {
+    const char* field;
+    const char* title;
+    int width, index;
+};
+const StandardColumn kStandard[] = {
+    {"NP", QT_TRANSLATE_NOOP("ColumnLayout", "№"), 6, 0},
+    {"PERIOD", QT_TRANSLATE_NOOP("ColumnLayout", "Кв."), 4, 12},
+    {"RIK", QT_TRANSLATE_NOOP("ColumnLayout", "Год"), 5, 13},
+    {"KOD", QT_TRANSLATE_NOOP("ColumnLayout", "ЕГРПОУ"), 10, 15},
+    {"TYP", QT_TRANSLATE_NOOP("ColumnLayout", "Тип"), 4, 14},
+    {"TABN", QT_TRANSLATE_NOOP("ColumnLayout", "Таб. номер"), 10, 10},
+    {"TIN", QT_TRANSLATE_NOOP("ColumnLayout", "Иден. код"), 10, 1},
+    {"FULLNAME", QT_TRANSLATE_NOOP("ColumnLayout", "Фамилия И.О."), 20, 11},
+    {"S_NAR", QT_TRANSLATE_NOOP("ColumnLayout", "Доход (Н)"), 12, 2},
+    {"S_DOX", QT_TRANSLATE_NOOP("ColumnLayout", "Доход (В)"), 12, 3},
+    {"S_TAXN", QT_TRANSLATE_NOOP("ColumnLayout", "Налог (Н)"), 12, 4},
+    {"S_TAXP", QT_TRANSLATE_NOOP("ColumnLayout", "Налог (П)"), 12, 5},
+    {"OZN_DOX", QT_TRANSLATE_NOOP("ColumnLayout", "Вид дохода"), 10, 6},
+    {"D_PRIYN", QT_TRANSLATE_NOOP("ColumnLayout", "Принят"), 12, 7},
+    {"D_ZVILN", QT_TRANSLATE_NOOP("ColumnLayout", "Уволен"), 12, 8},
+    {"OZN_PILG", QT_TRANSLATE_NOOP("ColumnLayout", "Льготы"), 8, 9},
+    {"OZNAKA", QT_TRANSLATE_NOOP("ColumnLayout", "Удален"), 6, 16},
+};
+
+QString shownTitle(const StandardColumn& c) {
+    return QCoreApplication::translate("ColumnLayout", c.title);
+}
+
+int standardEntryOf(const QString& fieldName) {
+    const QString name = fieldName.trimmed();
+    for (int i = 0; i < int(std::size(kStandard)); ++i)
+        if (name.compare(QLatin1String(kStandard[i].field), Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+} // namespace
+
+ColumnLayout StandardColumnLayout(ColumnTitles titles) {
+    ColumnLayout layout;
+    layout.reserve(qsizetype(std::size(kStandard)));
+    for (const StandardColumn& c : kStandard)
+        layout.push_back(
+            {QLatin1String(c.field),
+             titles == ColumnTitles::Source ? QString::fromUtf8(c.title) : shownTitle(c), c.width,
+             c.index});
     return layout;
 }
 
@@ -51,16 +82,16 @@ const QString kTitle = QStringLiteral("Title");
 const QString kWidth = QStringLiteral("Width");
 const QString kIndex = QStringLiteral("Index");
 
-int standardEntryOf(const QString& fieldName) {
-    const ColumnLayout& standard = StandardColumnLayout();
-    for (int i = 0; i < standard.size(); ++i)
-        if (standard[i].FieldName.compare(fieldName.trimmed(), Qt::CaseInsensitive) == 0) return i;
-    return -1;
+// A standard title is written in the source language, whatever language shows it.
+QString storedTitle(const ColumnInfo& c) {
+    const int s = standardEntryOf(c.FieldName);
+    if (s >= 0 && c.Title == shownTitle(kStandard[s])) return QString::fromUtf8(kStandard[s].title);
+    return c.Title;
 }
 
 // Each report field once, distinct non-empty titles, sane widths, at least one shown column.
 void mend(ColumnLayout& layout) {
-    const ColumnLayout& standard = StandardColumnLayout();
+    const ColumnLayout standard = StandardColumnLayout();
     QVector<bool> used(standard.size(), false);
     QVector<int> bad;
     for (int n = 0; n < layout.size(); ++n) {
@@ -97,7 +128,7 @@ void mend(ColumnLayout& layout) {
 } // namespace
 
 ColumnLayout ReadColumnLayout(const QString& settingsFile, bool* oldLayout) {
-    const ColumnLayout& standard = StandardColumnLayout();
+    const ColumnLayout standard = StandardColumnLayout();
     if (oldLayout) *oldLayout = false;
     if (settingsFile.isEmpty()) return standard;
     const QSettings ini(SettingsPath(settingsFile), SettingsFormat()); // read once, not once a key
@@ -116,6 +147,9 @@ ColumnLayout ReadColumnLayout(const QString& settingsFile, bool* oldLayout) {
         c.Title = readString(ini, s, kTitle, standard[n].Title);
         c.Width = readInt(ini, s, kWidth, standard[n].Width);
         c.Index = readInt(ini, s, kIndex, standard[n].Index);
+        // A standard title kept in the source language is shown in the language in force.
+        const int e = standardEntryOf(c.FieldName);
+        if (e >= 0 && c.Title == QString::fromUtf8(kStandard[e].title)) c.Title = standard[e].Title;
     }
     mend(layout);
     return layout;
@@ -128,7 +162,7 @@ void WriteColumnLayout(const QString& settingsFile, const ColumnLayout& layout) 
     for (int n = 0; n < layout.size(); ++n) {
         ini.beginGroup(section(n));
         ini.setValue(kFieldName, layout[n].FieldName);
-        ini.setValue(kTitle, layout[n].Title);
+        ini.setValue(kTitle, storedTitle(layout[n]));
         ini.setValue(kWidth, layout[n].Width);
         ini.setValue(kIndex, layout[n].Index);
         ini.endGroup();

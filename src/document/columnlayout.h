@@ -16,8 +16,10 @@ struct ColumnInfo {
 };
 using ColumnLayout = QVector<ColumnInfo>;
 
-// The built-in layout, one entry per field in the table's field order.
-const ColumnLayout& StandardColumnLayout();
+// The built-in layout, one entry per field in the table's field order, its titles in the
+// language in force or in the source language.
+enum class ColumnTitles { Shown, Source };
+ColumnLayout StandardColumnLayout(ColumnTitles titles = ColumnTitles::Shown);
 
 // The shown entries in display order: ascending Index, equal Index in entry order.
 ColumnLayout shownColumns(const ColumnLayout& layout);

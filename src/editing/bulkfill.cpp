@@ -5,11 +5,16 @@
 #include "reference/requisites.h"
 #include "storage/codec.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace talver {
 
 namespace {
+
+class BulkFill {
+    Q_DECLARE_TR_FUNCTIONS(BulkFill)
+};
 
 const char* const kSumFields[4] = {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP"};
 
@@ -91,11 +96,11 @@ int PartnerSum(int sum) {
 QString SumKeyword(int sum) {
     switch (sum) {
     case SumNar:
-        return QStringLiteral("выплачен");
+        return BulkFill::tr("выплачен");
     case SumTaxN:
-        return QStringLiteral("перечислен");
+        return BulkFill::tr("перечислен");
     default:
-        return QStringLiteral("начислен");
+        return BulkFill::tr("начислен");
     }
 }
 
@@ -106,7 +111,10 @@ SumOperation MakeSumOperation(const QString& operation, const QString& value) {
         return op;
     }
     const QChar sign = operation.isEmpty() ? QLatin1Char('=') : operation.at(0);
-    if (sign == u'=' && value.contains(QStringLiteral("ен"))) {
+    // A keyword (the partner sum) is the only text with letters the dialog lets through.
+    const bool keyword =
+        value == SumKeyword(SumNar) || value == SumKeyword(SumTaxN) || value == SumKeyword(SumDox);
+    if (sign == u'=' && keyword) {
         op.kind = SumOperation::Partner;
         return op;
     }
@@ -153,8 +161,8 @@ double ComputeSum(const SumOperation& op, double f) {
         break;
     case SumOperation::Divide:
         if (v == 0) {
-            if (f == 0) throw FillError{QStringLiteral("Недопустимая операция."), MsgIcon::Warning};
-            throw FillError{QStringLiteral("Деление на ноль."), MsgIcon::Information};
+            if (f == 0) throw FillError{BulkFill::tr("Недопустимая операция."), MsgIcon::Warning};
+            throw FillError{BulkFill::tr("Деление на ноль."), MsgIcon::Information};
         }
         result = f / v;
         break;
@@ -166,9 +174,9 @@ double ComputeSum(const SumOperation& op, double f) {
         break;
     }
     if (std::isnan(result))
-        throw FillError{QStringLiteral("Недопустимая операция."), MsgIcon::Warning};
+        throw FillError{BulkFill::tr("Недопустимая операция."), MsgIcon::Warning};
     if (!std::isfinite(result))
-        throw FillError{QStringLiteral("Переполнение при операции с плавающей точкой."),
+        throw FillError{BulkFill::tr("Переполнение при операции с плавающей точкой."),
                         MsgIcon::Warning};
     return result;
 }
@@ -233,7 +241,7 @@ FillOutcome FillRecords(dbf::Table& table, const QList<std::uint32_t>& records, 
         if (e.code() == dbf::Error::Code::Field)
             fail(QString::fromUtf8(e.what()), MsgIcon::Warning);
         else
-            fail(QStringLiteral("Ошибка открытия таблицы."), MsgIcon::Warning);
+            fail(BulkFill::tr("Ошибка открытия таблицы."), MsgIcon::Warning);
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()), MsgIcon::Warning);
     }
@@ -242,13 +250,13 @@ FillOutcome FillRecords(dbf::Table& table, const QList<std::uint32_t>& records, 
             post();
         } catch (const std::exception&) {
             table.cancel();
-            if (!out.failed) fail(QStringLiteral("Ошибка открытия таблицы."), MsgIcon::Warning);
+            if (!out.failed) fail(BulkFill::tr("Ошибка открытия таблицы."), MsgIcon::Warning);
         }
     }
     try {
         table.setBatchMode(false);
     } catch (const std::exception&) {
-        if (!out.failed) fail(QStringLiteral("Ошибка открытия таблицы."), MsgIcon::Warning);
+        if (!out.failed) fail(BulkFill::tr("Ошибка открытия таблицы."), MsgIcon::Warning);
     }
     return out;
 }

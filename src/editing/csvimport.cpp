@@ -6,9 +6,11 @@
 #include "storage/codec.h"
 #include "storage/layouts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QTranslator>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -16,12 +18,20 @@
 
 namespace talver {
 
+namespace {
+
+class CsvImport {
+    Q_DECLARE_TR_FUNCTIONS(CsvImport)
+};
+
+} // namespace
+
 QString csvEncodingName(CsvEncoding encoding) {
     switch (encoding) {
     case CsvEncoding::Utf8:
         return QStringLiteral("UTF-8");
     case CsvEncoding::Utf8Bom:
-        return QStringLiteral("UTF-8 с BOM");
+        return CsvImport::tr("UTF-8 с BOM");
     case CsvEncoding::Windows1251:
         return QStringLiteral("Windows-1251");
     }
@@ -115,8 +125,8 @@ struct CsvReader::File {
 CsvReader::CsvReader(const QString& file) : file_(std::make_unique<File>()) {
     file_->file.setFileName(file);
     if (!file_->file.open(QIODevice::ReadOnly))
-        throw ProgramError(QStringLiteral("Не удается прочитать файл ") + file +
-                           QStringLiteral(": ") + file_->file.errorString());
+        throw ProgramError(
+            CsvImport::tr("Не удается прочитать файл %1: %2").arg(file, file_->file.errorString()));
     size_ = file_->file.size();
     fill();
     dialect_ = DetectCsvDialect(std::string_view(buffer_).substr(0, 1 << 16));
@@ -137,8 +147,8 @@ bool CsvReader::fill() {
     buffer_.resize(had + kBlock);
     const qint64 got = file_->file.read(buffer_.data() + had, qint64(kBlock));
     if (got < 0)
-        throw ProgramError(QStringLiteral("Не удается прочитать файл ") + file_->file.fileName() +
-                           QStringLiteral(": ") + file_->file.errorString());
+        throw ProgramError(CsvImport::tr("Не удается прочитать файл %1: %2")
+                               .arg(file_->file.fileName(), file_->file.errorString()));
     buffer_.resize(had + std::size_t(got));
     if (got == 0) end_ = true;
     return got > 0;
@@ -245,9 +255,18 @@ const QHash<QString, QString>& headerFields() {
         QHash<QString, QString> t;
         for (const FieldSpec& f : ReportLayout())
             t.insert(headerKey(QString::fromLatin1(f.name)), QString::fromLatin1(f.name));
-        for (const ColumnInfo& c : StandardColumnLayout())
-            if (c.FieldName != u"TABN" && c.FieldName != u"FULLNAME")
-                t.insert(headerKey(c.Title), c.FieldName);
+        // The grid's titles in either language: a sheet may come from a user of the other.
+        QTranslator ukrainian;
+        const bool haveUkrainian =
+            ukrainian.load(QStringLiteral("talver_uk"), QStringLiteral(":/i18n"));
+        for (const ColumnInfo& c : StandardColumnLayout(ColumnTitles::Source)) {
+            if (c.FieldName == u"TABN" || c.FieldName == u"FULLNAME") continue;
+            t.insert(headerKey(c.Title), c.FieldName);
+            const QString translated =
+                haveUkrainian ? ukrainian.translate("ColumnLayout", c.Title.toUtf8().constData())
+                              : QString();
+            if (!translated.isEmpty()) t.insert(headerKey(translated), c.FieldName);
+        }
         // The printed form's column titles and numbers.
         const std::pair<const char*, const char*> printed[] = {
             {"№ з/п", "NP"},
@@ -300,7 +319,7 @@ CsvPreview ReadCsvPreview(const QString& file, int rows) {
     qint64 line = 0;
     bool unclosed = false;
     if (!reader.next(cells, line, unclosed))
-        throw ProgramError(QStringLiteral("В файле нет строки заголовков."));
+        throw ProgramError(CsvImport::tr("В файле нет строки заголовков."));
     for (const std::string_view cell : cells) {
         const QString header = reader.text(cell).trimmed();
         const QString field = FieldOfHeader(header);
@@ -317,7 +336,7 @@ CsvPreview ReadCsvPreview(const QString& file, int rows) {
 }
 
 QString refusalText(const CsvRefusal& refusal) {
-    return QStringLiteral("Строка %1: %2").arg(refusal.line).arg(refusal.reason);
+    return CsvImport::tr("Строка %1: %2").arg(QString::number(refusal.line), refusal.reason);
 }
 
 void PreviousQuarter(int todayYear, int todayMonth, int& year, int& quarter) {
@@ -581,7 +600,7 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
     qint64 line = 0;
     bool unclosed = false;
     if (!reader.next(cells, line, unclosed))
-        throw ProgramError(QStringLiteral("В файле нет строки заголовков."));
+        throw ProgramError(CsvImport::tr("В файле нет строки заголовков."));
     QStringList headers;
     for (const std::string_view cell : cells) headers << reader.text(cell).trimmed();
 
@@ -620,7 +639,7 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
         fed[std::size_t(index)] = true;
     }
     if (std::none_of(columns.begin(), columns.end(), [](const Column& c) { return c.field >= 0; }))
-        throw ProgramError(QStringLiteral(
+        throw ProgramError(CsvImport::tr(
             "Ни один столбец файла не сопоставлен с полем отчета: в первой строке нужны "
             "заголовки столбцов (например, TIN, S_NAR или \"Иден. код\", \"Доход (Н)\")."));
 
@@ -671,10 +690,10 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
         }
         if (empty && !unclosed) continue;
         QString reason;
-        if (unclosed) reason = QStringLiteral("кавычки не закрыты до конца файла");
+        if (unclosed) reason = CsvImport::tr("кавычки не закрыты до конца файла");
         for (std::size_t c = columns.size(); reason.isEmpty() && c < cells.size(); ++c)
             if (!cells[c].empty())
-                reason = QStringLiteral("значений больше, чем столбцов в строке заголовков");
+                reason = CsvImport::tr("значений больше, чем столбцов в строке заголовков");
         record = blankRecord;
         for (std::size_t c = 0; reason.isEmpty() && c < columns.size() && c < cells.size(); ++c) {
             const Column& column = columns[c];
@@ -683,35 +702,37 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
             const std::string_view cell = cells[c];
             if (cell.empty()) continue; // as a typed record: the default stays
             char* to = record.data() + f.offset;
-            auto where = [&] {
-                return QStringLiteral(" в столбце «") + column.header + QStringLiteral("»");
-            };
             if (f.type == 'N') {
                 const bool money = f.decimals > 0;
                 switch (numberBytes(cell, f.decimals, f.width, !money, encoding, to)) {
                 case NumberFault::None:
                     break;
                 case NumberFault::NotNumber:
-                    reason = (money ? QStringLiteral("сумма ") : QStringLiteral("значение ")) +
-                             quotedCell(cell) + where() + QStringLiteral(" не число");
+                    // One pass of arg(): a cell's own "%1" stays as it is.
+                    reason = (money ? CsvImport::tr("сумма %1 в столбце «%2» не число")
+                                    : CsvImport::tr("значение %1 в столбце «%2» не число"))
+                                 .arg(quotedCell(cell), column.header);
                     break;
                 case NumberFault::NotWhole:
-                    reason = QStringLiteral("значение ") + quotedCell(cell) + where() +
-                             QStringLiteral(" не целое число");
+                    reason = CsvImport::tr("значение %1 в столбце «%2» не целое число")
+                                 .arg(quotedCell(cell), column.header);
                     break;
                 case NumberFault::TooWide:
-                    reason = (money ? QStringLiteral("сумма ") : QStringLiteral("значение ")) +
-                             quotedCell(cell) + where() +
-                             QStringLiteral(" не помещается в поле %1 (%2 знаков)")
-                                 .arg(QString::fromStdString(f.name))
-                                 .arg(f.width);
+                    reason =
+                        (money ? CsvImport::tr(
+                                     "сумма %1 в столбце «%2» не помещается в поле %3 (%4 знаков)")
+                               : CsvImport::tr("значение %1 в столбце «%2» не помещается в поле "
+                                               "%3 (%4 знаков)"))
+                            .arg(quotedCell(cell), column.header, QString::fromStdString(f.name),
+                                 QString::number(f.width));
                     break;
                 }
             } else if (f.type == 'D') {
                 dbf::Date date;
                 if (!dateOf(cell, date)) {
-                    reason = QStringLiteral("дата ") + quotedCell(cell) + where() +
-                             QStringLiteral(" не дата вида дд.мм.гггг, дд.мм.гг или гггг-мм-дд");
+                    reason = CsvImport::tr("дата %1 в столбце «%2» не дата вида дд.мм.гггг, "
+                                           "дд.мм.гг или гггг-мм-дд")
+                                 .arg(quotedCell(cell), column.header);
                 } else {
                     // yyyymmdd: the year was read from at most four digits.
                     int digits = date.year * 10000 + date.month * 100 + date.day;
@@ -727,8 +748,8 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
                     bytes = textBytes;
                 }
                 if (bytes.size() > std::size_t(f.width)) {
-                    reason = QStringLiteral("текст ") + quotedCell(cell) + where() +
-                             QStringLiteral(" длиннее %1 знаков").arg(f.width);
+                    reason = CsvImport::tr("текст %1 в столбце «%2» длиннее %3 знаков")
+                                 .arg(quotedCell(cell), column.header, QString::number(f.width));
                 } else {
                     std::memset(to, ' ', std::size_t(f.width));
                     std::memcpy(to, bytes.data(), bytes.size());

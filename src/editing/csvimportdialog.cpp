@@ -22,11 +22,11 @@ namespace {
 QString delimiterName(char delimiter) {
     switch (delimiter) {
     case ';':
-        return QStringLiteral("точка с запятой");
+        return CsvImportDialog::tr("точка с запятой");
     case '\t':
-        return QStringLiteral("табуляция");
+        return CsvImportDialog::tr("табуляция");
     default:
-        return QStringLiteral("запятая");
+        return CsvImportDialog::tr("запятая");
     }
 }
 
@@ -39,20 +39,19 @@ QString fieldCaption(const QString& field) {
 } // namespace
 
 CsvImportDialog::CsvImportDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Импорт из CSV"));
+    setWindowTitle(tr("Импорт из CSV"));
     auto* layout = new QVBoxLayout(this);
     lblFile = new QLabel(this);
     lblFile->setWordWrap(true);
     layout->addWidget(lblFile);
-    layout->addWidget(new QLabel(
-        QStringLiteral("Поле отчета для каждого столбца (первая строка таблицы):"), this));
+    layout->addWidget(
+        new QLabel(tr("Поле отчета для каждого столбца (первая строка таблицы):"), this));
     grdPreview = new QTableWidget(this);
     grdPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPreview->setMinimumSize(640, 240);
     layout->addWidget(grdPreview, 1);
     auto* period = new QHBoxLayout;
-    period->addWidget(
-        new QLabel(QStringLiteral("Год и квартал записей, где в файле их нет:"), this));
+    period->addWidget(new QLabel(tr("Год и квартал записей, где в файле их нет:"), this));
     edtYear = new QSpinBox(this);
     edtYear->setRange(1900, 2999);
     edtQuarter = new QSpinBox(this);
@@ -67,8 +66,8 @@ CsvImportDialog::CsvImportDialog(QWidget* parent) : QDialog(parent) {
     lstRefused->setMaximumHeight(120);
     layout->addWidget(lstRefused);
     auto* buttons = new QDialogButtonBox(this);
-    btnOK = buttons->addButton(QStringLiteral("Импортировать"), QDialogButtonBox::AcceptRole);
-    btnCancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    btnOK = buttons->addButton(tr("Импортировать"), QDialogButtonBox::AcceptRole);
+    btnCancel = buttons->addButton(tr("Отмена"), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -79,7 +78,7 @@ CsvImportDialog::CsvImportDialog(QWidget* parent) : QDialog(parent) {
 int CsvImportDialog::ShowPreview(const QString& fileName, const CsvPreview& preview, int year,
                                  int quarter, const Tester& tester) {
     tester_ = {};
-    lblFile->setText(QStringLiteral("Файл: %1\nКодировка: %2, разделитель: %3")
+    lblFile->setText(tr("Файл: %1\nКодировка: %2, разделитель: %3")
                          .arg(QFileInfo(fileName).fileName(),
                               csvEncodingName(preview.dialect.encoding),
                               delimiterName(preview.dialect.delimiter)));
@@ -92,7 +91,7 @@ int CsvImportDialog::ShowPreview(const QString& fileName, const CsvPreview& prev
     const QStringList importable = ImportableFields();
     for (int c = 0; c < columns; ++c) {
         auto* combo = new QComboBox(grdPreview);
-        combo->addItem(QStringLiteral("(не загружать)"), QString());
+        combo->addItem(tr("(не загружать)"), QString());
         for (const QString& field : importable) combo->addItem(fieldCaption(field), field);
         combo->setCurrentIndex(std::max(0, combo->findData(preview.fields.value(c))));
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { retest(); });
@@ -154,8 +153,8 @@ void CsvImportDialog::retest() {
     if (!failure.isEmpty())
         lblSummary->setText(failure);
     else
-        lblSummary->setText(QStringLiteral("Будет загружено записей: %1. Строк с ошибками: %2 "
-                                           "(они не загружаются).")
+        lblSummary->setText(tr("Будет загружено записей: %1. Строк с ошибками: %2 "
+                               "(они не загружаются).")
                                 .arg(tested_.taken)
                                 .arg(tested_.refused.size()));
     btnOK->setEnabled(failure.isEmpty() && tested_.taken > 0);

@@ -31,8 +31,8 @@ QComboBox* list(QWidget* parent, const char* name, const QStringList& items, boo
     return c;
 }
 
-QCheckBox* box(QWidget* parent, const char* name, const char* caption, int tag) {
-    auto* b = new QCheckBox(QString::fromUtf8(caption), parent);
+QCheckBox* box(QWidget* parent, const char* name, const QString& caption, int tag) {
+    auto* b = new QCheckBox(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setProperty("Tag", tag);
     return b;
@@ -56,21 +56,21 @@ FillDialog::FillDialog(const Requisites& requisites, ReferenceTables& references
                        QWidget* parent)
     : QDialog(parent), requisites_(requisites), references_(references), ui_(ui) {
     setObjectName(QStringLiteral("fillDialog"));
-    setWindowTitle(QStringLiteral("Заполнение отмеченных"));
+    setWindowTitle(tr("Заполнение отмеченных"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
 
-    cbOzn = box(this, "cbOzn", "Вид дохода", 1);
-    cbKod = box(this, "cbKod", "ЕГРПОУ/Иден.номер", 2);
-    cbType = box(this, "cbType", "Тип предприятия", 3);
-    cbPer = box(this, "cbPer", "Квартал", 4);
-    cbYear = box(this, "cbYear", "Год", 5);
-    cbDoxN = box(this, "cbDoxN", "Доход (начисл)", 6);
-    cbTaxN = box(this, "cbTaxN", "Налог (начисл)", 7);
-    cbLgt = box(this, "cbLgt", "Льгота", 8);
-    cbDel = box(this, "cbDel", "Признак удаления", 9);
-    cbDoxP = box(this, "cbDoxP", "Доход (выплачен)", 10);
-    cbTaxP = box(this, "cbTaxP", "Налог (перечислен)", 11);
+    cbOzn = box(this, "cbOzn", tr("Вид дохода"), 1);
+    cbKod = box(this, "cbKod", tr("ЕГРПОУ/Иден.номер"), 2);
+    cbType = box(this, "cbType", tr("Тип предприятия"), 3);
+    cbPer = box(this, "cbPer", tr("Квартал"), 4);
+    cbYear = box(this, "cbYear", tr("Год"), 5);
+    cbDoxN = box(this, "cbDoxN", tr("Доход (начисл)"), 6);
+    cbTaxN = box(this, "cbTaxN", tr("Налог (начисл)"), 7);
+    cbLgt = box(this, "cbLgt", tr("Льгота"), 8);
+    cbDel = box(this, "cbDel", tr("Признак удаления"), 9);
+    cbDoxP = box(this, "cbDoxP", tr("Доход (выплачен)"), 10);
+    cbTaxP = box(this, "cbTaxP", tr("Налог (перечислен)"), 11);
 
     cbOznD = list(this, "cbOznD", {}, true);
     cbLgtD = list(this, "cbLgtD", {}, true);
@@ -82,9 +82,7 @@ FillDialog::FillDialog(const Requisites& requisites, ReferenceTables& references
     edtTaxN = list(this, "edtTaxN", {QString(), SumKeyword(SumTaxN)}, true);
     edtDoxP = list(this, "edtDoxP", {QString(), SumKeyword(SumDox)}, true);
     edtTaxP = list(this, "edtTaxP", {QString(), SumKeyword(SumTaxP)}, true);
-    cbDelD =
-        list(this, "cbDelD",
-             {QStringLiteral("0 - введение записи"), QStringLiteral("1 - удаление записи")}, false);
+    cbDelD = list(this, "cbDelD", {tr("0 - введение записи"), tr("1 - удаление записи")}, false);
     cbPeriod = list(this, "cbPeriod", quarterItems(), false);
     edtYear = list(this, "edtYear", {}, true);
     setStartYear(QDate::currentDate().year());
@@ -93,9 +91,7 @@ FillDialog::FillDialog(const Requisites& requisites, ReferenceTables& references
     edtKod->setObjectName(QStringLiteral("edtKod"));
     edtKod->setReadOnly(true);
     edtKod->setMaxLength(10);
-    cbTyp = list(this, "cbTyp",
-                 {QStringLiteral("0 - юридическое лицо"), QStringLiteral("1 - физическое лицо")},
-                 false);
+    cbTyp = list(this, "cbTyp", {tr("0 - юридическое лицо"), tr("1 - физическое лицо")}, false);
     for (QComboBox* c : {cbDelD, cbPeriod}) c->setCurrentIndex(-1);
 
     auto* grid = new QGridLayout;
@@ -344,7 +340,7 @@ void FillDialog::sbOKClick() {
         return;
     }
     if (!FillInputValid(in)) {
-        ui_.message(kDocumentCaption, QStringLiteral("Неверные значения."), MsgIcon::Information);
+        ui_.message(kDocumentCaption, tr("Неверные значения."), MsgIcon::Information);
         return;
     }
     accept();

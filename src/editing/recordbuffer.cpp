@@ -5,10 +5,19 @@
 #include "reference/reftables.h"
 #include "storage/layouts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 namespace talver {
+
+namespace {
+
+class RecordBuffer {
+    Q_DECLARE_TR_FUNCTIONS(RecordBuffer)
+};
+
+} // namespace
 
 void CreateRecordBuffer(dbf::Table& buffer, const QString& programFolder) {
     const QString path = programFile(programFolder, QStringLiteral("buf.dbf"));
@@ -18,7 +27,7 @@ void CreateRecordBuffer(dbf::Table& buffer, const QString& programFolder) {
     }
     const QString target = programFolder + QStringLiteral("buf.dbf");
     if (!CreateTableFromLayout(target, WorkingLayout()))
-        throw ETmpTable(QStringLiteral("Ошибка создания буфера"));
+        throw ETmpTable(RecordBuffer::tr("Ошибка создания буфера"));
     makePrivate(target);
     buffer.open(target.toStdString());
 }

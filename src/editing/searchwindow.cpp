@@ -21,11 +21,11 @@ SearchWindow::SearchWindow(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("searchWindow"));
-    setWindowTitle(QStringLiteral("Поиск"));
+    setWindowTitle(tr("Поиск"));
     setModal(false);
 
     pnlInput = new QWidget(this);
-    auto* caption = new QLabel(QStringLiteral("Искать"), pnlInput);
+    auto* caption = new QLabel(tr("Искать"), pnlInput);
     QFont bold = caption->font();
     bold.setBold(true);
     caption->setFont(bold);
@@ -43,7 +43,7 @@ SearchWindow::SearchWindow(QWidget* parent)
     input->addLayout(inputButtons);
 
     pnlBusy = new QWidget(this);
-    auto* busyText = new QLabel(QStringLiteral("Просмотр таблицы..."), pnlBusy);
+    auto* busyText = new QLabel(tr("Просмотр таблицы..."), pnlBusy);
     aniFind = new QProgressBar(pnlBusy);
     aniFind->setObjectName(QStringLiteral("aniFind"));
     aniFind->setTextVisible(false);
@@ -51,7 +51,7 @@ SearchWindow::SearchWindow(QWidget* parent)
     auto* line = new QFrame(pnlBusy);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    btnStop = new QPushButton(QStringLiteral("О&тмена"), pnlBusy);
+    btnStop = new QPushButton(tr("О&тмена"), pnlBusy);
     btnStop->setObjectName(QStringLiteral("btnStop"));
     auto* busy = new QVBoxLayout(pnlBusy);
     busy->addWidget(busyText);
@@ -140,8 +140,7 @@ void SearchWindow::search(bool backward) {
     }
     const bool found = outcome.kind == SearchOutcome::Kind::Found;
     if (found) hide();
-    if (outcome.kind == SearchOutcome::Kind::NotFound)
-        lblResult->setText(QStringLiteral("Строка не найдена"));
+    if (outcome.kind == SearchOutcome::Kind::NotFound) lblResult->setText(tr("Строка не найдена"));
     if (t->searchTable()) t->endSearch(found, outcome.column);
     showFace(false);
     running_ = false;

@@ -14,14 +14,14 @@ using namespace talver;
 StaffPicker::StaffPicker(ReferenceTables& references, Interaction& ui, QWidget* parent)
     : QDialog(parent), refs_(references) {
     setObjectName(QStringLiteral("staffPicker"));
-    setWindowTitle(QStringLiteral("Вставка из списочного состава"));
+    setWindowTitle(tr("Вставка из списочного состава"));
     setSizeGripEnabled(true);
     model = new ReferenceModel(refs_.tblSpr, StaffColumns(), &ui, this);
     model->setReadOnly(true);
     grdSpr = new ReferenceGrid(model, ReferenceGrid::Marking::Picker, nullptr, this);
     grdSpr->setObjectName(QStringLiteral("grdSpr"));
     QHBoxLayout* buttons = okCancelRow(this, btnOk, btnCancel);
-    btnEdit = new QPushButton(QStringLiteral("Редактировать"), this);
+    btnEdit = new QPushButton(tr("Редактировать"), this);
     btnEdit->setObjectName(QStringLiteral("btnEdit"));
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

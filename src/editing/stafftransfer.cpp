@@ -3,8 +3,17 @@
 #include "core/progress.h"
 #include "reference/requisites.h"
 #include "storage/codec.h"
+#include <QCoreApplication>
 
 namespace talver {
+
+namespace {
+
+class StaffTransfer {
+    Q_DECLARE_TR_FUNCTIONS(StaffTransfer)
+};
+
+} // namespace
 
 int QuarterOfMonth(int month) {
     return (month - 1) / 3 + 1;
@@ -81,17 +90,17 @@ int AppendStaffRecords(dbf::Table& report, dbf::Table& staff,
 }
 
 QString ExportQuestionText() {
-    return QStringLiteral("Сейчас данные из отмеченных записей будут\r\n"
-                          "добавлены в справочник списочного состава.");
+    return StaffTransfer::tr("Сейчас данные из отмеченных записей будут\r\n"
+                             "добавлены в справочник списочного состава.");
 }
 
 QString ExportCaption() {
-    return QStringLiteral("Экспорт отмеченных");
+    return StaffTransfer::tr("Экспорт отмеченных");
 }
 
 QString ExportDoneText(int added) {
-    return QStringLiteral("Передача данных завершена\r\nДобавлено новых записей: ") +
-           QString::number(added);
+    return StaffTransfer::tr("Передача данных завершена\r\nДобавлено новых записей: %n", nullptr,
+                             added);
 }
 
 int ExportToStaffList(dbf::Table& report, int reportTinOrder,
@@ -142,17 +151,17 @@ int AskYear(ChoiceAsker& asker, const QDate& today) {
     QStringList years;
     for (int y = today.year() - 10; y <= today.year() + 10; ++y) years << QString::number(y);
     const int chosen =
-        asker.AskChoice(QStringLiteral("Проверка файла"),
-                        QStringLiteral("Укажите ГОД для всех записей"), years, false, 10);
+        asker.AskChoice(StaffTransfer::tr("Проверка файла"),
+                        StaffTransfer::tr("Укажите ГОД для всех записей"), years, false, 10);
     return chosen < 0 ? 0 : years.value(chosen).toInt();
 }
 
 int AskQuarter(ChoiceAsker& asker, const QDate& today) {
     const QStringList quarters{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                QStringLiteral("4")};
-    const int chosen = asker.AskChoice(QStringLiteral("Проверка файла"),
-                                       QStringLiteral("Укажите КВАРТАЛ для всех записей"), quarters,
-                                       false, QuarterOfMonth(today.month()) - 1);
+    const int chosen = asker.AskChoice(StaffTransfer::tr("Проверка файла"),
+                                       StaffTransfer::tr("Укажите КВАРТАЛ для всех записей"),
+                                       quarters, false, QuarterOfMonth(today.month()) - 1);
     return chosen < 0 ? 0 : quarters.value(chosen).toInt();
 }
 

@@ -22,10 +22,10 @@ YearQuarterDialog::YearQuarterDialog(QWidget* parent) : QDialog(parent) {
     QFont bold = cbAnswer->font();
     bold.setBold(true);
     cbAnswer->setFont(bold);
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK = new QPushButton(tr("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("О&тмена"), this);
+    btnCancel = new QPushButton(tr("О&тмена"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
