@@ -86,6 +86,39 @@ TEST(Cli, HelpNamesTheCheckInCyrillic) {
     EXPECT_TRUE(o.out.contains(QStringLiteral("\"Проверка\""))) << o.out.toStdString();
 }
 
+// The help, the usage after a mistake and the commands' own findings speak the program's
+// language, as its other messages do.
+TEST(Cli, ItsTextsAreInTheProgramsLanguage) {
+    QTemporaryDir dir;
+    auto defs = fieldDefs(ReportLayout());
+    defs[7].width = 14;
+    const QString wide = dir.filePath("wide.dbf");
+    dbf::Table::create(wide.toStdString(), defs);
+    const struct {
+        QStringList args;
+        bool onError;
+        QString begins;
+    } cases[] = {
+        {{"--help"}, false, "Использование: talver-cli КОМАНДА АРГУМЕНТЫ\n\nКоманды:\n"},
+        {{"frobnicate"},
+         true,
+         "talver-cli: неизвестная команда или неверные аргументы\n\nИспользование: talver-cli"},
+        {{"layout", wide}, false, "ни одна структура не подходит; отличия от ReportLayout:\n"},
+        {{"export", "--delimiter", "x", wide},
+         true,
+         "talver-cli: export: --delimiter: \";\", \",\", \"|\" или tab\n"},
+        {{"import", "a.csv"}, true, "talver-cli: import: нужны FILE.csv и -o REPORT\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliOutput o = runCli(c.args);
+        const QString text = c.onError ? o.err : o.out;
+        EXPECT_TRUE(text.startsWith(c.begins)) << text.toStdString();
+        for (const char* english : {"Usage", "Commands", "Exit status", "no layout"})
+            EXPECT_FALSE(text.contains(QLatin1String(english))) << english;
+    }
+}
+
 TEST(Cli, RealProcess) {
     QTemporaryDir dir;
     QProcess p;
