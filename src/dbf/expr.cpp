@@ -1724,6 +1724,12 @@ private:
     }
 };
 
+bool usesDeleted(const Node& n) {
+    if (n.op == Op::Deleted) return true;
+    return std::any_of(n.kids.begin(), n.kids.end(),
+                       [](const NodePtr& k) { return usesDeleted(*k); });
+}
+
 } // namespace
 
 // ---- Public API ----------------------------------------------------------------------------
@@ -1747,6 +1753,7 @@ Expression Expression::parse(const std::string& text, const std::vector<FieldInf
         e.keyWidth_ = 1;
         break;
     }
+    e.readsDeletionFlag_ = usesDeleted(*root);
     e.root_ = std::shared_ptr<const Node>(std::move(root));
     e.text_ = text;
     return e;
@@ -1801,6 +1808,10 @@ std::string Expression::sortKey(const char* record, std::uint32_t recno) const {
         return evalBool(root, c) ? "T" : "F";
     }
     return {};
+}
+
+bool Expression::readsDeletionFlag() const {
+    return readsDeletionFlag_;
 }
 
 bool Expression::fixedWidth(std::size_t& width) const {

@@ -48,6 +48,9 @@ public:
     // encoding, booleans "F"/"T".
     std::string sortKey(const char* record, std::uint32_t recno = 0) const;
 
+    // DELETED() stands somewhere in it: its value may change with the deletion flag alone.
+    bool readsDeletionFlag() const;
+
     // True, with the length, when sortKey() has one length for every record: fields, literals,
     // UPPER/LOWER of those, STR with literal width, DTOS, concatenations of those, and every
     // number, date or condition. Lets a tag keep all its keys in one flat buffer.
@@ -66,6 +69,7 @@ private:
     std::string text_;
     Type type_ = Type::Bool;
     int keyWidth_ = -1;
+    bool readsDeletionFlag_ = false;
 };
 
 // A string key: each Windows-1251 byte by its place in the alphabetical order (Ukrainian, with

@@ -1079,6 +1079,7 @@ struct Table::Impl {
     // changed ones and computes the tags again.
     bool batch = false;
     std::uint32_t firstChanged = 0, lastChanged = 0; // 0: none changed
+    bool fieldsChanged = false; // false: only deletion flags changed, which few keys read
 
     bool hasFilter = false;
     std::string filterText;
@@ -1225,6 +1226,8 @@ struct Table::Impl {
         if (batch) {
             firstChanged = firstChanged == 0 ? r : std::min(firstChanged, r);
             lastChanged = std::max(lastChanged, r);
+            if (!fieldsChanged)
+                fieldsChanged = std::memcmp(rec(r) + 1, buffer.data() + 1, recLen() - 1) != 0;
         } else {
             writeAt(file.get(), buffer.data(), recLen(), fileOffset(r), path);
             for (auto& t : tags) {
@@ -1431,7 +1434,9 @@ struct Table::Impl {
         if (!batch) return;
         batch = false;
         const std::uint32_t first = firstChanged, last = lastChanged;
+        const bool fields = fieldsChanged;
         firstChanged = lastChanged = 0;
+        fieldsChanged = false;
         std::exception_ptr failed;
         if (first != 0) try {
                 writeAt(file.get(), rec(first), std::size_t(last - first + 1) * recLen(),
@@ -1442,12 +1447,14 @@ struct Table::Impl {
         // The cursor and the place a cancelled insert returns to stay on their records.
         const std::uint32_t r = pos < count() ? recAt(pos) : 0;
         const std::uint32_t saved = savedPos < count() ? recAt(savedPos) : 0;
-        // Only the tags whose keys changed are sorted again.
+        // Only the tags whose keys changed are sorted again; a deletion alone changes the keys
+        // of a tag that reads the flag, if any.
         std::vector<Tag> stale;
         std::vector<std::size_t> places;
         if (first != 0)
             for (std::size_t i = 0; i < tags.size(); ++i)
-                if (refreshKeys(tags[i], first, last)) {
+                if ((fields || tags[i].expression.readsDeletionFlag()) &&
+                    refreshKeys(tags[i], first, last)) {
                     stale.push_back(std::move(tags[i]));
                     places.push_back(i);
                 }
@@ -1488,6 +1495,7 @@ struct Table::Impl {
     void dropBatch() {
         batch = false;
         firstChanged = lastChanged = 0;
+        fieldsChanged = false;
     }
 
     void writeIndexFile(const std::vector<const Tag*>& list) const {

@@ -1767,6 +1767,35 @@ TEST_F(FastModeTest, BatchEditsKeepTheOrderThenWriteWhatPlainEditsWrite) {
     }
 }
 
+// Deletions alone in batch mode: a tag that reads the flag is put in order by it at the end,
+// as plain deletions order it; the others keep their order.
+TEST_F(FastModeTest, BatchDeletionsReorderOnlyATagThatReadsTheFlag) {
+    auto made = [&](const char* name, bool batch) {
+        auto t = std::make_unique<Table>();
+        t->open(tagged(name));
+        for (std::uint32_t i = 5; i < 40; ++i) fill(*t, i);
+        t->createTag("GONE", "IIF(DELETED(), \"1\", \"0\") + UPPER(NAME)");
+        t->setBatchMode(batch);
+        for (std::uint32_t r : {3u, 17u, 4u, 40u, 1u}) {
+            t->go(r);
+            t->deleteRecord();
+        }
+        t->go(17);
+        t->recall();
+        t->setBatchMode(false);
+        return t;
+    };
+    std::unique_ptr<Table> plain = made("plain.dbf", false), batch = made("batch.dbf", true);
+    EXPECT_EQ(readFile(file("batch.dbf")), readFile(file("plain.dbf")));
+    for (int order = 1; order <= batch->tagCount(); ++order)
+        EXPECT_EQ(walkOrder(*batch, order), walkOrder(*plain, order)) << "order " << order;
+    // The deleted ones last.
+    const std::vector<std::uint32_t> gone = walkOrder(*batch, batch->tagOrder("GONE"));
+    std::vector<std::uint32_t> last(gone.end() - 4, gone.end());
+    std::sort(last.begin(), last.end());
+    EXPECT_EQ(last, (std::vector<std::uint32_t>{1, 3, 4, 40}));
+}
+
 TEST_F(FastModeTest, CursorAndCancelOnPendingRecords) {
     std::string p = tagged("t.dbf");
     Table t;
