@@ -446,10 +446,14 @@ void BM_Ogr2ogrCsvProcess(benchmark::State& state) {
         return;
     }
     const std::string csv = fixture().dir.filePath("ogr.csv").toStdString();
+    // GDAL knows a DBF file by its extension alone: the same file under a ".dbf" name.
+    const std::string dbf = fixture().dir.filePath("ogr.dbf").toStdString();
+    fs::remove(dbf);
+    fs::create_symlink(fixture().report, dbf);
     double converting = 0, checking = 0;
     for (auto _ : state) {
         fs::remove(csv);
-        const double seconds = runProcess({ogr2ogr, "-f", "CSV", csv, fixture().report});
+        const double seconds = runProcess({ogr2ogr, "-f", "CSV", csv, dbf});
         state.SetIterationTime(seconds);
         converting += seconds;
         checking +=

@@ -846,12 +846,22 @@ struct Tag {
     // Keys of records from..to (1-based) of `records`, which holds `to` records or more.
     void computeKeys(const char* records, std::size_t recLen, std::uint32_t from,
                      std::uint32_t to) {
+        resize(to);
+        writeKeys(records, recLen, from, to);
+    }
+    // Room for the keys of `records` records.
+    void resize(std::uint32_t records) {
+        if (fixed)
+            flat.resize(std::size_t(records) * width);
+        else
+            keys.resize(records);
+    }
+    // computeKeys() into the room there is: records apart go side by side.
+    void writeKeys(const char* records, std::size_t recLen, std::uint32_t from, std::uint32_t to) {
         if (fixed) {
-            flat.resize(std::size_t(to) * width);
             expression.writeKeys(records + std::size_t(from - 1) * recLen, recLen, to - from + 1,
                                  flat.data() + std::size_t(from - 1) * width, from);
         } else {
-            keys.resize(to);
             for (std::uint32_t r = from; r <= to; ++r)
                 keys[r - 1] = expression.sortKey(records + std::size_t(r - 1) * recLen, r);
         }
@@ -1297,15 +1307,24 @@ struct Table::Impl {
     }
 
     // -- tags and filter
-    // The keys of all the tags in one pass over the records, a block at a time so that each
-    // block is read from memory once for all of them; then one sort per tag.
+    // The tags' keys, then one sort per tag. On a large table the tags go side by side, and
+    // each tag's keys in as many pieces as leave every processor one.
     void buildTags(std::vector<Tag>& made) const {
         const auto n = std::uint32_t(count());
-        for (Tag& t : made) t.prepare(n);
-        constexpr std::uint32_t kBlock = 512;
-        for (std::uint32_t from = 1; from <= n; from += kBlock)
-            for (Tag& t : made)
-                t.computeKeys(data.data(), recLen(), from, std::min(n, from + kBlock - 1));
+        if (made.empty()) return;
+        eachTag(made, n, [&](Tag& t) {
+            t.prepare(n);
+            t.resize(n);
+        });
+        const std::size_t pieces =
+            n >= kParallelRecords ? std::clamp<std::size_t>(processors() / made.size(), 1, 8) : 1;
+        const std::uint32_t step = std::max<std::uint32_t>(1, (n + pieces - 1) / pieces);
+        sideBySide(made.size() * pieces, n, [&](std::size_t i) {
+            const std::uint32_t from = std::uint32_t(i % pieces) * step + 1;
+            if (from <= n)
+                made[i / pieces].writeKeys(data.data(), recLen(), from,
+                                           std::min(n, from + step - 1));
+        });
         sortTags(made);
     }
     // One sort per tag.
@@ -1317,27 +1336,31 @@ struct Table::Impl {
             sortByKey(t, t.order.data(), t.order.data() + t.order.size());
         });
     }
-    // `work` on every tag of `list`. When there are many `records` to work through they go side
-    // by side on the processors there are, each thread taking the next tag: the work on a tag
-    // reads and writes only that tag.
+    static constexpr std::uint32_t kParallelRecords = 20000;
+    static std::size_t processors() { return std::max(1u, std::thread::hardware_concurrency()); }
+    // `work` on every tag of `list`; the work on a tag reads and writes only that tag.
     template <typename Work>
     static void eachTag(std::vector<Tag>& list, std::uint32_t records, const Work& work) {
+        sideBySide(list.size(), records, [&](std::size_t i) { work(list[i]); });
+    }
+    // `work(i)` for every i below `items`. When there are many `records` to work through the
+    // items go side by side on the processors there are, each thread taking the next one. The
+    // first item's failure, in item order, is raised once all are done.
+    template <typename Work>
+    static void sideBySide(std::size_t items, std::uint32_t records, const Work& work) {
         std::atomic<std::size_t> next{0};
-        std::vector<std::exception_ptr> errors(list.size());
+        std::vector<std::exception_ptr> errors(items);
         auto run = [&] {
-            for (std::size_t i; (i = next++) < list.size();) {
+            for (std::size_t i; (i = next++) < items;) {
                 try {
-                    work(list[i]);
+                    work(i);
                 } catch (...) {
                     errors[i] = std::current_exception();
                 }
             }
         };
-        constexpr std::uint32_t kParallelRecords = 20000;
-        const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
         std::size_t helpers = 0; // threads beside this one
-        if (records >= kParallelRecords && list.size() > 1)
-            helpers = std::min(list.size(), processors) - 1;
+        if (records >= kParallelRecords && items > 1) helpers = std::min(items, processors()) - 1;
         std::vector<std::thread> threads;
         try {
             while (threads.size() < helpers) threads.emplace_back(run);

@@ -1095,7 +1095,7 @@ TEST_F(TableTest, IndexFileTravelsWithTheTable) {
 // one among them makes none.
 TEST_F(TableTest, TagsMadeTogetherAsOneAfterAnother) {
     std::vector<std::string> names;
-    for (int i = 0; i < 20500; ++i) // many blocks of the key pass; sorts side by side
+    for (int i = 0; i < 20500; ++i) // keys in pieces and sorts, side by side
         names.push_back(i % 7 ? std::string(1, char('a' + i * 11 % 26)) + std::to_string(i % 97)
                               : "");
     const std::string p = people("p.dbf", names);
