@@ -31,7 +31,7 @@ void fill(QListWidget* list, const QStringList& titles) {
 ColumnDialog::ColumnDialog(ColumnSetup& setup, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), setup_(setup) {
     setObjectName(QStringLiteral("columnDialog"));
-    setWindowTitle(QStringLiteral("Столбцы"));
+    setWindowTitle(tr("Столбцы"));
     lbAvailable = new QListWidget(this);
     lbAvailable->setObjectName(QStringLiteral("lbAvailable"));
     lbShown = new QListWidget(this);
@@ -42,11 +42,11 @@ ColumnDialog::ColumnDialog(ColumnSetup& setup, QWidget* parent)
         connect(list, &QListWidget::itemSelectionChanged, this, &ColumnDialog::UpdateButtons);
         connect(list, &QListWidget::currentRowChanged, this, &ColumnDialog::UpdateButtons);
     }
-    btnAdd = new QPushButton(QStringLiteral("Добавить"), this);
+    btnAdd = new QPushButton(tr("Добавить"), this);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     btnAdd->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     btnAdd->setLayoutDirection(Qt::RightToLeft); // the arrow to the right of the text
-    btnRemove = new QPushButton(QStringLiteral("Удалить"), this);
+    btnRemove = new QPushButton(tr("Удалить"), this);
     btnRemove->setObjectName(QStringLiteral("btnRemove"));
     btnUp = new QPushButton(this);
     btnUp->setObjectName(QStringLiteral("btnUp"));
@@ -72,8 +72,8 @@ ColumnDialog::ColumnDialog(ColumnSetup& setup, QWidget* parent)
     middle->addLayout(arrows);
     middle->addStretch();
     auto* lists = new QGridLayout;
-    lists->addWidget(new QLabel(QStringLiteral("Доступные"), this), 0, 0);
-    lists->addWidget(new QLabel(QStringLiteral("Отображаемые"), this), 0, 2);
+    lists->addWidget(new QLabel(tr("Доступные"), this), 0, 0);
+    lists->addWidget(new QLabel(tr("Отображаемые"), this), 0, 2);
     lists->addWidget(lbAvailable, 1, 0);
     lists->addLayout(middle, 1, 1);
     lists->addWidget(lbShown, 1, 2);

@@ -1,5 +1,6 @@
 #include "document/dialogplace.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -7,6 +8,14 @@
 #include <QWidget>
 
 namespace talver {
+
+namespace {
+
+class DialogPlace {
+    Q_DECLARE_TR_FUNCTIONS(DialogPlace)
+};
+
+} // namespace
 
 void centreOnScreen(QWidget* window) {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -17,10 +26,10 @@ void centreOnScreen(QWidget* window) {
 }
 
 QHBoxLayout* okCancelRow(QWidget* dialog, QPushButton*& ok, QPushButton*& cancel) {
-    ok = new QPushButton(QStringLiteral("&OK"), dialog);
+    ok = new QPushButton(DialogPlace::tr("&OK"), dialog);
     ok->setObjectName(QStringLiteral("btnOk"));
     ok->setDefault(true);
-    cancel = new QPushButton(QStringLiteral("О&тмена"), dialog);
+    cancel = new QPushButton(DialogPlace::tr("О&тмена"), dialog);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     auto* row = new QHBoxLayout;
     row->addStretch();

@@ -138,7 +138,7 @@ void DocumentWindow::createControls() {
     btnTop = new QToolButton(grdData);
     btnTop->setObjectName(QStringLiteral("btnTop"));
     btnTop->setAutoRaise(true);
-    btnTop->setToolTip(QStringLiteral("Настройка столбцов"));
+    btnTop->setToolTip(tr("Настройка столбцов"));
     connect(btnTop, &QToolButton::clicked, this,
             [this] { frame_.runMenuCommand(QStringLiteral("mnViewGridCol")); });
     main->addWidget(pnlGrid, 1);
@@ -157,25 +157,24 @@ void DocumentWindow::createControls() {
     auto* g1 = new QHBoxLayout(group1);
     g1->setContentsMargins(0, 0, 0, 0);
     g1->setSpacing(2);
-    cbMan = new QCheckBox(QStringLiteral("ОФЛ"), group1);
+    cbMan = new QCheckBox(tr("ОФЛ"), group1);
     cbMan->setObjectName(QStringLiteral("cbMan"));
-    cbMan->setToolTip(QStringLiteral("Одно физическое лицо"));
+    cbMan->setToolTip(tr("Одно физическое лицо"));
     sbFilter = new QToolButton(group1);
     sbFilter->setObjectName(QStringLiteral("sbFilter"));
-    sbFilter->setText(QStringLiteral("      Фильтр"));
-    sbFilter->setToolTip(QStringLiteral("Условия фильтра"));
+    sbFilter->setText(tr("      Фильтр"));
+    sbFilter->setToolTip(tr("Условия фильтра"));
     sbFilter->setAutoRaise(true);
     cbFilter = new QCheckBox(sbFilter);
     cbFilter->setObjectName(QStringLiteral("cbFilter"));
-    cbFilter->setToolTip(QStringLiteral("Включить/Выключить фильтр"));
+    cbFilter->setToolTip(tr("Включить/Выключить фильтр"));
     cbFilter->move(3, 3);
     cbSort = new QComboBox(group1);
     cbSort->setObjectName(QStringLiteral("cbSort"));
-    cbSort->setToolTip(QStringLiteral("Виды сортировок"));
+    cbSort->setToolTip(tr("Виды сортировок"));
     // The "c" of "cортировки" is the Latin letter.
-    cbSort->addItems({QStringLiteral("Без cортировки"), QStringLiteral("По номеру"),
-                      QStringLiteral("По иден. коду"), QStringLiteral("По таб. номеру"),
-                      QStringLiteral("По фамилии")});
+    cbSort->addItems({tr("Без cортировки"), tr("По номеру"), tr("По иден. коду"),
+                      tr("По таб. номеру"), tr("По фамилии")});
     cbSort->setCurrentIndex(0);
     cbSort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cbSort->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -197,7 +196,7 @@ void DocumentWindow::createControls() {
     group2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* g2 = new QHBoxLayout(group2);
     g2->setContentsMargins(0, 0, 0, 0);
-    g2->addWidget(new QLabel(QStringLiteral("Отм."), group2));
+    g2->addWidget(new QLabel(tr("Отм."), group2));
     stSel = new QLabel(QStringLiteral("0"), group2);
     stSel->setObjectName(QStringLiteral("stSel"));
     g2->addWidget(stSel, 1);
@@ -209,8 +208,8 @@ void DocumentWindow::createControls() {
     auto* g3 = new QGridLayout(group3);
     g3->setContentsMargins(0, 0, 0, 0);
     g3->setVerticalSpacing(0);
-    g3->addWidget(new QLabel(QStringLiteral("Доход (Н / В)"), group3), 0, 0);
-    g3->addWidget(new QLabel(QStringLiteral("Налог (Н / П)"), group3), 1, 0);
+    g3->addWidget(new QLabel(tr("Доход (Н / В)"), group3), 0, 0);
+    g3->addWidget(new QLabel(tr("Налог (Н / П)"), group3), 1, 0);
     stIncome = new QLabel(QStringLiteral("0 / 0"), group3);
     stIncome->setObjectName(QStringLiteral("stIncome"));
     stIncome->setAlignment(Qt::AlignCenter);
@@ -244,52 +243,51 @@ void DocumentWindow::createControls() {
 void DocumentWindow::createPopup() {
     pmGrd = new QMenu(this);
     pmGrd->setObjectName(QStringLiteral("pmGrd"));
-    miMark = pmGrd->addMenu(QStringLiteral("Отметка записей..."));
-    miMarkAll = miMark->addAction(QStringLiteral("Отметить все  (Серый плюс)"), this,
-                                  [this] { MarkAll(false); });
-    miUnmarkAll = miMark->addAction(QStringLiteral("Снять все отметки  (Серый минус)"), this,
-                                    [this] { UnmarkAll(); });
-    miMarkAllButTotals = miMark->addAction(QStringLiteral("Отметить все кроме итоговых"), this,
-                                           [this] { MarkAll(true); });
+    miMark = pmGrd->addMenu(tr("Отметка записей..."));
+    miMarkAll =
+        miMark->addAction(tr("Отметить все  (Серый плюс)"), this, [this] { MarkAll(false); });
+    miUnmarkAll =
+        miMark->addAction(tr("Снять все отметки  (Серый минус)"), this, [this] { UnmarkAll(); });
+    miMarkAllButTotals =
+        miMark->addAction(tr("Отметить все кроме итоговых"), this, [this] { MarkAll(true); });
     miMarkAllButTotals->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     miMark->addSeparator();
     // The "C" at the start is the Latin letter.
-    const char* const tests[4] = {"C неверным иден. кодом", "C неверным видом дохода",
-                                  "C неверным видом льготы", "C неверным признаком удаления"};
+    const char* const tests[4] = {
+        QT_TR_NOOP("C неверным иден. кодом"), QT_TR_NOOP("C неверным видом дохода"),
+        QT_TR_NOOP("C неверным видом льготы"), QT_TR_NOOP("C неверным признаком удаления")};
     for (int k = 0; k < 4; ++k) {
-        miMarkTest[k] =
-            miMark->addAction(QString::fromUtf8(tests[k]), this, [this, k] { MarkByTest(k); });
+        miMarkTest[k] = miMark->addAction(tr(tests[k]), this, [this, k] { MarkByTest(k); });
         miMarkTest[k]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + k)));
     }
-    miDelete = pmGrd->addAction(QStringLiteral("Удалить записи"), this,
+    miDelete = pmGrd->addAction(tr("Удалить записи"), this,
                                 [this] { frame_.runMenuCommand(QStringLiteral("mnEditDel")); });
     miDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     pmGrd->addSeparator();
-    miColumns = pmGrd->addAction(QStringLiteral("Настройка столбцов..."), this, [this] {
+    miColumns = pmGrd->addAction(tr("Настройка столбцов..."), this, [this] {
         frame_.runMenuCommand(QStringLiteral("mnViewGridCol"));
     });
-    miStandard = pmGrd->addAction(QStringLiteral("Стандартная установка"), this,
+    miStandard = pmGrd->addAction(tr("Стандартная установка"), this,
                                   [this] { frame_.runMenuCommand(QStringLiteral("mnStandart")); });
-    miSaveColumns = pmGrd->addAction(QStringLiteral("Запомнить настройку"), this, [this] {
+    miSaveColumns = pmGrd->addAction(tr("Запомнить настройку"), this, [this] {
         frame_.runMenuCommand(QStringLiteral("mnSaveTuning"));
     });
-    miRefresh =
-        pmGrd->addAction(QStringLiteral("Обновить фамилии"), this, [this] { RefreshSurnames(); });
+    miRefresh = pmGrd->addAction(tr("Обновить фамилии"), this, [this] { RefreshSurnames(); });
     miRefresh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     pmGrd->addSeparator();
-    miCopyTo = pmGrd->addMenu(QStringLiteral("Копировать отмеченные в..."));
-    miCopyToBuffer = miCopyTo->addAction(QStringLiteral("Буфер обмена"), this,
-                                         [this] { miCopyToBufferClick(); });
+    miCopyTo = pmGrd->addMenu(tr("Копировать отмеченные в..."));
+    miCopyToBuffer =
+        miCopyTo->addAction(tr("Буфер обмена"), this, [this] { miCopyToBufferClick(); });
     miCopyDivider = miCopyTo->addSeparator();
     miCopyDivider->setVisible(false);
     miCopyTo->menuAction()->setEnabled(false);
-    miMoveTo = pmGrd->addMenu(QStringLiteral("Переместить отмеченные в..."));
-    miMoveToBuffer = miMoveTo->addAction(QStringLiteral("Буфер обмена"), this,
-                                         [this] { miMoveToBufferClick(); });
+    miMoveTo = pmGrd->addMenu(tr("Переместить отмеченные в..."));
+    miMoveToBuffer =
+        miMoveTo->addAction(tr("Буфер обмена"), this, [this] { miMoveToBufferClick(); });
     miMoveDivider = miMoveTo->addSeparator();
     miMoveDivider->setVisible(false);
     miMoveTo->menuAction()->setEnabled(false);
-    miExport = pmGrd->addAction(QStringLiteral("Экспорт в список"), this,
+    miExport = pmGrd->addAction(tr("Экспорт в список"), this,
                                 [this] { frame_.runMenuCommand(QStringLiteral("mnExport")); });
     miExport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     miExport->setEnabled(false);
@@ -372,9 +370,9 @@ void DocumentWindow::closeEvent(QCloseEvent* event) {
     if (!Saved) {
         auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
         if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
-        const MsgResult answer = frame_.ui().message(
-            shortCaption(), QStringLiteral("Файл был изменен. Сохранить изменения?"),
-            MsgIcon::Question, MsgButtons::YesNoCancel);
+        const MsgResult answer =
+            frame_.ui().message(shortCaption(), tr("Файл был изменен. Сохранить изменения?"),
+                                MsgIcon::Question, MsgButtons::YesNoCancel);
         if (answer == MsgResult::Cancel) {
             event->ignore();
             return;
@@ -564,7 +562,7 @@ void DocumentWindow::confirmCell() {
 void DocumentWindow::dsDataDataChange() {
     if (!tblData.isOpen()) return;
     const bool fresh = tblData.state() == dbf::EditState::Insert || tblData.recNo() == 0;
-    const QString position = fresh ? QStringLiteral("новая") : QString::number(tblData.recNo());
+    const QString position = fresh ? tr("новая") : QString::number(tblData.recNo());
     stRecs->setText(position + QStringLiteral(" / ") + QString::number(tblData.recordCount()));
     const bool empty = tblData.recordCount() == 0;
     cbSort->setEnabled(!empty);
@@ -919,8 +917,8 @@ void DocumentWindow::ApplyFilter() {
     } else {
         if (!failed)
             frame_.ui().message(QString(),
-                                QStringLiteral("Записи, удовлетворяющие условию фильтра, "
-                                               "отсутствуют."),
+                                tr("Записи, удовлетворяющие условию фильтра, "
+                                   "отсутствуют."),
                                 MsgIcon::Information);
         {
             const bool outer = ViewGuard;
@@ -949,8 +947,7 @@ void DocumentWindow::BuildFilter() {
         return;
     }
     if (const QString bad = FilterValueError(Filter); !bad.isEmpty()) {
-        frame_.ui().message(kDocumentCaption,
-                            QStringLiteral("'%1' - недопустимое числовое значение").arg(bad),
+        frame_.ui().message(kDocumentCaption, tr("'%1' - недопустимое числовое значение").arg(bad),
                             MsgIcon::Error);
         return;
     }
@@ -1142,11 +1139,11 @@ void DocumentWindow::editorCreated(QWidget* editor) {
 
 void DocumentWindow::showRefusal(const QString& fieldName, const QString& text) {
     const bool date = editorKindOf(fieldName) == EditorKind::Date;
-    frame_.ui().message(kDocumentCaption,
-                        QStringLiteral("'%1' - %2")
-                            .arg(text, date ? QStringLiteral("недопустимая дата")
-                                            : QStringLiteral("недопустимое числовое значение")),
-                        MsgIcon::Error);
+    frame_.ui().message(
+        kDocumentCaption,
+        (date ? tr("'%1' - недопустимая дата") : tr("'%1' - недопустимое числовое значение"))
+            .arg(text),
+        MsgIcon::Error);
 }
 
 bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -6,11 +6,20 @@
 #include "storage/codec.h"
 #include "storage/layouts.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
 namespace talver {
+
+namespace {
+
+class FieldEntry {
+    Q_DECLARE_TR_FUNCTIONS(FieldEntry)
+};
+
+} // namespace
 
 void FillEmptyFields(dbf::Table& data, const Requisites& requisites) {
     const int count = data.fieldCount();
@@ -152,7 +161,7 @@ QStringList quarterItems() {
 }
 
 QStringList deletionSignItems() {
-    return {QStringLiteral("0 - ввод записи"), QStringLiteral("1 - удаление записи")};
+    return {FieldEntry::tr("0 - ввод записи"), FieldEntry::tr("1 - удаление записи")};
 }
 
 int expandTwoDigitYear(int year) {

@@ -63,7 +63,7 @@ void refill(QComboBox* list, const QStringList& items) {
 FilterDialog::FilterDialog(ReferenceTables& references, Interaction& ui, QWidget* parent)
     : QDialog(parent), references_(references), ui_(ui) {
     setObjectName(QStringLiteral("filterDialog"));
-    setWindowTitle(QStringLiteral("Фильтр"));
+    setWindowTitle(tr("Фильтр"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* grid = new QGridLayout;
     struct Row {
@@ -74,10 +74,10 @@ FilterDialog::FilterDialog(ReferenceTables& references, Interaction& ui, QWidget
         const char* toName;
     };
     const Row rows[] = {
-        {"Доход (начисл.)", &edtDoxSN, &edtDoxPN, "edtDoxSN", "edtDoxPN"},
-        {"Налог (начисл.)", &edtTaxSN, &edtTaxPN, "edtTaxSN", "edtTaxPN"},
-        {"Доход (выпл.)", &edtDoxSP, &edtDoxPP, "edtDoxSP", "edtDoxPP"},
-        {"Налог (перечисл.)", &edtTaxSP, &edtTaxPP, "edtTaxSP", "edtTaxPP"},
+        {QT_TR_NOOP("Доход (начисл.)"), &edtDoxSN, &edtDoxPN, "edtDoxSN", "edtDoxPN"},
+        {QT_TR_NOOP("Налог (начисл.)"), &edtTaxSN, &edtTaxPN, "edtTaxSN", "edtTaxPN"},
+        {QT_TR_NOOP("Доход (выпл.)"), &edtDoxSP, &edtDoxPP, "edtDoxSP", "edtDoxPP"},
+        {QT_TR_NOOP("Налог (перечисл.)"), &edtTaxSP, &edtTaxPP, "edtTaxSP", "edtTaxPP"},
     };
     int r = 0;
     for (const Row& row : rows) {
@@ -86,22 +86,23 @@ FilterDialog::FilterDialog(ReferenceTables& references, Interaction& ui, QWidget
         (*row.from)->setMaxLength(12);
         *row.to = new QLineEdit(this);
         (*row.to)->setObjectName(QLatin1String(row.toName));
-        grid->addWidget(new QLabel(QString::fromUtf8(row.caption), this), r, 0);
-        grid->addWidget(new QLabel(QStringLiteral("с"), this), r, 1);
+        grid->addWidget(new QLabel(tr(row.caption), this), r, 0);
+        grid->addWidget(new QLabel(tr("с"), this), r, 1);
         grid->addWidget(*row.from, r, 2);
-        grid->addWidget(new QLabel(QStringLiteral("по"), this), r, 3);
+        grid->addWidget(new QLabel(tr("по"), this), r, 3);
         grid->addWidget(*row.to, r, 4);
         ++r;
     }
     cbOzn = codedList(this, "cbOzn", 2);
     cbLgt = codedList(this, "cbLgt", 2);
     cbDl = codedList(this, "cbDl", 1);
-    cbDl->addItems({QStringLiteral("0 - введение записи"), QStringLiteral("1 - удаление записи")});
+    cbDl->addItems({tr("0 - введение записи"), tr("1 - удаление записи")});
     cbDl->setEditText(QString());
-    const std::pair<const char*, QComboBox*> lists[] = {
-        {"Вид дохода", cbOzn}, {"Вид льготы", cbLgt}, {"Признак удаления", cbDl}};
+    const std::pair<const char*, QComboBox*> lists[] = {{QT_TR_NOOP("Вид дохода"), cbOzn},
+                                                        {QT_TR_NOOP("Вид льготы"), cbLgt},
+                                                        {QT_TR_NOOP("Признак удаления"), cbDl}};
     for (const auto& [caption, list] : lists) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), this), r, 0);
+        grid->addWidget(new QLabel(tr(caption), this), r, 0);
         grid->addWidget(list, r, 1, 1, 4);
         ++r;
     }
@@ -111,7 +112,7 @@ FilterDialog::FilterDialog(ReferenceTables& references, Interaction& ui, QWidget
         if (!edit->property("typedLength").isValid()) edit->setValidator(new AmountValidator(edit));
     }
 
-    btnClear = new QPushButton(QStringLiteral("Очистить"), this);
+    btnClear = new QPushButton(tr("Очистить"), this);
     btnClear->setObjectName(QStringLiteral("btnClear"));
     QHBoxLayout* buttons = okCancelRow(this, btnOk, btnCancel);
     connect(btnClear, &QPushButton::clicked, this, &FilterDialog::btnClearClick);
@@ -174,7 +175,7 @@ void FilterDialog::btnClearClick() {
 void FilterDialog::btnOkClick() {
     const QString bad = FilterValueError(conditions());
     if (!bad.isEmpty()) {
-        ui_.message(windowTitle(), QStringLiteral("'%1' - недопустимое числовое значение").arg(bad),
+        ui_.message(windowTitle(), tr("'%1' - недопустимое числовое значение").arg(bad),
                     MsgIcon::Error);
         return;
     }

@@ -11,27 +11,34 @@ namespace talver {
 
 const QList<RefColumn>& StaffColumns() {
     static const QList<RefColumn> c = {
-        {"TIN", "Иден. код", 12, 10}, {"TABN", "Таб. №", 9, 6},     {"SURN", "Фамилия", 40, 30},
-        {"D_PRIYN", "Принят", 10, 0}, {"D_ZVILN", "Уволен", 10, 0}, {"OZN_PILG", "Льгота", 8, 2},
+        {"TIN", QT_TRANSLATE_NOOP("talver::ReferenceModel", "Иден. код"), 12, 10},
+        {"TABN", QT_TRANSLATE_NOOP("talver::ReferenceModel", "Таб. №"), 9, 6},
+        {"SURN", QT_TRANSLATE_NOOP("talver::ReferenceModel", "Фамилия"), 40, 30},
+        {"D_PRIYN", QT_TRANSLATE_NOOP("talver::ReferenceModel", "Принят"), 10, 0},
+        {"D_ZVILN", QT_TRANSLATE_NOOP("talver::ReferenceModel", "Уволен"), 10, 0},
+        {"OZN_PILG", QT_TRANSLATE_NOOP("talver::ReferenceModel", "Льгота"), 8, 2},
     };
     return c;
 }
 
 const QList<RefColumn>& IncomeKindColumns() {
     static const QList<RefColumn> c = {
-        {"OZN_DOX", "Признак", 10, 2},          {"NAME_SHOT", "Наименование вида дохода", 54, 0},
-        {"D_BEGIN", "Начало действия", 10, 0},  {"D_END", "Окончание действия", 10, 0},
-        {"NAME", "Полное наименование", 74, 0},
+        {"OZN_DOX", QT_TRANSLATE_NOOP("talver::ReferenceModel", "Признак"), 10, 2},
+        {"NAME_SHOT", QT_TRANSLATE_NOOP("talver::ReferenceModel", "Наименование вида дохода"), 54,
+         0},
+        {"D_BEGIN", QT_TRANSLATE_NOOP("talver::ReferenceModel", "Начало действия"), 10, 0},
+        {"D_END", QT_TRANSLATE_NOOP("talver::ReferenceModel", "Окончание действия"), 10, 0},
+        {"NAME", QT_TRANSLATE_NOOP("talver::ReferenceModel", "Полное наименование"), 74, 0},
     };
     return c;
 }
 
 const QList<RefColumn>& BenefitColumns() {
     static const QList<RefColumn> c = {
-        {"KOD_P", "Признак", 10, 2},
-        {"NAME_P", "Наименование", 54, 0},
-        {"D_BEGIN", "Начало действия", 10, 0},
-        {"D_END", "Окончание действия", 10, 0},
+        {"KOD_P", QT_TRANSLATE_NOOP("talver::ReferenceModel", "Признак"), 10, 2},
+        {"NAME_P", QT_TRANSLATE_NOOP("talver::ReferenceModel", "Наименование"), 54, 0},
+        {"D_BEGIN", QT_TRANSLATE_NOOP("talver::ReferenceModel", "Начало действия"), 10, 0},
+        {"D_END", QT_TRANSLATE_NOOP("talver::ReferenceModel", "Окончание действия"), 10, 0},
     };
     return c;
 }
@@ -131,9 +138,7 @@ QVariant ReferenceModel::data(const QModelIndex& index, int role) const {
 QVariant ReferenceModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal)
-        return section >= 0 && section < columns_.size()
-                   ? QString::fromUtf8(columns_[section].title)
-                   : QVariant();
+        return section >= 0 && section < columns_.size() ? tr(columns_[section].title) : QVariant();
     return section == newRow() ? QStringLiteral("*") : QString();
 }
 
@@ -154,7 +159,7 @@ QString ReferenceModel::putValue(int i, const QVariant& value) {
         else if (text.trimmed().isEmpty() || value.typeId() == QMetaType::QDate)
             table_.setBlank(i);
         else
-            return QStringLiteral("'%1' - недопустимая дата").arg(text);
+            return tr("'%1' - недопустимая дата").arg(text);
         return {};
     }
     if (f.type == 'N' || f.type == 'F') {
@@ -165,19 +170,17 @@ QString ReferenceModel::putValue(int i, const QVariant& value) {
         }
         bool ok = false;
         const long long n = trimmed.toLongLong(&ok);
-        if (!ok) return QStringLiteral("'%1' - недопустимое числовое значение").arg(text);
+        if (!ok) return tr("'%1' - недопустимое числовое значение").arg(text);
         if (QString::number(n).size() > f.width)
-            return QStringLiteral("'%1' - значение не помещается в поле (не более %2 знаков)")
-                .arg(text)
-                .arg(f.width);
+            return tr("'%1' - значение не помещается в поле (не более %2 знаков)")
+                .arg(text, QString::number(f.width));
         table_.setInt(i, n);
         return {};
     }
     const std::string bytes = toDbf(text);
     if (int(bytes.size()) > f.width)
-        return QStringLiteral("'%1' - значение не помещается в поле (не более %2 знаков)")
-            .arg(text)
-            .arg(f.width);
+        return tr("'%1' - значение не помещается в поле (не более %2 знаков)")
+            .arg(text, QString::number(f.width));
     table_.setString(i, bytes);
     return {};
 }

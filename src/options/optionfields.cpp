@@ -5,7 +5,17 @@
 #include "document/referencemodel.h"
 #include "editing/deletion.h"
 
+#include <QCoreApplication>
+
 namespace talver {
+
+namespace {
+
+class OptionFields {
+    Q_DECLARE_TR_FUNCTIONS(OptionFields)
+};
+
+} // namespace
 
 bool IsDigitFieldChar(QChar typed) {
     return typed >= u'0' && typed <= u'9';
@@ -36,7 +46,7 @@ bool IsPersonTaxNumber(const QString& text) {
 }
 
 QString NumericValueError(const QString& text) {
-    return QStringLiteral("'%1' - недопустимое числовое значение").arg(text);
+    return OptionFields::tr("'%1' - недопустимое числовое значение").arg(text);
 }
 
 int ZeroesItem(const QString& zeroes) {
@@ -52,14 +62,14 @@ bool ZeroesChangeNeedsRestart(const QString& stored, int inForce) {
 }
 
 QString ZeroesWarningText() {
-    return QStringLiteral("Изменение количества знаков в коде ЕГРПОУ вступит в силу\r"
-                          "только после перезапуска программы.");
+    return OptionFields::tr("Изменение количества знаков в коде ЕГРПОУ вступит в силу\r"
+                            "только после перезапуска программы.");
 }
 
 QString NoPrinterText() {
-    return QStringLiteral("Не удается обнаружить принтер по-умолчанию.\r\n"
-                          "Возможно, он подключен, но не настроен в системе.\r\n"
-                          "До решения этой проблемы распечатка формы недоступна.");
+    return OptionFields::tr("Не удается обнаружить принтер по-умолчанию.\r\n"
+                            "Возможно, он подключен, но не настроен в системе.\r\n"
+                            "До решения этой проблемы распечатка формы недоступна.");
 }
 
 void DeleteFromStaffList(ReferenceModel& staff, int currentRow, Interaction& ui) {

@@ -65,7 +65,7 @@ OptionsDialog::OptionsDialog(Requisites& requisites, const QString& settingsFile
     : QDialog(parent), r_(requisites), file_(settingsFile), refs_(references), ui_(ui),
       setTitle_(std::move(setTitle)) {
     setObjectName(QStringLiteral("optionsDialog"));
-    setWindowTitle(QStringLiteral("Параметры"));
+    setWindowTitle(tr("Параметры"));
     // Start: the requisites, the printer members put into force, the title.
     const int current = ui_.defaultPrinter();
     LoadRequisites(r_, file_, current);
@@ -107,8 +107,7 @@ void OptionsDialog::createControls() {
     edtName = text("edtName", 130);
     cbTyp = new QComboBox(this);
     cbTyp->setObjectName(QStringLiteral("cbTyp"));
-    cbTyp->addItems(
-        {QStringLiteral("0 - юридическое лицо"), QStringLiteral("1 - физическое лицо")});
+    cbTyp->addItems({tr("0 - юридическое лицо"), tr("1 - физическое лицо")});
     cbTyp->setEnabled(false);
     edtKod = digits("edtKod", 10);
     edtKod->setReadOnly(true);
@@ -118,7 +117,7 @@ void OptionsDialog::createControls() {
     edtTelDir = digits("edtTelDir", 10);
     cbZeroes = new QComboBox(this);
     cbZeroes->setObjectName(QStringLiteral("cbZeroes"));
-    cbZeroes->addItems({QStringLiteral("8 знаков"), QStringLiteral("9 знаков")});
+    cbZeroes->addItems({tr("8 знаков"), tr("9 знаков")});
     edtNameBux = text("edtNameBux", 40);
     edtTinBux = digits("edtTinBux", 10);
     edtTelBux = digits("edtTelBux", 10);
@@ -129,32 +128,34 @@ void OptionsDialog::createControls() {
                     std::initializer_list<std::pair<const char*, QWidget*>> rows) {
         auto* box = new QGroupBox(title);
         auto* form = new QFormLayout(box);
-        for (const auto& [label, field] : rows) form->addRow(QString::fromUtf8(label), field);
+        for (const auto& [label, field] : rows) form->addRow(tr(label), field);
         return box;
     };
     auto* grid = new QGridLayout(general);
-    grid->addWidget(group(QStringLiteral("Государственная налоговая администрация"),
-                          {{"Название ", edtNameNal},
-                           {"ЕГРПОУ ", edtKodNal},
-                           {"Код области", edtRR},
-                           {"Код органа гос. налоговой службы", edtCC}}),
+    grid->addWidget(group(tr("Государственная налоговая администрация"),
+                          {{QT_TR_NOOP("Название "), edtNameNal},
+                           {QT_TR_NOOP("ЕГРПОУ "), edtKodNal},
+                           {QT_TR_NOOP("Код области"), edtRR},
+                           {QT_TR_NOOP("Код органа гос. налоговой службы"), edtCC}}),
                     0, 0, 1, 2);
-    grid->addWidget(
-        group(QStringLiteral("Предприятие"),
-              {{"Название ", edtName}, {"Тип", cbTyp}, {"ЕГРПОУ / Иден. номер", edtKod}}),
-        1, 0, 1, 2);
-    grid->addWidget(group(QStringLiteral("Директор"),
-                          {{"Ф.И.О.", edtNameDir}, {"Иден. код", edtTinDir}, {"Тел.", edtTelDir}}),
+    grid->addWidget(group(tr("Предприятие"), {{QT_TR_NOOP("Название "), edtName},
+                                              {QT_TR_NOOP("Тип"), cbTyp},
+                                              {QT_TR_NOOP("ЕГРПОУ / Иден. номер"), edtKod}}),
+                    1, 0, 1, 2);
+    grid->addWidget(group(tr("Директор"), {{QT_TR_NOOP("Ф.И.О."), edtNameDir},
+                                           {QT_TR_NOOP("Иден. код"), edtTinDir},
+                                           {QT_TR_NOOP("Тел."), edtTelDir}}),
                     2, 0);
-    grid->addWidget(group(QStringLiteral("Главный бухгалтер"),
-                          {{"Ф.И.О.", edtNameBux}, {"Иден. код", edtTinBux}, {"Тел.", edtTelBux}}),
+    grid->addWidget(group(tr("Главный бухгалтер"), {{QT_TR_NOOP("Ф.И.О."), edtNameBux},
+                                                    {QT_TR_NOOP("Иден. код"), edtTinBux},
+                                                    {QT_TR_NOOP("Тел."), edtTelBux}}),
                     2, 1);
     grid->addWidget(
-        group(QStringLiteral("Корректировка ЕГРПОУ"), {{"Дополнять нулями до", cbZeroes}}), 3, 0);
-    grid->addWidget(group(QStringLiteral("Сотрудники"),
-                          {{"Работало в штате", edtStat}, {"По совместительству", edtSovm}}),
+        group(tr("Корректировка ЕГРПОУ"), {{QT_TR_NOOP("Дополнять нулями до"), cbZeroes}}), 3, 0);
+    grid->addWidget(group(tr("Сотрудники"), {{QT_TR_NOOP("Работало в штате"), edtStat},
+                                             {QT_TR_NOOP("По совместительству"), edtSovm}}),
                     3, 1);
-    pcMain->addTab(general, QStringLiteral("Общие"));
+    pcMain->addTab(general, tr("Общие"));
 
     // The title follows the company name as it is typed; each field shows its text as its tip.
     for (QLineEdit* e : general->findChildren<QLineEdit*>()) {
@@ -170,24 +171,24 @@ void OptionsDialog::createControls() {
 
     // ---- "Дополнительно"
     auto* more = new QWidget;
-    rbTwoDigits = new QRadioButton(QStringLiteral("Две цифры номера года"), more);
+    rbTwoDigits = new QRadioButton(tr("Две цифры номера года"), more);
     rbTwoDigits->setObjectName(QStringLiteral("rbTwoDigits"));
-    rbFourDigits = new QRadioButton(QStringLiteral("Четыре цифры номера года"), more);
+    rbFourDigits = new QRadioButton(tr("Четыре цифры номера года"), more);
     rbFourDigits->setObjectName(QStringLiteral("rbFourDigits"));
-    cbAutoUnselect = new QCheckBox(QStringLiteral("Автоматическое снятие отметки"), more);
+    cbAutoUnselect = new QCheckBox(tr("Автоматическое снятие отметки"), more);
     cbAutoUnselect->setObjectName(QStringLiteral("cbAutoUnselect"));
-    cbSit = new QCheckBox(QStringLiteral("Руководители после итоговой записи"), more);
+    cbSit = new QCheckBox(tr("Руководители после итоговой записи"), more);
     cbSit->setObjectName(QStringLiteral("cbSit"));
-    cbBak = new QCheckBox(QStringLiteral("Создавать .bak файлы"), more);
+    cbBak = new QCheckBox(tr("Создавать .bak файлы"), more);
     cbBak->setObjectName(QStringLiteral("cbBak"));
-    btnAdjustPrinter = new QPushButton(QStringLiteral("Настройка принтера..."), more);
+    btnAdjustPrinter = new QPushButton(tr("Настройка принтера..."), more);
     btnAdjustPrinter->setObjectName(QStringLiteral("btnAdjustPrinter"));
     connect(btnAdjustPrinter, &QPushButton::clicked, this, &OptionsDialog::btnAdjustPrinterClick);
-    auto* reports = new QGroupBox(QStringLiteral("Отчеты"), more);
+    auto* reports = new QGroupBox(tr("Отчеты"), more);
     auto* rl = new QVBoxLayout(reports);
     rl->addWidget(rbTwoDigits);
     rl->addWidget(rbFourDigits);
-    auto* tables = new QGroupBox(QStringLiteral("Таблицы"), more);
+    auto* tables = new QGroupBox(tr("Таблицы"), more);
     auto* tl = new QVBoxLayout(tables);
     tl->addWidget(cbAutoUnselect);
     tl->addWidget(cbSit);
@@ -207,7 +208,7 @@ void OptionsDialog::createControls() {
     ml->addWidget(language);
     ml->addWidget(btnAdjustPrinter, 0, Qt::AlignLeft);
     ml->addStretch();
-    pcMain->addTab(more, QStringLiteral("Дополнительно"));
+    pcMain->addTab(more, tr("Дополнительно"));
 
     // ---- the three grids
     mdlSpr = new ReferenceModel(refs_.tblSpr, StaffColumns(), &ui_, this);
@@ -225,15 +226,15 @@ void OptionsDialog::createControls() {
         refs_.tblSpr.setOrder(0);
         mdlSpr->reload();
     });
-    pcMain->addTab(grdSpr, QStringLiteral("Списочный состав"));
-    pcMain->addTab(grdOzn, QStringLiteral("Виды дохода"));
-    pcMain->addTab(grdLgt, QStringLiteral("Виды льгот"));
+    pcMain->addTab(grdSpr, tr("Списочный состав"));
+    pcMain->addTab(grdOzn, tr("Виды дохода"));
+    pcMain->addTab(grdLgt, tr("Виды льгот"));
 
     pmInsDel = new QMenu(this);
     pmInsDel->setObjectName(QStringLiteral("pmInsDel"));
-    miInsert = pmInsDel->addAction(QStringLiteral("Добавить"), this, &OptionsDialog::miInsertClick);
+    miInsert = pmInsDel->addAction(tr("Добавить"), this, &OptionsDialog::miInsertClick);
     miInsert->setShortcut(QKeySequence(Qt::Key_Insert));
-    miDelete = pmInsDel->addAction(QStringLiteral("Удалить"), this, &OptionsDialog::miDeleteClick);
+    miDelete = pmInsDel->addAction(tr("Удалить"), this, &OptionsDialog::miDeleteClick);
     miDelete->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     addAction(miInsert);
     addAction(miDelete);
@@ -410,9 +411,9 @@ void OptionsDialog::btnOkClick() {
     storeControls();
     SaveRequisites(r_, file_);
     if (ZeroesChangeNeedsRestart(r_.Zeroes, zeroesInForce_))
-        ui_.message(QStringLiteral("Предупреждение"), ZeroesWarningText(), MsgIcon::Information);
+        ui_.message(tr("Предупреждение"), ZeroesWarningText(), MsgIcon::Information);
     if (r_.InterfaceLanguage != before && LanguageInForce(r_.InterfaceLanguage) != LanguageShown())
-        ui_.message(QStringLiteral("Предупреждение"),
+        ui_.message(tr("Предупреждение"),
                     tr("Язык интерфейса сменится при следующем запуске программы."),
                     MsgIcon::Information);
     accept();
@@ -426,7 +427,7 @@ void OptionsDialog::btnAdjustPrinterClick() {
     const PrinterSetupResult result =
         setup.printers.isEmpty() ? PrinterSetupResult::NoPrinter : ui_.printerSetup(setup);
     if (result == PrinterSetupResult::NoPrinter) {
-        ui_.message(QStringLiteral("Тальвер"), NoPrinterText(), MsgIcon::Information);
+        ui_.message(tr("Тальвер"), NoPrinterText(), MsgIcon::Information);
     } else if (result == PrinterSetupResult::Ok) {
         SavePrinterSetup(r_, file_, setup.index, setup.landscape);
     }

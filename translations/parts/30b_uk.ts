@@ -33,6 +33,29 @@
     </message>
 </context>
 <context>
+    <name>ColumnDialog</name>
+    <message>
+        <source>Столбцы</source>
+        <translation>Стовпці</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Додати</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Видалити</translation>
+    </message>
+    <message>
+        <source>Доступные</source>
+        <translation>Доступні</translation>
+    </message>
+    <message>
+        <source>Отображаемые</source>
+        <translation>Показані</translation>
+    </message>
+</context>
+<context>
     <name>ColumnLayout</name>
     <message>
         <source>№</source>
@@ -212,6 +235,179 @@
     </message>
 </context>
 <context>
+    <name>DialogPlace</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>О&amp;тмена</source>
+        <translation>&amp;Скасувати</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentWindow</name>
+    <message>
+        <source>Настройка столбцов</source>
+        <translation>Налаштування стовпців</translation>
+    </message>
+    <message>
+        <source>ОФЛ</source>
+        <translation>ОФО</translation>
+    </message>
+    <message>
+        <source>Одно физическое лицо</source>
+        <translation>Одна фізична особа</translation>
+    </message>
+    <message>
+        <source>      Фильтр</source>
+        <translation>      Фільтр</translation>
+    </message>
+    <message>
+        <source>Условия фильтра</source>
+        <translation>Умови фільтра</translation>
+    </message>
+    <message>
+        <source>Включить/Выключить фильтр</source>
+        <translation>Увімкнути/Вимкнути фільтр</translation>
+    </message>
+    <message>
+        <source>Виды сортировок</source>
+        <translation>Види сортування</translation>
+    </message>
+    <message>
+        <source>Без cортировки</source>
+        <translation>Без сортування</translation>
+    </message>
+    <message>
+        <source>По номеру</source>
+        <translation>За номером</translation>
+    </message>
+    <message>
+        <source>По иден. коду</source>
+        <translation>За ідент. кодом</translation>
+    </message>
+    <message>
+        <source>По таб. номеру</source>
+        <translation>За таб. номером</translation>
+    </message>
+    <message>
+        <source>По фамилии</source>
+        <translation>За прізвищем</translation>
+    </message>
+    <message>
+        <source>Отм.</source>
+        <translation>Позн.</translation>
+    </message>
+    <message>
+        <source>Доход (Н / В)</source>
+        <translation>Дохід (Н / В)</translation>
+    </message>
+    <message>
+        <source>Налог (Н / П)</source>
+        <translation>Податок (Н / П)</translation>
+    </message>
+    <message>
+        <source>Отметка записей...</source>
+        <translation>Позначення записів...</translation>
+    </message>
+    <message>
+        <source>Отметить все  (Серый плюс)</source>
+        <translation>Позначити всі  (Сірий плюс)</translation>
+    </message>
+    <message>
+        <source>Снять все отметки  (Серый минус)</source>
+        <translation>Зняти всі позначки  (Сірий мінус)</translation>
+    </message>
+    <message>
+        <source>Отметить все кроме итоговых</source>
+        <translation>Позначити всі, крім підсумкових</translation>
+    </message>
+    <message>
+        <source>C неверным иден. кодом</source>
+        <translation>З неправильним ідент. кодом</translation>
+    </message>
+    <message>
+        <source>C неверным видом дохода</source>
+        <translation>З неправильною ознакою доходу</translation>
+    </message>
+    <message>
+        <source>C неверным видом льготы</source>
+        <translation>З неправильною ознакою пільги</translation>
+    </message>
+    <message>
+        <source>C неверным признаком удаления</source>
+        <translation>З неправильною ознакою видалення</translation>
+    </message>
+    <message>
+        <source>Удалить записи</source>
+        <translation>Видалити записи</translation>
+    </message>
+    <message>
+        <source>Настройка столбцов...</source>
+        <translation>Налаштування стовпців...</translation>
+    </message>
+    <message>
+        <source>Стандартная установка</source>
+        <translation>Стандартне налаштування</translation>
+    </message>
+    <message>
+        <source>Запомнить настройку</source>
+        <translation>Запам&apos;ятати налаштування</translation>
+    </message>
+    <message>
+        <source>Обновить фамилии</source>
+        <translation>Оновити прізвища</translation>
+    </message>
+    <message>
+        <source>Копировать отмеченные в...</source>
+        <translation>Копіювати позначені в...</translation>
+    </message>
+    <message>
+        <source>Буфер обмена</source>
+        <translation>Буфер обміну</translation>
+    </message>
+    <message>
+        <source>Переместить отмеченные в...</source>
+        <translation>Перемістити позначені в...</translation>
+    </message>
+    <message>
+        <source>Экспорт в список</source>
+        <translation>Експорт до списку</translation>
+    </message>
+    <message>
+        <source>Файл был изменен. Сохранить изменения?</source>
+        <translation>Файл змінено. Зберегти зміни?</translation>
+    </message>
+    <message>
+        <source>новая</source>
+        <translation>новий</translation>
+    </message>
+    <message>
+        <source>Записи, удовлетворяющие условию фильтра, отсутствуют.</source>
+        <translation>Записів, що відповідають умові фільтра, немає.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; - недопустимое числовое значение</source>
+        <translation>&apos;%1&apos; - неприпустиме числове значення</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; - недопустимая дата</source>
+        <translation>&apos;%1&apos; - неприпустима дата</translation>
+    </message>
+</context>
+<context>
+    <name>FieldEntry</name>
+    <message>
+        <source>0 - ввод записи</source>
+        <translation>0 - введення запису</translation>
+    </message>
+    <message>
+        <source>1 - удаление записи</source>
+        <translation>1 - видалення запису</translation>
+    </message>
+</context>
+<context>
     <name>FillDialog</name>
     <message>
         <source>Заполнение отмеченных</source>
@@ -280,6 +476,247 @@
     <message>
         <source>Неверные значения.</source>
         <translation>Неправильні значення.</translation>
+    </message>
+</context>
+<context>
+    <name>FilterDialog</name>
+    <message>
+        <source>Фильтр</source>
+        <translation>Фільтр</translation>
+    </message>
+    <message>
+        <source>Доход (начисл.)</source>
+        <translation>Дохід (нарах.)</translation>
+    </message>
+    <message>
+        <source>Налог (начисл.)</source>
+        <translation>Податок (нарах.)</translation>
+    </message>
+    <message>
+        <source>Доход (выпл.)</source>
+        <translation>Дохід (випл.)</translation>
+    </message>
+    <message>
+        <source>Налог (перечисл.)</source>
+        <translation>Податок (перерах.)</translation>
+    </message>
+    <message>
+        <source>с</source>
+        <translation>з</translation>
+    </message>
+    <message>
+        <source>по</source>
+        <translation>по</translation>
+    </message>
+    <message>
+        <source>0 - введение записи</source>
+        <translation>0 - введення запису</translation>
+    </message>
+    <message>
+        <source>1 - удаление записи</source>
+        <translation>1 - видалення запису</translation>
+    </message>
+    <message>
+        <source>Вид дохода</source>
+        <translation>Ознака доходу</translation>
+    </message>
+    <message>
+        <source>Вид льготы</source>
+        <translation>Ознака пільги</translation>
+    </message>
+    <message>
+        <source>Признак удаления</source>
+        <translation>Ознака видалення</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Очистити</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; - недопустимое числовое значение</source>
+        <translation>&apos;%1&apos; - неприпустиме числове значення</translation>
+    </message>
+</context>
+<context>
+    <name>OptionFields</name>
+    <message>
+        <source>&apos;%1&apos; - недопустимое числовое значение</source>
+        <translation>&apos;%1&apos; - неприпустиме числове значення</translation>
+    </message>
+    <message>
+        <source>Изменение количества знаков в коде ЕГРПОУ вступит в силу<byte value="xd"/>только после перезапуска программы.</source>
+        <translation>Зміна кількості знаків у коді ЄДРПОУ набуде чинності<byte value="xd"/>лише після перезапуску програми.</translation>
+    </message>
+    <message>
+        <source>Не удается обнаружить принтер по-умолчанию.<byte value="xd"/>
+Возможно, он подключен, но не настроен в системе.<byte value="xd"/>
+До решения этой проблемы распечатка формы недоступна.</source>
+        <translation>Не вдається виявити типовий принтер.<byte value="xd"/>
+Можливо, його підключено, але не налаштовано в системі.<byte value="xd"/>
+До розв&apos;язання цієї проблеми друк форми недоступний.</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDialog</name>
+    <message>
+        <source>Параметры</source>
+        <translation>Параметри</translation>
+    </message>
+    <message>
+        <source>0 - юридическое лицо</source>
+        <translation>0 - юридична особа</translation>
+    </message>
+    <message>
+        <source>1 - физическое лицо</source>
+        <translation>1 - фізична особа</translation>
+    </message>
+    <message>
+        <source>8 знаков</source>
+        <translation>8 знаків</translation>
+    </message>
+    <message>
+        <source>9 знаков</source>
+        <translation>9 знаків</translation>
+    </message>
+    <message>
+        <source>Государственная налоговая администрация</source>
+        <translation>Державна податкова адміністрація</translation>
+    </message>
+    <message>
+        <source>Название </source>
+        <translation>Назва </translation>
+    </message>
+    <message>
+        <source>ЕГРПОУ </source>
+        <translation>ЄДРПОУ </translation>
+    </message>
+    <message>
+        <source>Код области</source>
+        <translation>Код області</translation>
+    </message>
+    <message>
+        <source>Код органа гос. налоговой службы</source>
+        <translation>Код органу держ. податкової служби</translation>
+    </message>
+    <message>
+        <source>Предприятие</source>
+        <translation>Підприємство</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>ЕГРПОУ / Иден. номер</source>
+        <translation>ЄДРПОУ / Ідент. номер</translation>
+    </message>
+    <message>
+        <source>Директор</source>
+        <translation>Директор</translation>
+    </message>
+    <message>
+        <source>Ф.И.О.</source>
+        <translation>П.І.Б.</translation>
+    </message>
+    <message>
+        <source>Иден. код</source>
+        <translation>Ідент. код</translation>
+    </message>
+    <message>
+        <source>Тел.</source>
+        <translation>Тел.</translation>
+    </message>
+    <message>
+        <source>Главный бухгалтер</source>
+        <translation>Головний бухгалтер</translation>
+    </message>
+    <message>
+        <source>Корректировка ЕГРПОУ</source>
+        <translation>Коригування ЄДРПОУ</translation>
+    </message>
+    <message>
+        <source>Дополнять нулями до</source>
+        <translation>Доповнювати нулями до</translation>
+    </message>
+    <message>
+        <source>Сотрудники</source>
+        <translation>Працівники</translation>
+    </message>
+    <message>
+        <source>Работало в штате</source>
+        <translation>Працювало в штаті</translation>
+    </message>
+    <message>
+        <source>По совместительству</source>
+        <translation>За сумісництвом</translation>
+    </message>
+    <message>
+        <source>Общие</source>
+        <translation>Загальні</translation>
+    </message>
+    <message>
+        <source>Две цифры номера года</source>
+        <translation>Дві цифри номера року</translation>
+    </message>
+    <message>
+        <source>Четыре цифры номера года</source>
+        <translation>Чотири цифри номера року</translation>
+    </message>
+    <message>
+        <source>Автоматическое снятие отметки</source>
+        <translation>Автоматичне зняття позначки</translation>
+    </message>
+    <message>
+        <source>Руководители после итоговой записи</source>
+        <translation>Керівники після підсумкового запису</translation>
+    </message>
+    <message>
+        <source>Создавать .bak файлы</source>
+        <translation>Створювати файли .bak</translation>
+    </message>
+    <message>
+        <source>Настройка принтера...</source>
+        <translation>Налаштування принтера...</translation>
+    </message>
+    <message>
+        <source>Отчеты</source>
+        <translation>Звіти</translation>
+    </message>
+    <message>
+        <source>Таблицы</source>
+        <translation>Таблиці</translation>
+    </message>
+    <message>
+        <source>Дополнительно</source>
+        <translation>Додатково</translation>
+    </message>
+    <message>
+        <source>Списочный состав</source>
+        <translation>Списковий склад</translation>
+    </message>
+    <message>
+        <source>Виды дохода</source>
+        <translation>Ознаки доходу</translation>
+    </message>
+    <message>
+        <source>Виды льгот</source>
+        <translation>Ознаки пільг</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Додати</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Видалити</translation>
+    </message>
+    <message>
+        <source>Предупреждение</source>
+        <translation>Попередження</translation>
+    </message>
+    <message>
+        <source>Тальвер</source>
+        <translation>Тальвер</translation>
     </message>
 </context>
 <context>
@@ -369,6 +806,69 @@
     <message>
         <source>О&amp;тмена</source>
         <translation>&amp;Скасувати</translation>
+    </message>
+</context>
+<context>
+    <name>talver::ReferenceModel</name>
+    <message>
+        <source>Иден. код</source>
+        <translation>Ідент. код</translation>
+    </message>
+    <message>
+        <source>Таб. №</source>
+        <translation>Таб. №</translation>
+    </message>
+    <message>
+        <source>Фамилия</source>
+        <translation>Прізвище</translation>
+    </message>
+    <message>
+        <source>Принят</source>
+        <translation>Прийнятий</translation>
+    </message>
+    <message>
+        <source>Уволен</source>
+        <translation>Звільнений</translation>
+    </message>
+    <message>
+        <source>Льгота</source>
+        <translation>Пільга</translation>
+    </message>
+    <message>
+        <source>Признак</source>
+        <translation>Ознака</translation>
+    </message>
+    <message>
+        <source>Наименование вида дохода</source>
+        <translation>Назва ознаки доходу</translation>
+    </message>
+    <message>
+        <source>Начало действия</source>
+        <translation>Початок дії</translation>
+    </message>
+    <message>
+        <source>Окончание действия</source>
+        <translation>Закінчення дії</translation>
+    </message>
+    <message>
+        <source>Полное наименование</source>
+        <translation>Повна назва</translation>
+    </message>
+    <message>
+        <source>Наименование</source>
+        <translation>Назва</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; - недопустимая дата</source>
+        <translation>&apos;%1&apos; - неприпустима дата</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; - недопустимое числовое значение</source>
+        <translation>&apos;%1&apos; - неприпустиме числове значення</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; - значение не помещается в поле (не более %2 знаков)</source>
+        <translation>&apos;%1&apos; - значення не вміщується в поле (не більше %2 знаків)</translation>
     </message>
 </context>
 </TS>
