@@ -2023,6 +2023,21 @@ void Table::append() {
     d->state = EditState::Insert;
 }
 
+void Table::appendRecords(std::string_view records) {
+    d->requireOpen();
+    if (records.size() % d->recLen() != 0)
+        fail(Code::Field, std::to_string(records.size()) + " байт не делятся на длину записи " +
+                              std::to_string(d->recLen()));
+    if (records.empty()) return;
+    d->ensureBrowse();
+    d->data.append(records);
+    d->pending += std::uint32_t(records.size() / d->recLen());
+    d->onPending = std::uint32_t(d->count() + d->pending);
+    d->bof = false;
+    d->visibleCache.reset();
+    if (!d->fast) d->flush();
+}
+
 void Table::edit() {
     d->edit();
 }

@@ -163,6 +163,11 @@ public:
     void append(); // blank record in insert state; recNo() is 0 until post
     void edit();   // current record into edit state (no-op when already editing)
     void post();   // writes the record to the file before returning
+    // Whole records given as their bytes (a multiple of recordSize(), each with its deletion
+    // flag), appended as append(), setRawRecord() and post() would append them one by one, in
+    // one write and with the tags brought up to date once; in fast mode they are pending like
+    // the posted ones. The cursor ends on the last of them. Field for a size that is no multiple.
+    void appendRecords(std::string_view records);
     void cancel(); // drops the pending changes (and the pending new record)
     EditState state() const;
     void deleteRecord(); // sets the deletion flag of the current record (written at once)

@@ -429,30 +429,20 @@ bool plainNumberBytes(std::string_view s, int decimals, int width, char* to) {
     const std::size_t length =
         (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? 1 + std::size_t(decimals) : 0);
     if (length > std::size_t(width)) return false;
-    // One pass over the field: blanks, sign and whole digits, the point, the places filled up
-    // with zeros. The cells are too short for memset and memcpy calls to pay.
-    const std::size_t pad = std::size_t(width) - length;
-    const std::size_t head = wholeFrom + wholeDigits; // the sign and the whole digits
-    for (std::size_t k = 0; k < std::size_t(width); ++k) {
-        char c;
-        if (k < pad)
-            c = ' ';
-        else if (k < pad + head)
-            c = s[k - pad];
-        else if (k == pad + head)
-            c = '.';
-        else if (const std::size_t place = k - pad - head - 1; place < places)
-            c = s[head + 1 + place];
-        else
-            c = '0';
-        to[k] = c;
-    }
+    // From the right: the places filled up with zeros, the point, the whole digits and the sign,
+    // then blanks. Each run is a short loop of its own: the cells are too short for memset and
+    // memcpy calls to pay, and a branch per byte mispredicts.
+    char* out = to + width;
+    for (std::size_t p = places; p < std::size_t(decimals); ++p) *--out = '0';
+    for (std::size_t p = places; p > 0; --p) *--out = s[wholeFrom + wholeDigits + p];
+    if (decimals > 0) *--out = '.';
+    for (std::size_t k = wholeFrom + wholeDigits; k > 0; --k) *--out = s[k - 1];
+    while (out > to) *--out = ' ';
     return true;
 }
 
 NumberFault numberBytes(std::string_view s, int decimals, int width, bool whole,
                         CsvEncoding encoding, char* to) {
-    if (plainNumberBytes(s, decimals, width, to)) return NumberFault::None;
     constexpr int kMost = 40; // more digits than any field holds
     char units[kMost + 4];    // with the places filled up and a carry
     int count = 0;            // digits in `units`
@@ -581,13 +571,62 @@ bool dateOf(std::string_view s, dbf::Date& date) {
 struct Column {
     int field = -1; // index in the target, -1 left out
     QString header;
+    dbf::FieldInfo info; // the field's type and place in the record bytes
 };
 
-// One target field and how a cell is put into it.
-struct Target {
-    dbf::FieldInfo info;
-    bool given = false; // a column of the sheet feeds it
-};
+// The cell without its blanks and ="...": most cells have neither, and are told at a glance.
+std::string_view trimmedCell(std::string_view s, CsvEncoding encoding) {
+    if (!s.empty()) {
+        const auto first = static_cast<unsigned char>(s.front());
+        const auto last = static_cast<unsigned char>(s.back());
+        if (first > ' ' && first < 0x80 && first != '=' && last > ' ' && last < 0x80) return s;
+    }
+    return trimmed(s, encoding);
+}
+
+bool isAscii(std::string_view s) {
+    unsigned char high = 0;
+    for (const char c : s) high |= static_cast<unsigned char>(c);
+    return high < 0x80;
+}
+
+enum class CellFault { None, NotNumber, NotWhole, TooWide, NotDate, TooLong };
+
+// A trimmed, non-empty cell put into its field's bytes at `to`; nothing sensible is left there
+// on a fault. A text cell in UTF-8 is decoded by `reader` unless it is plain ASCII.
+CellFault putCell(std::string_view cell, const dbf::FieldInfo& f, CsvEncoding encoding, char* to,
+                  std::string& textBytes, const CsvReader& reader) {
+    if (f.type == 'N') {
+        if (plainNumberBytes(cell, f.decimals, f.width, to)) return CellFault::None;
+        switch (numberBytes(cell, f.decimals, f.width, f.decimals == 0, encoding, to)) {
+        case NumberFault::None:
+            return CellFault::None;
+        case NumberFault::NotNumber:
+            return CellFault::NotNumber;
+        case NumberFault::NotWhole:
+            return CellFault::NotWhole;
+        case NumberFault::TooWide:
+            return CellFault::TooWide;
+        }
+    }
+    if (f.type == 'D') {
+        dbf::Date date;
+        if (!dateOf(cell, date)) return CellFault::NotDate;
+        // yyyymmdd: the year was read from at most four digits.
+        int digits = date.year * 10000 + date.month * 100 + date.day;
+        for (int k = 7; k >= 0; --k, digits /= 10) to[k] = char('0' + digits % 10);
+        return CellFault::None;
+    }
+    std::string_view bytes = cell;
+    if (encoding != CsvEncoding::Windows1251 && !isAscii(cell)) {
+        textBytes = toDbf(reader.text(cell));
+        bytes = textBytes;
+    }
+    if (bytes.size() > std::size_t(f.width)) return CellFault::TooLong;
+    for (std::size_t k = 0; k < std::size_t(f.width); ++k)
+        to[k] = k < bytes.size() ? bytes[k] : ' ';
+    return CellFault::None;
+}
 
 } // namespace
 
@@ -636,6 +675,7 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
         const int index = fieldIndex(field.toLatin1().constData());
         if (index < 0 || fed[std::size_t(index)]) continue;
         columns[std::size_t(c)].field = index;
+        columns[std::size_t(c)].info = layout[std::size_t(index)];
         fed[std::size_t(index)] = true;
     }
     if (std::none_of(columns.begin(), columns.end(), [](const Column& c) { return c.field >= 0; }))
@@ -666,108 +706,127 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
         else
             std::memcpy(to, value.data(), value.size());
     }
-    const int tin = fieldIndex("TIN");
-    const bool lookUp = target && staff && staff->isOpen() && fieldIndex("TABN") >= 0 &&
-                        fieldIndex("FULLNAME") >= 0;
+    const bool lookUp = target && staff && staff->isOpen() && fieldIndex("TIN") >= 0 &&
+                        fieldIndex("TABN") >= 0 && fieldIndex("FULLNAME") >= 0;
 
     CsvImportResult result;
-    std::string record;
     std::string textBytes;
     auto quotedCell = [&](std::string_view cell) {
         QString t = reader.text(cell);
         if (t.size() > 40) t = t.left(40) + QStringLiteral("…");
         return QStringLiteral("«") + t + QStringLiteral("»");
     };
+    auto faultText = [&](CellFault fault, std::string_view cell, const Column& column) {
+        const dbf::FieldInfo& f = column.info;
+        const bool money = f.decimals > 0;
+        // One pass of arg(): a cell's own "%1" stays as it is.
+        switch (fault) {
+        case CellFault::NotNumber:
+            return (money ? CsvImport::tr("сумма %1 в столбце «%2» не число")
+                          : CsvImport::tr("значение %1 в столбце «%2» не число"))
+                .arg(quotedCell(cell), column.header);
+        case CellFault::NotWhole:
+            return CsvImport::tr("значение %1 в столбце «%2» не целое число")
+                .arg(quotedCell(cell), column.header);
+        case CellFault::TooWide:
+            return (money ? CsvImport::tr(
+                                "сумма %1 в столбце «%2» не помещается в поле %3 (%4 знаков)")
+                          : CsvImport::tr("значение %1 в столбце «%2» не помещается в поле "
+                                          "%3 (%4 знаков)"))
+                .arg(quotedCell(cell), column.header, QString::fromStdString(f.name),
+                     QString::number(f.width));
+        case CellFault::NotDate:
+            return CsvImport::tr("дата %1 в столбце «%2» не дата вида дд.мм.гггг, "
+                                 "дд.мм.гг или гггг-мм-дд")
+                .arg(quotedCell(cell), column.header);
+        case CellFault::TooLong:
+            return CsvImport::tr("текст %1 в столбце «%2» длиннее %3 знаков")
+                .arg(quotedCell(cell), column.header, QString::number(f.width));
+        case CellFault::None:
+            break;
+        }
+        return QString();
+    };
+    // The records taken go to the target a block at a time: one engine call per block, unless
+    // each record needs its staff look-up.
+    constexpr std::size_t kBlockRecords = 512;
+    std::string block;
+    block.reserve(kBlockRecords * std::size_t(recordSize));
+    auto appendBlock = [&] {
+        const auto n = std::uint32_t(block.size() / std::size_t(recordSize));
+        if (n == 0) return;
+        if (lookUp) {
+            for (std::uint32_t k = 0; k < n; ++k) {
+                target->append();
+                target->setRawRecord(std::string_view(block).substr(
+                    std::size_t(k) * std::size_t(recordSize), std::size_t(recordSize)));
+                LookupStaff(*target, *staff, staffTinOrder);
+                target->post();
+                result.records << target->recNo();
+            }
+        } else {
+            target->appendRecords(block);
+            const std::uint32_t last = target->recordCount();
+            for (std::uint32_t r = last - n + 1; r <= last; ++r) result.records << r;
+        }
+        block.clear();
+    };
     while (reader.next(cells, line, unclosed)) {
         if (step && step(reader.bytesRead())) {
             result.stopped = true;
             break;
         }
+        const std::size_t at = block.size();
+        block += blankRecord;
+        // Each cell trimmed and put into its field in one pass; the first that does not fit
+        // refuses the row.
         bool empty = true;
-        for (std::string_view& cell : cells) {
-            cell = trimmed(cell, encoding);
-            if (!cell.empty()) empty = false;
-        }
-        if (empty && !unclosed) continue;
-        QString reason;
-        if (unclosed) reason = CsvImport::tr("кавычки не закрыты до конца файла");
-        for (std::size_t c = columns.size(); reason.isEmpty() && c < cells.size(); ++c)
-            if (!cells[c].empty())
-                reason = CsvImport::tr("значений больше, чем столбцов в строке заголовков");
-        record = blankRecord;
-        for (std::size_t c = 0; reason.isEmpty() && c < columns.size() && c < cells.size(); ++c) {
+        CellFault fault = CellFault::None;
+        std::size_t faulty = 0;
+        const std::size_t given = std::min(columns.size(), cells.size());
+        for (std::size_t c = 0; c < given; ++c) {
             const Column& column = columns[c];
             if (column.field < 0) continue;
-            const dbf::FieldInfo& f = layout[std::size_t(column.field)];
-            const std::string_view cell = cells[c];
+            const std::string_view cell = cells[c] = trimmedCell(cells[c], encoding);
             if (cell.empty()) continue; // as a typed record: the default stays
-            char* to = record.data() + f.offset;
-            if (f.type == 'N') {
-                const bool money = f.decimals > 0;
-                switch (numberBytes(cell, f.decimals, f.width, !money, encoding, to)) {
-                case NumberFault::None:
-                    break;
-                case NumberFault::NotNumber:
-                    // One pass of arg(): a cell's own "%1" stays as it is.
-                    reason = (money ? CsvImport::tr("сумма %1 в столбце «%2» не число")
-                                    : CsvImport::tr("значение %1 в столбце «%2» не число"))
-                                 .arg(quotedCell(cell), column.header);
-                    break;
-                case NumberFault::NotWhole:
-                    reason = CsvImport::tr("значение %1 в столбце «%2» не целое число")
-                                 .arg(quotedCell(cell), column.header);
-                    break;
-                case NumberFault::TooWide:
-                    reason =
-                        (money ? CsvImport::tr(
-                                     "сумма %1 в столбце «%2» не помещается в поле %3 (%4 знаков)")
-                               : CsvImport::tr("значение %1 в столбце «%2» не помещается в поле "
-                                               "%3 (%4 знаков)"))
-                            .arg(quotedCell(cell), column.header, QString::fromStdString(f.name),
-                                 QString::number(f.width));
-                    break;
-                }
-            } else if (f.type == 'D') {
-                dbf::Date date;
-                if (!dateOf(cell, date)) {
-                    reason = CsvImport::tr("дата %1 в столбце «%2» не дата вида дд.мм.гггг, "
-                                           "дд.мм.гг или гггг-мм-дд")
-                                 .arg(quotedCell(cell), column.header);
-                } else {
-                    // yyyymmdd: the year was read from at most four digits.
-                    int digits = date.year * 10000 + date.month * 100 + date.day;
-                    for (int k = 7; k >= 0; --k, digits /= 10) to[k] = char('0' + digits % 10);
-                }
-            } else {
-                const bool ascii = std::all_of(cell.begin(), cell.end(), [](char ch) {
-                    return static_cast<unsigned char>(ch) < 0x80;
-                });
-                std::string_view bytes = cell;
-                if (!ascii && encoding != CsvEncoding::Windows1251) {
-                    textBytes = toDbf(reader.text(cell));
-                    bytes = textBytes;
-                }
-                if (bytes.size() > std::size_t(f.width)) {
-                    reason = CsvImport::tr("текст %1 в столбце «%2» длиннее %3 знаков")
-                                 .arg(quotedCell(cell), column.header, QString::number(f.width));
-                } else {
-                    std::memset(to, ' ', std::size_t(f.width));
-                    std::memcpy(to, bytes.data(), bytes.size());
-                }
+            empty = false;
+            fault = putCell(cell, column.info, encoding, block.data() + at + column.info.offset,
+                            textBytes, reader);
+            if (fault != CellFault::None) {
+                faulty = c;
+                break;
             }
         }
+        auto blankFrom = [&](std::size_t from) {
+            for (std::size_t c = from; c < cells.size(); ++c)
+                if ((c >= columns.size() || columns[c].field < 0) &&
+                    !trimmed(cells[c], encoding).empty())
+                    return false;
+            return true;
+        };
+        if (empty && blankFrom(0) && !unclosed) {
+            block.resize(at);
+            continue;
+        }
+        QString reason;
+        if (unclosed)
+            reason = CsvImport::tr("кавычки не закрыты до конца файла");
+        else if (!blankFrom(columns.size()))
+            reason = CsvImport::tr("значений больше, чем столбцов в строке заголовков");
+        else if (fault != CellFault::None)
+            reason = faultText(fault, cells[faulty], columns[faulty]);
         if (!reason.isEmpty()) {
             result.refused << CsvRefusal{line, reason};
+            block.resize(at);
             continue;
         }
         ++result.taken;
-        if (!target) continue;
-        target->append();
-        target->setRawRecord(record);
-        if (lookUp && tin >= 0) LookupStaff(*target, *staff, staffTinOrder);
-        target->post();
-        result.records << target->recNo();
+        if (!target)
+            block.resize(at);
+        else if (block.size() >= kBlockRecords * std::size_t(recordSize))
+            appendBlock();
     }
+    if (target) appendBlock();
     return result;
 }
 

@@ -1653,6 +1653,43 @@ TEST_F(FastModeTest, WritesNothingUntilSwitchedOffThenTheSameBytes) {
     EXPECT_EQ(b.getTrimmed("NAME").substr(0, 6), "BONDAR");
 }
 
+// A block of records appended at once: the file, the tags and the cursor as after appending
+// them one by one, with and without fast mode; a block of a broken size changes nothing.
+TEST_F(FastModeTest, ABlockOfRecordsIsAppendedAsOneByOne) {
+    std::string made = tagged("made.dbf");
+    Table source;
+    source.open(made);
+    std::string block;
+    for (std::uint32_t i = 5; i < 205; ++i) {
+        fill(source, i);
+        block += source.rawRecord();
+    }
+    source.close();
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast);
+        std::string one = tagged("one.dbf"), all = tagged("all.dbf");
+        Table a, b;
+        a.open(one);
+        b.open(all);
+        a.setFastMode(fast);
+        b.setFastMode(fast);
+        for (std::uint32_t i = 5; i < 205; ++i) fill(a, i);
+        b.goTop();
+        b.appendRecords(std::string_view(block).substr(0, std::size_t(b.recordSize()) * 120));
+        b.appendRecords(std::string_view(block).substr(std::size_t(b.recordSize()) * 120));
+        b.appendRecords({});
+        EXPECT_EQ(b.recNo(), 205u);
+        EXPECT_EQ(b.getTrimmed("NAME"), madeUpName(204));
+        EXPECT_EQ(codeOf([&] { b.appendRecords(block.substr(1)); }), Code::Field);
+        EXPECT_EQ(b.recordCount(), 205u);
+        a.setFastMode(false);
+        b.setFastMode(false);
+        EXPECT_EQ(readFile(all), readFile(one));
+        for (int order = 1; order <= 3; ++order)
+            EXPECT_EQ(walkOrder(b, order), walkOrder(a, order)) << "order " << order;
+    }
+}
+
 TEST_F(FastModeTest, PendingRecordsAreWrittenBeforeWhatNeedsThem) {
     std::string src = tagged("src.dbf");
     const std::pair<const char*, std::function<void(Table&)>> ops[] = {
