@@ -403,10 +403,8 @@ std::string_view trimmed(std::string_view s, CsvEncoding encoding) {
     return s;
 }
 
-// The number in the bytes a table stores for a field of `decimals` places and `width`: "," or
-// "." before the decimals, blanks or no-break blanks between groups of three digits; more places
-// are rounded half away from zero.
-enum class NumberFault { None, NotNumber, NotWhole, TooWide };
+// Why a cell cannot be put into its field.
+enum class CellFault { None, NotNumber, NotWhole, TooWide, NotDate, TooLong };
 
 // The form most cells have, written without the general parse: an optional "-", digits without
 // a leading zero, at most `decimals` places; false leaves anything else to numberBytes.
@@ -441,8 +439,11 @@ bool plainNumberBytes(std::string_view s, int decimals, int width, char* to) {
     return true;
 }
 
-NumberFault numberBytes(std::string_view s, int decimals, int width, bool whole,
-                        CsvEncoding encoding, char* to) {
+// The number in the bytes a table stores for a field of `decimals` places and `width`: "," or
+// "." before the decimals, blanks or no-break blanks between groups of three digits; more places
+// are rounded half away from zero.
+CellFault numberBytes(std::string_view s, int decimals, int width, bool whole, CsvEncoding encoding,
+                      char* to) {
     constexpr int kMost = 40; // more digits than any field holds
     char units[kMost + 4];    // with the places filled up and a carry
     int count = 0;            // digits in `units`
@@ -474,16 +475,16 @@ NumberFault numberBytes(std::string_view s, int decimals, int width, bool whole,
                                                                   : 0;
         if (sep == 0) break;
         if (wholeDigits == 0 || (group >= 0 && group != 3) || (group < 0 && wholeDigits > 3))
-            return NumberFault::NotNumber;
+            return CellFault::NotNumber;
         group = 0;
         i += sep;
     }
-    if (group >= 0 && group != 3) return NumberFault::NotNumber;
+    if (group >= 0 && group != 3) return CellFault::NotNumber;
     int places = 0;
     bool up = false, fraction = false;
     if (i < n && (s[i] == ',' || s[i] == '.')) {
         for (++i; i < n && s[i] >= '0' && s[i] <= '9'; ++i, fraction = true) {
-            if (whole && s[i] != '0') return NumberFault::NotWhole;
+            if (whole && s[i] != '0') return CellFault::NotWhole;
             if (places < decimals) {
                 if (count < kMost)
                     units[count++] = s[i];
@@ -496,15 +497,15 @@ NumberFault numberBytes(std::string_view s, int decimals, int width, bool whole,
             }
         }
     }
-    if (i != n || (wholeDigits == 0 && !fraction)) return NumberFault::NotNumber;
-    if (overflow) return NumberFault::TooWide;
+    if (i != n || (wholeDigits == 0 && !fraction)) return CellFault::NotNumber;
+    if (overflow) return CellFault::TooWide;
     for (int p = std::min(places, decimals); p < decimals && count < kMost + 2; ++p)
         units[count++] = '0';
     if (up) {
         std::size_t j = std::size_t(count);
         while (j > 0 && units[j - 1] == '9') units[--j] = '0';
         if (j == 0) {
-            if (count > kMost + 2) return NumberFault::TooWide;
+            if (count > kMost + 2) return CellFault::TooWide;
             std::memmove(units + 1, units, std::size_t(count));
             units[0] = '1';
             ++count;
@@ -518,7 +519,7 @@ NumberFault numberBytes(std::string_view s, int decimals, int width, bool whole,
     const bool zero = lead == count;
     const int digits = std::max(count - lead, decimals + 1);
     const int length = digits + (decimals > 0 ? 1 : 0) + (negative && !zero ? 1 : 0);
-    if (length > width) return NumberFault::TooWide;
+    if (length > width) return CellFault::TooWide;
     char* out = to + width;
     for (int k = 0; k < digits; ++k) {
         if (decimals > 0 && k == decimals) *--out = '.';
@@ -527,7 +528,7 @@ NumberFault numberBytes(std::string_view s, int decimals, int width, bool whole,
     }
     if (negative && !zero) *--out = '-';
     std::memset(to, ' ', std::size_t(out - to));
-    return NumberFault::None;
+    return CellFault::None;
 }
 
 int digitsOf(std::string_view s, std::size_t from, std::size_t count, bool& ok) {
@@ -590,24 +591,13 @@ bool isAscii(std::string_view s) {
     return high < 0x80;
 }
 
-enum class CellFault { None, NotNumber, NotWhole, TooWide, NotDate, TooLong };
-
 // A trimmed, non-empty cell put into its field's bytes at `to`; nothing sensible is left there
 // on a fault. A text cell in UTF-8 is decoded by `reader` unless it is plain ASCII.
 CellFault putCell(std::string_view cell, const dbf::FieldInfo& f, CsvEncoding encoding, char* to,
                   std::string& textBytes, const CsvReader& reader) {
     if (f.type == 'N') {
         if (plainNumberBytes(cell, f.decimals, f.width, to)) return CellFault::None;
-        switch (numberBytes(cell, f.decimals, f.width, f.decimals == 0, encoding, to)) {
-        case NumberFault::None:
-            return CellFault::None;
-        case NumberFault::NotNumber:
-            return CellFault::NotNumber;
-        case NumberFault::NotWhole:
-            return CellFault::NotWhole;
-        case NumberFault::TooWide:
-            return CellFault::TooWide;
-        }
+        return numberBytes(cell, f.decimals, f.width, f.decimals == 0, encoding, to);
     }
     if (f.type == 'D') {
         dbf::Date date;
