@@ -477,15 +477,16 @@ TEST_F(DesktopTest, F1ShowsTheUsersGuideWithItsPictures) {
 TEST_F(DesktopTest, TheGuideIsInTheInterfacesLanguageWithThePictures) {
     struct Case {
         Language language;
+        const char* title;
         const char* heading;
         const char* otherHeading;
         const char* section; // one more, beside the heading
     };
     const Case cases[] = {
-        {Language::Ukrainian, "Посібник користувача Тальвер", "Руководство пользователя",
-         "Відновлення після збою"},
-        {Language::Russian, "Руководство пользователя Тальвер", "Посібник користувача",
-         "Восстановление после сбоя"},
+        {Language::Ukrainian, "Довідка - Тальвер", "Посібник користувача Тальвер",
+         "Руководство пользователя", "Відновлення після збою"},
+        {Language::Russian, "Справка - Тальвер", "Руководство пользователя Тальвер",
+         "Посібник користувача", "Восстановление после сбоя"},
     };
     // The source language again for the tests after this one, whatever happens here.
     const struct Restore {
@@ -498,6 +499,7 @@ TEST_F(DesktopTest, TheGuideIsInTheInterfacesLanguageWithThePictures) {
         HelpWindow* help = pressF1();
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->windowTitle(), QString::fromUtf8(c.title));
         const QString text = help->browser()->toPlainText();
         EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.heading))) << text.left(80).toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.section)));
