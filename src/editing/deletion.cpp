@@ -3,24 +3,24 @@
 #include "core/interaction.h"
 #include "core/progress.h"
 
+#include <QCoreApplication>
+
 namespace talver {
 
+namespace {
+
+class Deletion {
+    Q_DECLARE_TR_FUNCTIONS(Deletion)
+};
+
+} // namespace
+
 QString DeleteMarkedQuestion(int n) {
-    const int tens = n % 100, units = n % 10;
-    QString noun;
-    if (tens >= 5 && tens <= 20)
-        noun = QStringLiteral(" отмеченных записей");
-    else if (units == 1)
-        noun = QStringLiteral(" отмеченную запись");
-    else if (units >= 2 && units <= 4)
-        noun = QStringLiteral(" отмеченные записи");
-    else
-        noun = QStringLiteral(" отмеченных записей");
-    return QStringLiteral("Удалить ") + QString::number(n) + noun + QLatin1Char('?');
+    return Deletion::tr("Удалить %n отмеченных записей?", nullptr, n);
 }
 
 bool AskDeleteMarked(Interaction& ui, int n) {
-    return ui.message(QStringLiteral("Удаление"), DeleteMarkedQuestion(n), MsgIcon::Question,
+    return ui.message(Deletion::tr("Удаление"), DeleteMarkedQuestion(n), MsgIcon::Question,
                       MsgButtons::YesNo) == MsgResult::Yes;
 }
 

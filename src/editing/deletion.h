@@ -13,7 +13,7 @@ namespace talver {
 class Interaction;
 class Progress;
 
-// "Удалить 21 отмеченную запись?" with the Russian plural form of n (n > 0).
+// "Удалить 21 отмеченную запись?": the plural form of n (n > 0) from the translation.
 QString DeleteMarkedQuestion(int n);
 // Asks the question (caption "Удаление", Yes and No); true on Yes.
 bool AskDeleteMarked(Interaction& ui, int n);

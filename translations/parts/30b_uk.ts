@@ -235,6 +235,21 @@
     </message>
 </context>
 <context>
+    <name>Deletion</name>
+    <message numerus="yes">
+        <source>Удалить %n отмеченных записей?</source>
+        <translation>
+            <numerusform>Видалити %n позначений запис?</numerusform>
+            <numerusform>Видалити %n позначені записи?</numerusform>
+            <numerusform>Видалити %n позначених записів?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Удаление</source>
+        <translation>Видалення</translation>
+    </message>
+</context>
+<context>
     <name>DialogPlace</name>
     <message>
         <source>&amp;OK</source>
