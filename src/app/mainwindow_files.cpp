@@ -40,12 +40,6 @@ QString fileNameOf(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-// The caption of a converted report: its suffix is the one ShortCaption cuts off again.
-QString ConvertedCaption(const QString& name, const QString& from) {
-    return name + QCoreApplication::translate("Documents", " (преобразован из ") + from +
-           QLatin1Char(')');
-}
-
 // Keeps the rest of the frame out of the way while a report loads: the load cannot be left
 // half done, and Esc (the stop button) still reaches the progress indicator.
 class LoadingGuard {

@@ -54,7 +54,7 @@ CheckResultsDialog::CheckResultsDialog(Interaction& ui, RuleTable& rules, QWidge
                           Qt::WindowCloseButtonHint),
       ui_(ui), rules_(rules) {
     setObjectName(QStringLiteral("checkResultsDialog"));
-    setWindowTitle(QStringLiteral("Проверка файла"));
+    setWindowTitle(tr("Проверка файла"));
     setModal(true);
     resize(420, 260);
     for (int i = 0; i < 2; ++i) ImageList1[std::size_t(i)] = drawImage(i);
@@ -73,10 +73,10 @@ CheckResultsDialog::CheckResultsDialog(Interaction& ui, RuleTable& rules, QWidge
     lstErrors->viewport()->setAttribute(Qt::WA_Hover);
     lstErrors->viewport()->setCursor(Qt::PointingHandCursor);
 
-    btFix = new QPushButton(QStringLiteral("Автоисправление"), this);
+    btFix = new QPushButton(tr("Автоисправление"), this);
     btFix->setObjectName(QStringLiteral("btFix"));
     btFix->setAutoDefault(false);
-    btClose = new QPushButton(QStringLiteral("Закрыть"), this);
+    btClose = new QPushButton(tr("Закрыть"), this);
     btClose->setObjectName(QStringLiteral("btClose"));
     btClose->setAutoDefault(false);
     connect(btFix, &QPushButton::clicked, this, &CheckResultsDialog::btFixClick);
@@ -112,8 +112,8 @@ bool CheckResultsDialog::ShowFindings() {
         if (rule.Kind == 3) btFix->setEnabled(true);
     }
     if (lstErrors->topLevelItemCount() > 0) return true;
-    ui_.message(QStringLiteral("Проверка"),
-                QStringLiteral("Проверка таблицы закончена. Ошибок нет."), MsgIcon::Information);
+    ui_.message(tr("Проверка"), tr("Проверка таблицы закончена. Ошибок нет."),
+                MsgIcon::Information);
     if (isVisible()) btCloseClick();
     return false;
 }
@@ -123,7 +123,7 @@ QString CheckResultsDialog::lstErrorsInfoTip(const QTreeWidgetItem* item) const 
     bool ok = false;
     const int n = item->data(0, RuleRole).toInt(&ok);
     if (!ok || n < 0 || n >= kRuleCount) return {};
-    return rules_[std::size_t(n)].Hint;
+    return FindingHint(rules_[std::size_t(n)]);
 }
 
 void CheckResultsDialog::btFixClick() {

@@ -8,6 +8,7 @@
 #include "storage/documents.h"
 #include "storage/undo.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -19,74 +20,124 @@
 
 namespace talver {
 
+namespace {
+
+// The context of the texts of this unit (the rules' titles and hints are in it too).
+class CheckText {
+    Q_DECLARE_TR_FUNCTIONS(CheckRules)
+};
+
+} // namespace
+
 RuleTable DefaultCheckRules() {
     auto rule = [](const char* title, bool countAll, int kind, const char* hint) {
         return Finding{QString::fromUtf8(title), countAll, kind, QString::fromUtf8(hint), 0};
     };
     return RuleTable{
-        rule("Ошибка итоговых записей", false, 3,
-             "Эти ошибки относятся к незаполняемым полям\r\nитоговых записей. Некоторые поля "
-             "должны быть\r\nпустыми. При автоисправлении они очищаются."),
-        rule("Данные о руководителях неверны", false, 3,
-             "Данные о главном бухгалтере и директоре отсутствуют\r\nв таблице или не "
-             "соответствуют настройкам\r\nпрограммы. При автоисправлении они будут "
-             "приведены\r\nв соответствие с этими настройками."),
-        rule("Итоговые суммы неверны", false, 3,
-             "Итоговые суммы, указанные в итоговой записи\r\nтаблицы, не совпадают с "
-             "реальными.\r\nПри автоисправлении они будут пересчитаны."),
-        rule("Нарушена логика итоговой записи", false, 3,
-             "Итоговая запись отсутствует, либо встречается\r\nнеоднократно. При "
-             "автоисправлении она будет\r\nсоздана заново."),
-        rule("Нарушена последовательность записей", false, 3,
-             "Порядковые номера записей не совпадают с их\r\nфизическим расположением в "
-             "таблице. При\r\nавтоисправлении они будут пронумерованы заново."),
-        rule("Нарушена последовательность итоговых записей", false, 3,
-             "Итоговые записи расположены не в порядке,\r\nзаданном в пункте "
-             "Сервис->Параметры. При\r\nавтоисправлении они будут переставлены."),
-        rule("Пара \"ИДЕН.КОД + ПРИЗНАК ДОХОДА\" не уникальна", true, 3,
-             "Обнаружены записи с одинаковыми полями ИДЕН КОД\r\nи ПРИЗНАК ДОХОДА. При "
-             "автоисправлении они будут\r\nобъединены, а суммы - сложены."),
-        rule("Значение \"ДАТА УВОЛЬНЕНИЯ\" не допустимо", true, 3,
-             "Обнаружено некорректное заполнение даты.\r\nВ частности, дата увольнения должна "
-             "приходиться\r\nна текущий квартал, или же не заполняться вовсе.\r\nИсправляется "
-             "автоматически."),
-        rule("Значение \"ДАТА ПРИЕМА\" не допустимо", true, 3,
-             "Обнаружено некорректное заполнение даты.\r\nВ частности, дата приема должна "
-             "приходиться\r\nна текущий квартал, или же не заполняться вовсе.\r\nИсправляется "
-             "автоматически."),
-        rule("\"ТИП ПРЕДПРИЯТИЯ\" не соответствует настройке", true, 3,
-             "Значение поля ТИП ПРЕДПРИЯТИЯ не соответствует\r\nтипу предприятия, заданному в "
-             "настройках\r\nпрограммы. При автоисправлении оно будет приведено\r\nв "
-             "соответствие с настройкой во всех записях."),
-        rule("\"ЕГРПОУ\" не соответствует настройке", true, 3,
-             "Значение поля ЕГРПОУ не соответствует коду\r\nпредприятия, заданному в настройках "
-             "программы.\r\nПри автоисправлении оно будет приведено\r\nв соответствие с "
-             "настройкой во всех записях."),
-        rule("Значения \"ГОД\" не допустимы или разные", false, 2,
-             "Значение поля ГОД введено неверно или различается\r\nот записи к записи. "
-             "Автоматически эта ошибка\r\nне исправляется. Рекомендуется отметить все "
-             "записи\r\nи заполнить их требуемым значением."),
-        rule("Значения \"КВАРТАЛ\" не допустимы или разные", false, 2,
-             "Значение поля КВАРТАЛ введено неверно или\r\nразличается от записи к записи. "
-             "Автоматически эта\r\nошибка не исправляется. Рекомендуется отметить "
-             "все\r\nзаписи и заполнить их требуемым значением."),
-        rule("Значение \"ПРИЗНАК УДАЛЕННОЙ ЗАПИСИ\" не допустимо", true, 1,
-             "Значение поля ПРИЗНАК УДАЛЕННОЙ ЗАПИСИ введено\r\nневерно. Эта ошибка исправима "
-             "только вручную.\r\nРекомендуется отметить все записи с ошибочным\r\nзначением "
-             "этого поля и заполнить их."),
-        rule("Значение \"ВИД ЛЬГОТ\" не допустимо", true, 1,
-             "Указанный код льготы не найден в справочнике\r\nили срок действия льготы не "
-             "распространяется\r\nна отчетный квартал."),
-        rule("Значение \"ВИД ДОХОДА\" не допустимо", true, 1,
-             "Указанный вид дохода не найден в справочнике\r\nили срок действия вида дохода не "
-             "распространяется\r\nна отчетный квартал."),
-        rule("Значение \"ИДЕН.КОД\" не допустимо", true, 1,
-             "Идентификационный код введен неверно. Он должен\r\nсостоять из десяти "
-             "цифр.\r\nЭта ошибка исправляется только вручную."),
-        rule("Превышено допустимое количество записей", false, 0,
-             "Превышено предельно допустимое для формы 1ДФ число\r\nзаписей. Эта ошибка "
-             "исправляется только вручную.\r\nРекомендуется воспользоваться операциями "
-             "копирования\r\nи вставки чтобы разбить эту таблицу на несколько."),
+        rule(QT_TRANSLATE_NOOP("CheckRules", "Ошибка итоговых записей"), false, 3,
+             QT_TRANSLATE_NOOP(
+                 "CheckRules",
+                 "Эти ошибки относятся к незаполняемым полям\r\nитоговых записей. Некоторые поля "
+                 "должны быть\r\nпустыми. При автоисправлении они очищаются.")),
+        rule(QT_TRANSLATE_NOOP("CheckRules", "Данные о руководителях неверны"), false, 3,
+             QT_TRANSLATE_NOOP(
+                 "CheckRules",
+                 "Данные о главном бухгалтере и директоре отсутствуют\r\nв таблице или не "
+                 "соответствуют настройкам\r\nпрограммы. При автоисправлении они будут "
+                 "приведены\r\nв соответствие с этими настройками.")),
+        rule(QT_TRANSLATE_NOOP("CheckRules", "Итоговые суммы неверны"), false, 3,
+             QT_TRANSLATE_NOOP(
+                 "CheckRules",
+                 "Итоговые суммы, указанные в итоговой записи\r\nтаблицы, не совпадают с "
+                 "реальными.\r\nПри автоисправлении они будут пересчитаны.")),
+        rule(QT_TRANSLATE_NOOP("CheckRules", "Нарушена логика итоговой записи"), false, 3,
+             QT_TRANSLATE_NOOP("CheckRules",
+                               "Итоговая запись отсутствует, либо встречается\r\nнеоднократно. При "
+                               "автоисправлении она будет\r\nсоздана заново.")),
+        rule(QT_TRANSLATE_NOOP("CheckRules", "Нарушена последовательность записей"), false, 3,
+             QT_TRANSLATE_NOOP(
+                 "CheckRules",
+                 "Порядковые номера записей не совпадают с их\r\nфизическим расположением в "
+                 "таблице. При\r\nавтоисправлении они будут пронумерованы заново.")),
+        rule(
+            QT_TRANSLATE_NOOP("CheckRules", "Нарушена последовательность итоговых записей"), false,
+            3,
+            QT_TRANSLATE_NOOP("CheckRules",
+                              "Итоговые записи расположены не в порядке,\r\nзаданном в пункте "
+                              "Сервис->Параметры. При\r\nавтоисправлении они будут переставлены.")),
+        rule(QT_TRANSLATE_NOOP("CheckRules", "Пара \"ИДЕН.КОД + ПРИЗНАК ДОХОДА\" не уникальна"),
+             true, 3,
+             QT_TRANSLATE_NOOP(
+                 "CheckRules",
+                 "Обнаружены записи с одинаковыми полями ИДЕН КОД\r\nи ПРИЗНАК ДОХОДА. При "
+                 "автоисправлении они будут\r\nобъединены, а суммы - сложены.")),
+        rule(QT_TRANSLATE_NOOP("CheckRules", "Значение \"ДАТА УВОЛЬНЕНИЯ\" не допустимо"), true, 3,
+             QT_TRANSLATE_NOOP(
+                 "CheckRules",
+                 "Обнаружено некорректное заполнение даты.\r\nВ частности, дата увольнения должна "
+                 "приходиться\r\nна текущий квартал, или же не заполняться вовсе.\r\nИсправляется "
+                 "автоматически.")),
+        rule(QT_TRANSLATE_NOOP("CheckRules", "Значение \"ДАТА ПРИЕМА\" не допустимо"), true, 3,
+             QT_TRANSLATE_NOOP(
+                 "CheckRules",
+                 "Обнаружено некорректное заполнение даты.\r\nВ частности, дата приема должна "
+                 "приходиться\r\nна текущий квартал, или же не заполняться вовсе.\r\nИсправляется "
+                 "автоматически.")),
+        rule(QT_TRANSLATE_NOOP("CheckRules", "\"ТИП ПРЕДПРИЯТИЯ\" не соответствует настройке"),
+             true, 3,
+             QT_TRANSLATE_NOOP(
+                 "CheckRules",
+                 "Значение поля ТИП ПРЕДПРИЯТИЯ не соответствует\r\nтипу предприятия, заданному в "
+                 "настройках\r\nпрограммы. При автоисправлении оно будет приведено\r\nв "
+                 "соответствие с настройкой во всех записях.")),
+        rule(
+            QT_TRANSLATE_NOOP("CheckRules", "\"ЕГРПОУ\" не соответствует настройке"), true, 3,
+            QT_TRANSLATE_NOOP(
+                "CheckRules",
+                "Значение поля ЕГРПОУ не соответствует коду\r\nпредприятия, заданному в настройках "
+                "программы.\r\nПри автоисправлении оно будет приведено\r\nв соответствие с "
+                "настройкой во всех записях.")),
+        rule(QT_TRANSLATE_NOOP("CheckRules", "Значения \"ГОД\" не допустимы или разные"), false, 2,
+             QT_TRANSLATE_NOOP(
+                 "CheckRules",
+                 "Значение поля ГОД введено неверно или различается\r\nот записи к записи. "
+                 "Автоматически эта ошибка\r\nне исправляется. Рекомендуется отметить все "
+                 "записи\r\nи заполнить их требуемым значением.")),
+        rule(QT_TRANSLATE_NOOP("CheckRules", "Значения \"КВАРТАЛ\" не допустимы или разные"), false,
+             2,
+             QT_TRANSLATE_NOOP(
+                 "CheckRules",
+                 "Значение поля КВАРТАЛ введено неверно или\r\nразличается от записи к записи. "
+                 "Автоматически эта\r\nошибка не исправляется. Рекомендуется отметить "
+                 "все\r\nзаписи и заполнить их требуемым значением.")),
+        rule(QT_TRANSLATE_NOOP("CheckRules", "Значение \"ПРИЗНАК УДАЛЕННОЙ ЗАПИСИ\" не допустимо"),
+             true, 1,
+             QT_TRANSLATE_NOOP(
+                 "CheckRules",
+                 "Значение поля ПРИЗНАК УДАЛЕННОЙ ЗАПИСИ введено\r\nневерно. Эта ошибка исправима "
+                 "только вручную.\r\nРекомендуется отметить все записи с ошибочным\r\nзначением "
+                 "этого поля и заполнить их.")),
+        rule(QT_TRANSLATE_NOOP("CheckRules", "Значение \"ВИД ЛЬГОТ\" не допустимо"), true, 1,
+             QT_TRANSLATE_NOOP(
+                 "CheckRules",
+                 "Указанный код льготы не найден в справочнике\r\nили срок действия льготы не "
+                 "распространяется\r\nна отчетный квартал.")),
+        rule(QT_TRANSLATE_NOOP("CheckRules", "Значение \"ВИД ДОХОДА\" не допустимо"), true, 1,
+             QT_TRANSLATE_NOOP(
+                 "CheckRules",
+                 "Указанный вид дохода не найден в справочнике\r\nили срок действия вида дохода не "
+                 "распространяется\r\nна отчетный квартал.")),
+        rule(QT_TRANSLATE_NOOP("CheckRules", "Значение \"ИДЕН.КОД\" не допустимо"), true, 1,
+             QT_TRANSLATE_NOOP(
+                 "CheckRules",
+                 "Идентификационный код введен неверно. Он должен\r\nсостоять из десяти "
+                 "цифр.\r\nЭта ошибка исправляется только вручную.")),
+        rule(QT_TRANSLATE_NOOP("CheckRules", "Превышено допустимое количество записей"), false, 0,
+             QT_TRANSLATE_NOOP(
+                 "CheckRules",
+                 "Превышено предельно допустимое для формы 1ДФ число\r\nзаписей. Эта ошибка "
+                 "исправляется только вручную.\r\nРекомендуется воспользоваться операциями "
+                 "копирования\r\nи вставки чтобы разбить эту таблицу на несколько.")),
     };
 }
 
@@ -102,8 +153,14 @@ void ResetCounts(RuleTable& rules) {
 }
 
 QString FindingCaption(const Finding& rule) {
-    if (rule.Count <= 1) return rule.Title;
-    return rule.Title + QStringLiteral(" (") + QString::number(rule.Count) + QLatin1Char(')');
+    const QString title =
+        QCoreApplication::translate("CheckRules", rule.Title.toUtf8().constData());
+    if (rule.Count <= 1) return title;
+    return title + QStringLiteral(" (") + QString::number(rule.Count) + QLatin1Char(')');
+}
+
+QString FindingHint(const Finding& rule) {
+    return QCoreApplication::translate("CheckRules", rule.Hint.toUtf8().constData());
 }
 
 // ---------------------------------------------------------------- validity tests
@@ -122,9 +179,8 @@ bool IsValidTin(const dbf::Table& record) {
 
 bool IsValidForQuarter(long long year, long long quarter, dbf::Date begin, dbf::Date end) {
     if (quarter < 1 || quarter > 4 || year < 1 || year > 9999)
-        throw ProgramError(QStringLiteral("Из года %1 и квартала %2 нельзя составить дату")
-                               .arg(year)
-                               .arg(quarter));
+        throw ProgramError(
+            CheckText::tr("Из года %1 и квартала %2 нельзя составить дату").arg(year).arg(quarter));
     const dbf::Date first{int(year), int(3 * quarter - 2), 1};
     const dbf::Date next =
         quarter == 4 ? dbf::Date{int(year) + 1, 1, 1} : dbf::Date{int(year), first.month + 3, 1};
@@ -266,11 +322,9 @@ public:
 void requireValid(const dbf::Table& t, int field) {
     if (t.hasValidValue(field)) return;
     const dbf::FieldInfo& f = t.field(field);
-    throw BadValue(QStringLiteral("поле %1 %2 «%3»")
-                       .arg(QString::fromLatin1(f.name.c_str()),
-                            f.type == 'D' ? QStringLiteral("содержит невозможную дату")
-                                          : QStringLiteral("содержит не число"),
-                            fromDbf(t.getTrimmed(field))));
+    const QString text = f.type == 'D' ? CheckText::tr("поле %1 содержит невозможную дату «%2»")
+                                       : CheckText::tr("поле %1 содержит не число «%2»");
+    throw BadValue(text.arg(QString::fromLatin1(f.name.c_str()), fromDbf(t.getTrimmed(field))));
 }
 
 // A date field; only blanks are the empty date.
@@ -466,8 +520,8 @@ void requireWorkingLayout(const dbf::Table& t) {
         same = f.name == s.name && f.type == s.type && f.width == s.width;
     }
     if (!same)
-        throw ProgramError(QStringLiteral("Структура проверяемой таблицы не соответствует "
-                                          "рабочей копии отчета"));
+        throw ProgramError(CheckText::tr("Структура проверяемой таблицы не соответствует "
+                                         "рабочей копии отчета"));
 }
 
 class Checker {
@@ -641,12 +695,12 @@ void Checker::createCopy() {
         // back a correction the user did not choose.
         QFile::remove(WithExtension(c_.copyFile, QStringLiteral("rei")));
         if (!CreateTableFromLayout(c_.copyFile, WorkingLayout()))
-            throw ProgramError(QStringLiteral("Ошибка создания временной таблицы"));
+            throw ProgramError(CheckText::tr("Ошибка создания временной таблицы"));
         copy_.open(c_.copyFile.toStdString(), dbf::OpenMode::Exclusive);
         copy_.zap();
         copy_.setCentury(true);
     } catch (const std::exception& e) {
-        throw ProgramError(QStringLiteral("Произошла ошибка: ") + errorText(e));
+        throw ProgramError(CheckText::tr("Произошла ошибка: %1").arg(errorText(e)));
     }
 }
 
@@ -701,12 +755,12 @@ void Checker::pass() {
         throw ProgramError(recordName() + QStringLiteral(": ") + e.text);
     } catch (const ProgramError& e) {
         // No date from the report's year and quarter: they come from the record named.
-        throw ProgramError(periodRecord_ + QStringLiteral(", поля RIK и PERIOD: ") + e.text());
+        throw ProgramError(CheckText::tr("%1, поля RIK и PERIOD: %2").arg(periodRecord_, e.text()));
     }
 }
 
 QString Checker::recordName() const {
-    return QStringLiteral("Запись № %1 (NP %2)")
+    return CheckText::tr("Запись № %1 (NP %2)")
         .arg(data_.recNo())
         .arg(fromDbfTrimmed(data_.rawField(fields_.np)));
 }
@@ -932,8 +986,8 @@ void Checker::appendSpecial(long long np) {
             bool ok = false;
             const double phone = QString::fromStdString(tel).toDouble(&ok);
             if (!ok)
-                throw ProgramError(QStringLiteral("Телефон в настройках не является числом: ") +
-                                   fromDbf(tel));
+                throw ProgramError(
+                    CheckText::tr("Телефон в настройках не является числом: %1").arg(fromDbf(tel)));
             copy_.setDouble("S_DOX", phone);
         }
         copy_.setDouble("S_TAXN", 0);
@@ -1025,7 +1079,7 @@ QString FirstInvalidValue(dbf::Table& table) {
         try {
             for (int f = 0; f < table.fieldCount(); ++f) requireValid(table, f);
         } catch (const BadValue& e) {
-            found = QStringLiteral("Запись № %1 (NP %2): ")
+            found = CheckText::tr("Запись № %1 (NP %2): ")
                         .arg(r)
                         .arg(np < 0 ? QString() : fromDbfTrimmed(table.rawField(np))) +
                     e.text;
@@ -1043,7 +1097,7 @@ TagOrders ApplyCorrection(dbf::Table& working, bool& saved) {
     const int order = working.order();
     if (!RestoreRedoSnapshot(working, saved, true))
         throw ProgramError(
-            QStringLiteral("Исправленная копия таблицы не найдена. Проверьте таблицу еще раз."));
+            CheckText::tr("Исправленная копия таблицы не найдена. Проверьте таблицу еще раз."));
     const TagOrders orders = BuildIndexTags(working);
     working.setOrder(order <= working.tagCount() ? order : 0);
     saved = false;

@@ -60,8 +60,11 @@ extern RuleTable CheckRules;
 // Count grows by one when CountAll is set or Count is still 0.
 void HitRule(RuleTable& rules, int rule);
 void ResetCounts(RuleTable& rules);
-// A finding as it is listed: the title, followed by " (" Count ")" when Count is above 1.
+// A finding as it is listed: the title in the user's language, followed by " (" Count ")" when
+// Count is above 1. Title and Hint themselves stay the source texts.
 QString FindingCaption(const Finding& rule);
+// The hint in the user's language.
+QString FindingHint(const Finding& rule);
 
 constexpr long long kDirectorNp = 99991;
 constexpr long long kAccountantNp = 99992;

@@ -1,11 +1,17 @@
 #include "core/settings.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QStringDecoder>
 
 namespace talver {
 namespace {
+
+// The context of the texts of this unit.
+class Settings {
+    Q_DECLARE_TR_FUNCTIONS(Settings)
+};
 
 QString keyPath(const QString& section, const QString& key) {
     return section + '/' + key;
@@ -206,10 +212,10 @@ void writeCompanyCode(const QString& file, const QString& code) {
 
 QString validateCompanyCode(const QString& code) {
     if (code.size() < 8 || code.size() > 10)
-        return QStringLiteral("Код предприятия должен содержать от 8 до 10 цифр.");
+        return Settings::tr("Код предприятия должен содержать от 8 до 10 цифр.");
     for (const QChar c : code)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return QStringLiteral("Код предприятия может содержать только цифры.");
+            return Settings::tr("Код предприятия может содержать только цифры.");
     return {};
 }
 
@@ -224,10 +230,10 @@ QString padCompanyCode(const QString& code, int zeroes) {
 
 QString companyCodeNotice(const QString& kod) {
     if (!kod.isEmpty()) return {};
-    return QStringLiteral("Код предприятия не задан: в новые записи он не попадёт.\n"
-                          "Его задаёт администратор командой\n\n"
-                          "talver --set-company-code КОД\n\n"
-                          "(код ЕГРПОУ или 10-значный идентификационный номер).");
+    return Settings::tr("Код предприятия не задан: в новые записи он не попадёт.\n"
+                        "Его задаёт администратор командой\n\n"
+                        "talver --set-company-code КОД\n\n"
+                        "(код ЕГРПОУ или 10-значный идентификационный номер).");
 }
 
 int companyType(const QString& kod) {

@@ -912,7 +912,7 @@ void DocumentWindow::ApplyFilter() {
     if (!failed && shown > 0) {
         if (windowTitle() == plainCaption()) {
             FilterOn = true;
-            setWindowTitle(windowTitle() + QStringLiteral(" (фильтр)"));
+            setWindowTitle(windowTitle() + FilterCaptionSuffix());
         }
     } else {
         if (!failed)

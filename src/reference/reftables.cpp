@@ -4,6 +4,7 @@
 #include "core/folders.h"
 #include "core/interaction.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,11 @@ QString programFile(const QString& folder, const QString& name) {
 
 namespace {
 
+// The context of the texts of this unit.
+class RefTables {
+    Q_DECLARE_TR_FUNCTIONS(RefTables)
+};
+
 struct TableKind {
     const char* file;
     const char* backup;
@@ -24,16 +30,19 @@ struct TableKind {
     const char* openHeader;
 };
 
-const TableKind kStaff{"spr.dbf", "Spr.bak", &StaffLayout, "Ошибка создания справочника.",
-                       "Ошибка открытия справочника:\n\r"};
-const TableKind kIncome{"ozn.dbf", "ozn.bak", &IncomeKindLayout, "Ошибка создания признаков дохода",
-                        "Ошибка открытия признаков дохода:\n\r"};
-const TableKind kBenefit{"lgt.dbf", "lgt.bak", &BenefitLayout, "Ошибка создания кодов льгот",
-                         "Ошибка открытия кодов льгот:\n\r"};
+const TableKind kStaff{"spr.dbf", "Spr.bak", &StaffLayout,
+                       QT_TRANSLATE_NOOP("RefTables", "Ошибка создания справочника."),
+                       QT_TRANSLATE_NOOP("RefTables", "Ошибка открытия справочника:\n\r")};
+const TableKind kIncome{"ozn.dbf", "ozn.bak", &IncomeKindLayout,
+                        QT_TRANSLATE_NOOP("RefTables", "Ошибка создания признаков дохода"),
+                        QT_TRANSLATE_NOOP("RefTables", "Ошибка открытия признаков дохода:\n\r")};
+const TableKind kBenefit{"lgt.dbf", "lgt.bak", &BenefitLayout,
+                         QT_TRANSLATE_NOOP("RefTables", "Ошибка создания кодов льгот"),
+                         QT_TRANSLATE_NOOP("RefTables", "Ошибка открытия кодов льгот:\n\r")};
 
 void createEmpty(const QString& path, const TableKind& kind) {
     if (!CreateTableFromLayout(path, kind.layout()))
-        throw ETmpTable(QString::fromUtf8(kind.createError));
+        throw ETmpTable(QCoreApplication::translate("RefTables", kind.createError));
 }
 
 // Steps shared by the three tables: create when missing, check the structure, open.
@@ -44,12 +53,12 @@ void openReference(dbf::Table& table, const QString& folder, const TableKind& ki
         bool imported = false;
         if (askForImport) {
             const MsgResult answer = ui.message(
-                QStringLiteral("Стравочник списочного состава не заполнен"),
-                QStringLiteral("Справочник списочного состава не заполнен. Можно создать пустой "
-                               "справочник,\rчтобы заполнить его вручную, или попробовать найти "
-                               "этот файл на диске, если\rВы заполняли его для Вальдерон.\r\r<ОК> "
-                               "- искать готовый справоник (рекомендуется)\r<Отмена> - создать "
-                               "пустой справочник"),
+                RefTables::tr("Стравочник списочного состава не заполнен"),
+                RefTables::tr("Справочник списочного состава не заполнен. Можно создать пустой "
+                              "справочник,\rчтобы заполнить его вручную, или попробовать найти "
+                              "этот файл на диске, если\rВы заполняли его для Вальдерон.\r\r<ОК> "
+                              "- искать готовый справоник (рекомендуется)\r<Отмена> - создать "
+                              "пустой справочник"),
                 MsgIcon::Question, MsgButtons::OkCancel);
             imported = answer == MsgResult::Ok && ImportStaffList(folder, ui);
             path = programFile(folder, QString::fromUtf8(kind.file));
@@ -60,7 +69,8 @@ void openReference(dbf::Table& table, const QString& folder, const TableKind& ki
     // The user is told why, the table is kept aside under the backup name and an empty one takes
     // its place; false when it stays (no backups, or the backup name is taken).
     auto setAside = [&](const QString& why) {
-        ui.message(QString(), QString::fromUtf8(kind.openHeader) + why, MsgIcon::None);
+        ui.message(QString(), QCoreApplication::translate("RefTables", kind.openHeader) + why,
+                   MsgIcon::None);
         if (!backup) return false;
         const QString backupName = QString::fromUtf8(kind.backup);
         // A taken backup name keeps the old table in use, unchanged.
@@ -130,8 +140,8 @@ QString FindOtherInstallation() {
 
 bool ImportStaffList(const QString& programFolder, Interaction& ui) {
     FileDialogRequest request;
-    request.title = QStringLiteral("Поиск справочника списочного состава");
-    request.filter = QStringLiteral("Справочник списочного состава (spr.dbf)|spr.dbf");
+    request.title = RefTables::tr("Поиск справочника списочного состава");
+    request.filter = RefTables::tr("Справочник списочного состава (spr.dbf)|spr.dbf");
     request.defaultSuffix = QStringLiteral("dbf");
     request.mustExist = true;
     const QString other = FindOtherInstallation();
@@ -153,22 +163,22 @@ bool ImportStaffList(const QString& programFolder, Interaction& ui) {
                 break;
             }
             const MsgResult again = ui.message(
-                QStringLiteral("Нет доступа к файлу"),
-                QStringLiteral("Не удается импортировать файл '") + chosen + QStringLiteral("'. ") +
-                    QStringLiteral("\r\r") + QStringLiteral("Повторить попытку?"),
+                RefTables::tr("Нет доступа к файлу"),
+                RefTables::tr("Не удается импортировать файл '%1'. \r\rПовторить попытку?")
+                    .arg(chosen),
                 MsgIcon::Warning, MsgButtons::OkCancel);
             if (again != MsgResult::Ok) break;
         } else {
             const MsgResult giveUp =
-                ui.message(QStringLiteral("Создание справочника"),
-                           QStringLiteral("Отказаться от импорта и создать пустой справочник?"),
+                ui.message(RefTables::tr("Создание справочника"),
+                           RefTables::tr("Отказаться от импорта и создать пустой справочник?"),
                            MsgIcon::Question, MsgButtons::YesNo);
             if (giveUp == MsgResult::Yes) break;
         }
     }
     if (imported)
-        ui.message(QStringLiteral("Файл импортирован"),
-                   QStringLiteral("Справочник списочного состава успешно импортирован."),
+        ui.message(RefTables::tr("Файл импортирован"),
+                   RefTables::tr("Справочник списочного состава успешно импортирован."),
                    MsgIcon::Information);
     return imported;
 }

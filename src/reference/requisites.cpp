@@ -2,6 +2,8 @@
 
 #include "core/settings.h"
 
+#include <QCoreApplication>
+
 namespace talver {
 namespace {
 
@@ -89,8 +91,9 @@ void SavePrinterSetup(Requisites& r, const QString& file, int index, bool landsc
 }
 
 QString ProgramTitle(const QString& name) {
-    return (name.isEmpty() ? QStringLiteral("<без названия>") : name) + QStringLiteral(" - ") +
-           QStringLiteral("Тальвер");
+    // The program's name is the same in every language.
+    return (name.isEmpty() ? QCoreApplication::translate("Requisites", "<без названия>") : name) +
+           QStringLiteral(" - ") + QStringLiteral("Тальвер");
 }
 
 void EstablishCompany(Requisites& r, const QString& file, const QString& systemFile) {

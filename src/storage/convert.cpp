@@ -10,23 +10,23 @@ namespace talver {
 
 ConvertQuestionDialog::ConvertQuestionDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("convertQuestionDialog"));
-    setWindowTitle(QStringLiteral("Преобразование файла"));
+    setWindowTitle(tr("Преобразование файла"));
     // No window buttons: the dialog is answered with its own buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    auto* text = new QLabel(QStringLiteral(
-        "Запрашиваемый файл был сохранен в старом формате, поэтому при открытии будет "
-        "автоматически преобразован в новый."));
+    auto* text = new QLabel(
+        tr("Запрашиваемый файл был сохранен в старом формате, поэтому при открытии будет "
+           "автоматически преобразован в новый."));
     text->setWordWrap(true);
-    auto* label = new QLabel(QStringLiteral("Поместить старые суммы дохода и налога в:"));
-    cbP = new QCheckBox(QStringLiteral("Выплаченные суммы"));
+    auto* label = new QLabel(tr("Поместить старые суммы дохода и налога в:"));
+    cbP = new QCheckBox(tr("Выплаченные суммы"));
     cbP->setObjectName(QStringLiteral("cbP"));
-    cbN = new QCheckBox(QStringLiteral("Начисленные суммы"));
+    cbN = new QCheckBox(tr("Начисленные суммы"));
     cbN->setObjectName(QStringLiteral("cbN"));
-    btnOk = new QPushButton(QStringLiteral("&OK"));
+    btnOk = new QPushButton(tr("&OK"));
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("О&тмена"));
+    btnCancel = new QPushButton(tr("О&тмена"));
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

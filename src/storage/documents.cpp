@@ -4,6 +4,7 @@
 #include "storage/codec.h"
 #include "storage/layouts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,15 +16,44 @@
 
 namespace talver {
 
+namespace {
+
+// The context of the texts of this unit.
+class Documents {
+    Q_DECLARE_TR_FUNCTIONS(Documents)
+};
+
+QString convertedSuffix() {
+    return Documents::tr(" (преобразован из %1)");
+}
+
+} // namespace
+
+QString FilterCaptionSuffix() {
+    return Documents::tr(" (фильтр)");
+}
+
+QString ConvertedCaption(const QString& file, const QString& from) {
+    return file + convertedSuffix().arg(from);
+}
+
 QString ShortCaption(const QString& text) {
     // Only the suffixes the window adds to its caption are cut: a file or folder name may hold
-    // brackets of its own.
+    // brackets of its own. A caption made before a change of language has the source's.
     QString head = text;
-    const qsizetype converted = head.indexOf(QStringLiteral(" (преобразован из "));
-    if (converted >= 0)
-        head.truncate(converted);
-    else if (head.endsWith(QStringLiteral(" (фильтр)")))
-        head.chop(qsizetype(QStringLiteral(" (фильтр)").size()));
+    const QString converted = convertedSuffix();
+    const QString shownMark = converted.left(converted.indexOf(QLatin1String("%1")));
+    qsizetype at = shownMark.isEmpty() ? -1 : head.indexOf(shownMark);
+    if (at < 0) at = head.indexOf(QStringLiteral(" (преобразован из "));
+    if (at >= 0) {
+        head.truncate(at);
+    } else {
+        for (const QString& suffix : {FilterCaptionSuffix(), QStringLiteral(" (фильтр)")}) {
+            if (!head.endsWith(suffix)) continue;
+            head.chop(suffix.size());
+            break;
+        }
+    }
     head.remove(QLatin1Char('&'));
     return head.trimmed();
 }
@@ -68,7 +98,7 @@ QString NextNonameName(const QString& folder, const QStringList& openCaptions) {
 QString MakeTempFileName(const QString& folder, const QString& prefix) {
     QTemporaryFile file(QDir(folder).filePath(prefix + QStringLiteral("XXXXXX.tmp")));
     file.setAutoRemove(false);
-    if (!file.open()) throw EFile(QStringLiteral("Ошибка создания временного файла ") + prefix);
+    if (!file.open()) throw EFile(Documents::tr("Ошибка создания временного файла %1").arg(prefix));
     const QString name = file.fileName();
     file.close();
     QFile::remove(name);
@@ -156,10 +186,9 @@ qint64 EstimateRecordCount(qint64 fileSize) {
 }
 
 QString RecoveryQuestion(qint64 count) {
-    return QStringLiteral("Обнаружена несохраненная таблица 1ДФ.\r\nПриблизительное число "
-                          "записей - ") +
-           QString::number(count) + QStringLiteral(".") + QStringLiteral("\r\n") +
-           QStringLiteral("Восстановить?");
+    return Documents::tr("Обнаружена несохраненная таблица 1ДФ.\r\nПриблизительное число записей "
+                         "- %1.\r\nВосстановить?")
+        .arg(count);
 }
 
 void DeleteNewTemps(const QString& tempFolder) {
@@ -180,20 +209,20 @@ bool IsOldReportFile(const QString& path) {
     try { // a file that cannot be read at all: the engine's reason, naming it
         records = dbf::Table::recordCountOf(path.toStdString());
     } catch (const dbf::Error& e) {
-        throw ETmpTable(QStringLiteral("Ошибка открытия таблицы:\n\r") +
-                        QString::fromUtf8(e.what()));
+        throw ETmpTable(
+            Documents::tr("Ошибка открытия таблицы:\n\r%1").arg(QString::fromUtf8(e.what())));
     }
     // Its records would all be read into memory first, for nothing a report can be.
     if (records > kMaxReadableRecords)
-        throw ETmpTable(QStringLiteral("Ошибка открытия таблицы:\n\rТаблица DBF слишком велика "
-                                       "для отчёта: %1 (%2 записей; в отчёте их не больше %3)")
+        throw ETmpTable(Documents::tr("Ошибка открытия таблицы:\n\rТаблица DBF слишком велика "
+                                      "для отчёта: %1 (%2 записей; в отчёте их не больше %3)")
                             .arg(path)
                             .arg(records)
                             .arg(kMaxReportRecords));
     QString differences;
     if (CheckTableLayout(path, ReportLayout(), differences)) return false;
     if (CheckTableLayout(path, OldReportLayout(), differences)) return true;
-    throw ETmpTable(QStringLiteral("Ошибка открытия таблицы:\n\r") + differences);
+    throw ETmpTable(Documents::tr("Ошибка открытия таблицы:\n\r%1").arg(differences));
 }
 
 namespace {

@@ -9,7 +9,11 @@
 
 namespace talver {
 
-// The caption without the window's own suffix (" (фильтр)", " (преобразован из ...)"), without
+// The suffixes a report window adds to its caption, in the user's language: " (фильтр)" while a
+// filter is on; "<file> (преобразован из <from>)" for a file converted from the old layout.
+QString FilterCaptionSuffix();
+QString ConvertedCaption(const QString& file, const QString& from);
+// The caption without the window's own suffix (in the user's language or the source's), without
 // "&", trimmed: a window's name in menus and captions.
 QString ShortCaption(const QString& text);
 std::string PadRight(std::string text, size_t length);

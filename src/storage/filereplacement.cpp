@@ -26,22 +26,22 @@ QString reason(int error) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        return QStringLiteral("на диске нет места");
+        return FileReplacement::tr("на диске нет места");
     case EROFS:
-        return QStringLiteral("диск защищен от записи");
+        return FileReplacement::tr("диск защищен от записи");
     case EACCES:
     case EPERM:
-        return QStringLiteral("нет доступа");
+        return FileReplacement::tr("нет доступа");
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("нет такой папки");
+        return FileReplacement::tr("нет такой папки");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
 }
 
 [[noreturn]] void failWriting(const QString& file, int error) {
-    throw EFile(QStringLiteral("Не удается записать файл %1: %2").arg(file, reason(error)));
+    throw EFile(FileReplacement::tr("Не удается записать файл %1: %2").arg(file, reason(error)));
 }
 
 QByteArray native(const QString& path) {
@@ -133,8 +133,8 @@ FileReplacement::FileReplacement(const QString& target, bool followLink) : targe
         temporary_ = name;
         return;
     }
-    throw EFile(
-        QStringLiteral("Не удается создать файл в папке %1: %2").arg(info.path(), reason(error)));
+    throw EFile(FileReplacement::tr("Не удается создать файл в папке %1: %2")
+                    .arg(info.path(), reason(error)));
 }
 
 FileReplacement::~FileReplacement() {
@@ -165,7 +165,7 @@ void FileReplacement::lockTarget() {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK)
-            throw EFile(QStringLiteral("Файл занят другой программой: %1").arg(target_));
+            throw EFile(FileReplacement::tr("Файл занят другой программой: %1").arg(target_));
         failWriting(target_, error);
     }
     lock_ = fd;
@@ -191,7 +191,8 @@ void FileReplacement::commit(bool toDisk) {
 void CopyReplacing(const QString& from, const QString& to, bool toDisk) {
     const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
-        throw EFile(QStringLiteral("Не удается прочитать файл %1: %2").arg(from, reason(errno)));
+        throw EFile(
+            FileReplacement::tr("Не удается прочитать файл %1: %2").arg(from, reason(errno)));
     struct Closer {
         int fd;
         ~Closer() {
@@ -210,7 +211,7 @@ void CopyReplacing(const QString& from, const QString& to, bool toDisk) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0)
             throw EFile(
-                QStringLiteral("Не удается прочитать файл %1: %2").arg(from, reason(errno)));
+                FileReplacement::tr("Не удается прочитать файл %1: %2").arg(from, reason(errno)));
         if (n == 0) break;
         if (!writeAll(output.fd, buffer.constData(), n)) failWriting(to, errno);
     }

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 namespace talver {
 
 class FileReplacement {
+    Q_DECLARE_TR_FUNCTIONS(FileReplacement)
+
 public:
     // Reserves a new temporary file beside the target (hidden, named after it; for a symbolic
     // link, beside the file it names, which is the one replaced), created anew: never through a

@@ -1,11 +1,21 @@
 #include "storage/layouts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
 
 namespace talver {
+
+namespace {
+
+// The context of the texts of this unit.
+class Layouts {
+    Q_DECLARE_TR_FUNCTIONS(Layouts)
+};
+
+} // namespace
 
 const TableLayout& WorkingLayout() {
     static const TableLayout l = {
@@ -125,25 +135,25 @@ bool CheckTableLayout(const QString& fileName, const TableLayout& layout, QStrin
     };
     const QString eol = QStringLiteral("\n\r");
     const int count = int(fields.size());
-    if (count != int(layout.size())) differences = QStringLiteral("  - количество полей") + eol;
+    if (count != int(layout.size())) differences = Layouts::tr("  - количество полей") + eol;
     for (int i = 0; i < int(layout.size()); ++i) {
         const std::string name = i < count ? fields[size_t(i)].name : std::string();
         if (name != layout[i].name) {
-            differences += QStringLiteral("  - названия полей") + eol;
+            differences += Layouts::tr("  - названия полей") + eol;
             break;
         }
     }
     for (const auto& f : layout) {
         const dbf::FieldInfo* field = find(f.name);
         if ((field ? field->type : '\0') != f.type) {
-            differences += QStringLiteral("  - тип полей") + eol;
+            differences += Layouts::tr("  - тип полей") + eol;
             break;
         }
     }
     for (const auto& f : layout) {
         const dbf::FieldInfo* field = find(f.name);
         if ((field ? field->width : 0) != f.width) {
-            differences += QStringLiteral("  - размер полей");
+            differences += Layouts::tr("  - размер полей");
             break;
         }
     }

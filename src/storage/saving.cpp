@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "storage/filereplacement.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,15 @@
 #include <optional>
 
 namespace talver {
+
+namespace {
+
+// The context of the texts of this unit.
+class Saving {
+    Q_DECLARE_TR_FUNCTIONS(Saving)
+};
+
+} // namespace
 
 Period ReportPeriod(dbf::Table& t) {
     Period p{QStringLiteral("dbf"), QString()};
@@ -81,7 +91,7 @@ SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QStri
                     try {
                         fresh.appendFrom(working);
                     } catch (const dbf::Error&) {
-                        throw ProgramError(QStringLiteral("AppendFrom не прошел!!"));
+                        throw ProgramError(Saving::tr("AppendFrom не прошел!!"));
                     }
                     fresh.close();
                 }
@@ -91,8 +101,8 @@ SaveOutcome WriteReportFile(dbf::Table& working, dbf::Table& source, const QStri
                     try {
                         CopyReplacing(target, copy);
                     } catch (const EFile& e) {
-                        throw EFile(QStringLiteral("Не удается создать резервную копию ") +
-                                    QFileInfo(copy).fileName() + QStringLiteral(":\n") + e.text());
+                        throw EFile(Saving::tr("Не удается создать резервную копию %1:\n%2")
+                                        .arg(QFileInfo(copy).fileName(), e.text()));
                     }
                 }
                 file->commit();

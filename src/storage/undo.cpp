@@ -5,12 +5,22 @@
 #include "storage/filereplacement.h"
 #include "storage/layouts.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 #include <filesystem>
 #include <system_error>
 
 namespace talver {
+
+namespace {
+
+// The context of the texts of this unit.
+class Undo {
+    Q_DECLARE_TR_FUNCTIONS(Undo)
+};
+
+} // namespace
 
 bool UndoModifiedMark = false;
 
@@ -55,7 +65,7 @@ void copyOver(const QString& from, const QString& to) {
 class Reopen {
 public:
     explicit Reopen(dbf::Table& table) : table_(table) {
-        if (!table.isOpen()) throw ProgramError(QStringLiteral("Рабочая копия не открыта"));
+        if (!table.isOpen()) throw ProgramError(Undo::tr("Рабочая копия не открыта"));
         path_ = table.path();
         order_ = table.order();
         table.close();
@@ -106,7 +116,7 @@ void renameOver(const QString& from, const QString& to) {
     std::error_code ec;
     fs::rename(pathOf(from), pathOf(to), ec);
     if (ec)
-        throw EFile(QStringLiteral("Не удается записать файл %1: %2")
+        throw EFile(Undo::tr("Не удается записать файл %1: %2")
                         .arg(to, QString::fromLocal8Bit(ec.message().c_str())));
 }
 

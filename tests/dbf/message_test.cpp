@@ -4,14 +4,14 @@
 #include "dbf/message.h"
 #include "dbf/table.h"
 
+#include "../support/fake_translator.h"
+
 #include <QCoreApplication>
-#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -46,21 +46,6 @@ TEST(EngineMessage, FillsInTheArgumentsAsTheyAre) {
     }
 }
 
-// Answers a few of the engine's texts in "Ukrainian".
-class FakeUkrainian : public QTranslator {
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override {
-        const auto it = texts.find({context, source});
-        return it == texts.end() ? QString() : QString::fromUtf8(it->second);
-    }
-    bool isEmpty() const override { return false; }
-    std::map<std::pair<std::string, std::string>, const char*> texts{
-        {{"DbfTable", "Файл не является таблицей DBF: %1"}, "Файл не є таблицею DBF: %1"},
-        {{"DbfExpression", "Неизвестное поле \"%1\""}, "Невідоме поле \"%1\""},
-        {{"DbfExpression", "%1 в позиции %2 выражения \"%3\""}, "%1 у позиції %2 виразу \"%3\""},
-    };
-};
-
 std::string failureOf(const std::function<void()>& f) {
     try {
         f();
@@ -90,13 +75,16 @@ TEST(EngineMessage, FollowsTheInstalledTranslator) {
         char name[] = "test_dbf";
         char* argv[] = {name, nullptr};
         QCoreApplication app(argc, argv);
-        FakeUkrainian ukrainian;
-        QCoreApplication::installTranslator(&ukrainian);
+        const FakeTranslator ukrainian({
+            {{"DbfTable", "Файл не является таблицей DBF: %1"}, "Файл не є таблицею DBF: %1"},
+            {{"DbfExpression", "Неизвестное поле \"%1\""}, "Невідоме поле \"%1\""},
+            {{"DbfExpression", "%1 в позиции %2 выражения \"%3\""},
+             "%1 у позиції %2 виразу \"%3\""},
+        });
         EXPECT_EQ(failureOf(openIt), "Файл не є таблицею DBF: " + path);
         EXPECT_EQ(failureOf(parseIt), "Невідоме поле \"NAME\" у позиції 1 виразу \"NAME = 'x'\"");
         // texts it does not know stay in the source language
         EXPECT_EQ(failureOf([] { dbf::expr::Expression::parse("", {}); }), "Пустое выражение");
-        QCoreApplication::removeTranslator(&ukrainian);
     }
     fs::remove_all(dir);
 }

@@ -7,6 +7,7 @@
 #include "storage/documents.h"
 #include "storage/layouts.h"
 #include "storage/undo.h"
+#include "support/fake_translator.h"
 #include "support/scripted_interaction.h"
 #include "support/stop_at_pump.h"
 
@@ -267,6 +268,29 @@ TEST(CheckRuleTable, CounterStopsAtOneUnlessEveryOccurrenceCounts) {
     EXPECT_EQ(rules[RuleDuplicate].Count, 3);
     ResetCounts(rules);
     EXPECT_EQ(rules[RuleDuplicate].Count, 0);
+}
+
+// The titles and hints stay the source texts (what a script reads from the check's output); the
+// findings are listed and explained in the user's language.
+TEST(CheckRuleTable, FindingsAreShownInTheUsersLanguage) {
+    const FakeTranslator ukrainian({
+        {{"CheckRules", "Итоговые суммы неверны"}, "Підсумкові суми неправильні"},
+        {{"CheckRules", "Итоговые суммы, указанные в итоговой записи\r\nтаблицы, не совпадают с "
+                        "реальными.\r\nПри автоисправлении они будут пересчитаны."},
+         "Підсумкові суми не збігаються з реальними."},
+    });
+    RuleTable rules = DefaultCheckRules();
+    Finding& sums = rules[RuleTotalsSums];
+    EXPECT_EQ(sums.Title, "Итоговые суммы неверны");
+    sums.Count = 1;
+    EXPECT_EQ(FindingCaption(sums), "Підсумкові суми неправильні");
+    sums.Count = 3;
+    EXPECT_EQ(FindingCaption(sums), "Підсумкові суми неправильні (3)");
+    EXPECT_EQ(FindingHint(sums), "Підсумкові суми не збігаються з реальними.");
+    // a rule the translator does not know is shown as it is
+    rules[RuleHeads].Count = 2;
+    EXPECT_EQ(FindingCaption(rules[RuleHeads]), "Данные о руководителях неверны (2)");
+    EXPECT_EQ(FindingHint(rules[RuleHeads]), rules[RuleHeads].Hint);
 }
 
 // ---------------------------------------------------------------- validity tests

@@ -2,6 +2,7 @@
 #include "storage/codec.h"
 #include "storage/documents.h"
 #include "storage/layouts.h"
+#include "support/fake_translator.h"
 #include "support/table_rows.h"
 
 #include <QDir>
@@ -33,6 +34,30 @@ TEST(Documents, ShortCaptionAndPadRight) {
     EXPECT_EQ(ShortCaption("(x)"), "(x)");
     EXPECT_EQ(PadRight("ab", 4), "ab  ");
     EXPECT_EQ(PadRight("abcdef", 4), "abcdef");
+}
+
+// The suffixes are cut in the language they are shown in, and in the source's (a caption made
+// before the language changed).
+TEST(Documents, CaptionSuffixesInTheLanguageShown) {
+    const FakeTranslator ukrainian({
+        {{"Documents", " (фильтр)"}, " (фільтр)"},
+        {{"Documents", " (преобразован из %1)"}, " (перетворено з %1)"},
+    });
+    EXPECT_EQ(FilterCaptionSuffix(), " (фільтр)");
+    EXPECT_EQ(ConvertedCaption("NONAME3.DBF", "OLD (1).DBF"),
+              "NONAME3.DBF (перетворено з OLD (1).DBF)");
+    const struct {
+        const char* caption;
+        const char* expected;
+    } cases[] = {
+        {"Форма 1ДФ 'R (копия).2' (фільтр)", "Форма 1ДФ 'R (копия).2'"},
+        {"Форма 1ДФ 'DA261407.2' (фильтр)", "Форма 1ДФ 'DA261407.2'"},
+        {"NONAME3.DBF (перетворено з OLD.DBF)", "NONAME3.DBF"},
+        {"NONAME3.DBF (преобразован из OLD.DBF)", "NONAME3.DBF"},
+        // only at the end: a name may hold the words
+        {"R (фільтр).2", "R (фільтр).2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShortCaption(c.caption), c.expected) << c.caption;
 }
 
 TEST(Documents, NextNonameName) {

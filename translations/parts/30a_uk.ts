@@ -2,6 +2,310 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="uk_UA" sourcelanguage="ru_RU">
 <context>
+    <name>CheckResultsDialog</name>
+    <message>
+        <source>Проверка файла</source>
+        <translation>Перевірка файлу</translation>
+    </message>
+    <message>
+        <source>Автоисправление</source>
+        <translation>Автовиправлення</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>Проверка</source>
+        <translation>Перевірка</translation>
+    </message>
+    <message>
+        <source>Проверка таблицы закончена. Ошибок нет.</source>
+        <translation>Перевірку таблиці завершено. Помилок немає.</translation>
+    </message>
+</context>
+<context>
+    <name>CheckRules</name>
+    <message>
+        <source>Ошибка итоговых записей</source>
+        <translation>Помилка підсумкових записів</translation>
+    </message>
+    <message>
+        <source>Эти ошибки относятся к незаполняемым полям<byte value="xd" />
+итоговых записей. Некоторые поля должны быть<byte value="xd" />
+пустыми. При автоисправлении они очищаются.</source>
+        <translation>Ці помилки стосуються незаповнюваних полів<byte value="xd" />
+підсумкових записів. Деякі поля мають бути<byte value="xd" />
+порожніми. Під час автовиправлення вони очищаються.</translation>
+    </message>
+    <message>
+        <source>Данные о руководителях неверны</source>
+        <translation>Дані про керівників неправильні</translation>
+    </message>
+    <message>
+        <source>Данные о главном бухгалтере и директоре отсутствуют<byte value="xd" />
+в таблице или не соответствуют настройкам<byte value="xd" />
+программы. При автоисправлении они будут приведены<byte value="xd" />
+в соответствие с этими настройками.</source>
+        <translation>Дані про головного бухгалтера і директора відсутні<byte value="xd" />
+в таблиці або не відповідають налаштуванням<byte value="xd" />
+програми. Під час автовиправлення їх буде приведено<byte value="xd" />
+у відповідність до цих налаштувань.</translation>
+    </message>
+    <message>
+        <source>Итоговые суммы неверны</source>
+        <translation>Підсумкові суми неправильні</translation>
+    </message>
+    <message>
+        <source>Итоговые суммы, указанные в итоговой записи<byte value="xd" />
+таблицы, не совпадают с реальными.<byte value="xd" />
+При автоисправлении они будут пересчитаны.</source>
+        <translation>Підсумкові суми, зазначені в підсумковому записі<byte value="xd" />
+таблиці, не збігаються з реальними.<byte value="xd" />
+Під час автовиправлення їх буде перераховано.</translation>
+    </message>
+    <message>
+        <source>Нарушена логика итоговой записи</source>
+        <translation>Порушено логіку підсумкового запису</translation>
+    </message>
+    <message>
+        <source>Итоговая запись отсутствует, либо встречается<byte value="xd" />
+неоднократно. При автоисправлении она будет<byte value="xd" />
+создана заново.</source>
+        <translation>Підсумковий запис відсутній або трапляється<byte value="xd" />
+кілька разів. Під час автовиправлення його буде<byte value="xd" />
+створено заново.</translation>
+    </message>
+    <message>
+        <source>Нарушена последовательность записей</source>
+        <translation>Порушено послідовність записів</translation>
+    </message>
+    <message>
+        <source>Порядковые номера записей не совпадают с их<byte value="xd" />
+физическим расположением в таблице. При<byte value="xd" />
+автоисправлении они будут пронумерованы заново.</source>
+        <translation>Порядкові номери записів не збігаються з їхнім<byte value="xd" />
+фізичним розташуванням у таблиці. Під час<byte value="xd" />
+автовиправлення їх буде пронумеровано заново.</translation>
+    </message>
+    <message>
+        <source>Нарушена последовательность итоговых записей</source>
+        <translation>Порушено послідовність підсумкових записів</translation>
+    </message>
+    <message>
+        <source>Итоговые записи расположены не в порядке,<byte value="xd" />
+заданном в пункте Сервис-&gt;Параметры. При<byte value="xd" />
+автоисправлении они будут переставлены.</source>
+        <translation>Підсумкові записи розташовані не в порядку,<byte value="xd" />
+заданому в пункті Сервіс-&gt;Параметри. Під час<byte value="xd" />
+автовиправлення їх буде переставлено.</translation>
+    </message>
+    <message>
+        <source>Пара "ИДЕН.КОД + ПРИЗНАК ДОХОДА" не уникальна</source>
+        <translation>Пара "ІДЕНТ.КОД + ОЗНАКА ДОХОДУ" не унікальна</translation>
+    </message>
+    <message>
+        <source>Обнаружены записи с одинаковыми полями ИДЕН КОД<byte value="xd" />
+и ПРИЗНАК ДОХОДА. При автоисправлении они будут<byte value="xd" />
+объединены, а суммы - сложены.</source>
+        <translation>Виявлено записи з однаковими полями ІДЕНТ.КОД<byte value="xd" />
+і ОЗНАКА ДОХОДУ. Під час автовиправлення їх буде<byte value="xd" />
+об'єднано, а суми - додано.</translation>
+    </message>
+    <message>
+        <source>Значение "ДАТА УВОЛЬНЕНИЯ" не допустимо</source>
+        <translation>Значення "ДАТА ЗВІЛЬНЕННЯ" неприпустиме</translation>
+    </message>
+    <message>
+        <source>Обнаружено некорректное заполнение даты.<byte value="xd" />
+В частности, дата увольнения должна приходиться<byte value="xd" />
+на текущий квартал, или же не заполняться вовсе.<byte value="xd" />
+Исправляется автоматически.</source>
+        <translation>Виявлено некоректне заповнення дати.<byte value="xd" />
+Зокрема, дата звільнення має припадати<byte value="xd" />
+на поточний квартал або не заповнюватися зовсім.<byte value="xd" />
+Виправляється автоматично.</translation>
+    </message>
+    <message>
+        <source>Значение "ДАТА ПРИЕМА" не допустимо</source>
+        <translation>Значення "ДАТА ПРИЙНЯТТЯ" неприпустиме</translation>
+    </message>
+    <message>
+        <source>Обнаружено некорректное заполнение даты.<byte value="xd" />
+В частности, дата приема должна приходиться<byte value="xd" />
+на текущий квартал, или же не заполняться вовсе.<byte value="xd" />
+Исправляется автоматически.</source>
+        <translation>Виявлено некоректне заповнення дати.<byte value="xd" />
+Зокрема, дата прийняття має припадати<byte value="xd" />
+на поточний квартал або не заповнюватися зовсім.<byte value="xd" />
+Виправляється автоматично.</translation>
+    </message>
+    <message>
+        <source>"ТИП ПРЕДПРИЯТИЯ" не соответствует настройке</source>
+        <translation>"ТИП ПІДПРИЄМСТВА" не відповідає налаштуванню</translation>
+    </message>
+    <message>
+        <source>Значение поля ТИП ПРЕДПРИЯТИЯ не соответствует<byte value="xd" />
+типу предприятия, заданному в настройках<byte value="xd" />
+программы. При автоисправлении оно будет приведено<byte value="xd" />
+в соответствие с настройкой во всех записях.</source>
+        <translation>Значення поля ТИП ПІДПРИЄМСТВА не відповідає<byte value="xd" />
+типу підприємства, заданому в налаштуваннях<byte value="xd" />
+програми. Під час автовиправлення його буде приведено<byte value="xd" />
+у відповідність до налаштування в усіх записах.</translation>
+    </message>
+    <message>
+        <source>"ЕГРПОУ" не соответствует настройке</source>
+        <translation>"ЄДРПОУ" не відповідає налаштуванню</translation>
+    </message>
+    <message>
+        <source>Значение поля ЕГРПОУ не соответствует коду<byte value="xd" />
+предприятия, заданному в настройках программы.<byte value="xd" />
+При автоисправлении оно будет приведено<byte value="xd" />
+в соответствие с настройкой во всех записях.</source>
+        <translation>Значення поля ЄДРПОУ не відповідає коду<byte value="xd" />
+підприємства, заданому в налаштуваннях програми.<byte value="xd" />
+Під час автовиправлення його буде приведено<byte value="xd" />
+у відповідність до налаштування в усіх записах.</translation>
+    </message>
+    <message>
+        <source>Значения "ГОД" не допустимы или разные</source>
+        <translation>Значення "РІК" неприпустимі або різні</translation>
+    </message>
+    <message>
+        <source>Значение поля ГОД введено неверно или различается<byte value="xd" />
+от записи к записи. Автоматически эта ошибка<byte value="xd" />
+не исправляется. Рекомендуется отметить все записи<byte value="xd" />
+и заполнить их требуемым значением.</source>
+        <translation>Значення поля РІК введено неправильно або воно різниться<byte value="xd" />
+від запису до запису. Автоматично ця помилка<byte value="xd" />
+не виправляється. Рекомендується позначити всі записи<byte value="xd" />
+і заповнити їх потрібним значенням.</translation>
+    </message>
+    <message>
+        <source>Значения "КВАРТАЛ" не допустимы или разные</source>
+        <translation>Значення "КВАРТАЛ" неприпустимі або різні</translation>
+    </message>
+    <message>
+        <source>Значение поля КВАРТАЛ введено неверно или<byte value="xd" />
+различается от записи к записи. Автоматически эта<byte value="xd" />
+ошибка не исправляется. Рекомендуется отметить все<byte value="xd" />
+записи и заполнить их требуемым значением.</source>
+        <translation>Значення поля КВАРТАЛ введено неправильно або<byte value="xd" />
+воно різниться від запису до запису. Автоматично ця<byte value="xd" />
+помилка не виправляється. Рекомендується позначити всі<byte value="xd" />
+записи і заповнити їх потрібним значенням.</translation>
+    </message>
+    <message>
+        <source>Значение "ПРИЗНАК УДАЛЕННОЙ ЗАПИСИ" не допустимо</source>
+        <translation>Значення "ОЗНАКА ВИДАЛЕНОГО ЗАПИСУ" неприпустиме</translation>
+    </message>
+    <message>
+        <source>Значение поля ПРИЗНАК УДАЛЕННОЙ ЗАПИСИ введено<byte value="xd" />
+неверно. Эта ошибка исправима только вручную.<byte value="xd" />
+Рекомендуется отметить все записи с ошибочным<byte value="xd" />
+значением этого поля и заполнить их.</source>
+        <translation>Значення поля ОЗНАКА ВИДАЛЕНОГО ЗАПИСУ введено<byte value="xd" />
+неправильно. Цю помилку можна виправити лише вручну.<byte value="xd" />
+Рекомендується позначити всі записи з помилковим<byte value="xd" />
+значенням цього поля і заповнити їх.</translation>
+    </message>
+    <message>
+        <source>Значение "ВИД ЛЬГОТ" не допустимо</source>
+        <translation>Значення "ОЗНАКА ПІЛЬГИ" неприпустиме</translation>
+    </message>
+    <message>
+        <source>Указанный код льготы не найден в справочнике<byte value="xd" />
+или срок действия льготы не распространяется<byte value="xd" />
+на отчетный квартал.</source>
+        <translation>Зазначений код пільги не знайдено в довіднику<byte value="xd" />
+або строк дії пільги не поширюється<byte value="xd" />
+на звітний квартал.</translation>
+    </message>
+    <message>
+        <source>Значение "ВИД ДОХОДА" не допустимо</source>
+        <translation>Значення "ОЗНАКА ДОХОДУ" неприпустиме</translation>
+    </message>
+    <message>
+        <source>Указанный вид дохода не найден в справочнике<byte value="xd" />
+или срок действия вида дохода не распространяется<byte value="xd" />
+на отчетный квартал.</source>
+        <translation>Зазначену ознаку доходу не знайдено в довіднику<byte value="xd" />
+або строк дії ознаки доходу не поширюється<byte value="xd" />
+на звітний квартал.</translation>
+    </message>
+    <message>
+        <source>Значение "ИДЕН.КОД" не допустимо</source>
+        <translation>Значення "ІДЕНТ.КОД" неприпустиме</translation>
+    </message>
+    <message>
+        <source>Идентификационный код введен неверно. Он должен<byte value="xd" />
+состоять из десяти цифр.<byte value="xd" />
+Эта ошибка исправляется только вручную.</source>
+        <translation>Ідентифікаційний код введено неправильно. Він має<byte value="xd" />
+складатися з десяти цифр.<byte value="xd" />
+Ця помилка виправляється лише вручну.</translation>
+    </message>
+    <message>
+        <source>Превышено допустимое количество записей</source>
+        <translation>Перевищено допустиму кількість записів</translation>
+    </message>
+    <message>
+        <source>Превышено предельно допустимое для формы 1ДФ число<byte value="xd" />
+записей. Эта ошибка исправляется только вручную.<byte value="xd" />
+Рекомендуется воспользоваться операциями копирования<byte value="xd" />
+и вставки чтобы разбить эту таблицу на несколько.</source>
+        <translation>Перевищено граничну для форми 1ДФ кількість<byte value="xd" />
+записів. Ця помилка виправляється лише вручну.<byte value="xd" />
+Рекомендується скористатися операціями копіювання<byte value="xd" />
+і вставлення, щоб розбити цю таблицю на кілька.</translation>
+    </message>
+    <message>
+        <source>Из года %1 и квартала %2 нельзя составить дату</source>
+        <translation>З року %1 і кварталу %2 не можна скласти дату</translation>
+    </message>
+    <message>
+        <source>поле %1 содержит невозможную дату «%2»</source>
+        <translation>поле %1 містить неможливу дату «%2»</translation>
+    </message>
+    <message>
+        <source>поле %1 содержит не число «%2»</source>
+        <translation>поле %1 містить не число «%2»</translation>
+    </message>
+    <message>
+        <source>Структура проверяемой таблицы не соответствует рабочей копии отчета</source>
+        <translation>Структура перевірюваної таблиці не відповідає робочій копії звіту</translation>
+    </message>
+    <message>
+        <source>Ошибка создания временной таблицы</source>
+        <translation>Помилка створення тимчасової таблиці</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка: %1</source>
+        <translation>Сталася помилка: %1</translation>
+    </message>
+    <message>
+        <source>%1, поля RIK и PERIOD: %2</source>
+        <translation>%1, поля RIK і PERIOD: %2</translation>
+    </message>
+    <message>
+        <source>Запись № %1 (NP %2)</source>
+        <translation>Запис № %1 (NP %2)</translation>
+    </message>
+    <message>
+        <source>Телефон в настройках не является числом: %1</source>
+        <translation>Телефон у налаштуваннях не є числом: %1</translation>
+    </message>
+    <message>
+        <source>Запись № %1 (NP %2): </source>
+        <translation>Запис № %1 (NP %2): </translation>
+    </message>
+    <message>
+        <source>Исправленная копия таблицы не найдена. Проверьте таблицу еще раз.</source>
+        <translation>Виправлену копію таблиці не знайдено. Перевірте таблицю ще раз.</translation>
+    </message>
+</context>
+<context>
     <name>DbfExpression</name>
     <message>
         <source>строка</source>
@@ -541,6 +845,255 @@
     <message>
         <source>Для упаковки таблицу нужно открыть монопольно: %1</source>
         <translation>Для пакування таблицю треба відкрити монопольно: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Documents</name>
+    <message>
+        <source> (преобразован из %1)</source>
+        <translation> (перетворено з %1)</translation>
+    </message>
+    <message>
+        <source> (фильтр)</source>
+        <translation> (фільтр)</translation>
+    </message>
+    <message>
+        <source>Ошибка создания временного файла %1</source>
+        <translation>Помилка створення тимчасового файлу %1</translation>
+    </message>
+    <message>
+        <source>Обнаружена несохраненная таблица 1ДФ.<byte value="xd" />
+Приблизительное число записей - %1.<byte value="xd" />
+Восстановить?</source>
+        <translation>Виявлено незбережену таблицю 1ДФ.<byte value="xd" />
+Приблизна кількість записів - %1.<byte value="xd" />
+Відновити?</translation>
+    </message>
+    <message>
+        <source>Ошибка открытия таблицы:
+<byte value="xd" />%1</source>
+        <translation>Помилка відкриття таблиці:
+<byte value="xd" />%1</translation>
+    </message>
+    <message>
+        <source>Ошибка открытия таблицы:
+<byte value="xd" />Таблица DBF слишком велика для отчёта: %1 (%2 записей; в отчёте их не больше %3)</source>
+        <translation>Помилка відкриття таблиці:
+<byte value="xd" />Таблиця DBF завелика для звіту: %1 (записів: %2; у звіті їх не більше ніж %3)</translation>
+    </message>
+</context>
+<context>
+    <name>FileReplacement</name>
+    <message>
+        <source>на диске нет места</source>
+        <translation>на диску немає місця</translation>
+    </message>
+    <message>
+        <source>диск защищен от записи</source>
+        <translation>диск захищено від запису</translation>
+    </message>
+    <message>
+        <source>нет доступа</source>
+        <translation>немає доступу</translation>
+    </message>
+    <message>
+        <source>нет такой папки</source>
+        <translation>немає такої теки</translation>
+    </message>
+    <message>
+        <source>Не удается записать файл %1: %2</source>
+        <translation>Не вдається записати файл %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удается создать файл в папке %1: %2</source>
+        <translation>Не вдається створити файл у теці %1: %2</translation>
+    </message>
+    <message>
+        <source>Файл занят другой программой: %1</source>
+        <translation>Файл зайнятий іншою програмою: %1</translation>
+    </message>
+    <message>
+        <source>Не удается прочитать файл %1: %2</source>
+        <translation>Не вдається прочитати файл %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Layouts</name>
+    <message>
+        <source>  - количество полей</source>
+        <translation>  - кількість полів</translation>
+    </message>
+    <message>
+        <source>  - названия полей</source>
+        <translation>  - назви полів</translation>
+    </message>
+    <message>
+        <source>  - тип полей</source>
+        <translation>  - тип полів</translation>
+    </message>
+    <message>
+        <source>  - размер полей</source>
+        <translation>  - розмір полів</translation>
+    </message>
+</context>
+<context>
+    <name>RefTables</name>
+    <message>
+        <source>Ошибка создания справочника.</source>
+        <translation>Помилка створення довідника.</translation>
+    </message>
+    <message>
+        <source>Ошибка открытия справочника:
+<byte value="xd" /></source>
+        <translation>Помилка відкриття довідника:
+<byte value="xd" /></translation>
+    </message>
+    <message>
+        <source>Ошибка создания признаков дохода</source>
+        <translation>Помилка створення ознак доходу</translation>
+    </message>
+    <message>
+        <source>Ошибка открытия признаков дохода:
+<byte value="xd" /></source>
+        <translation>Помилка відкриття ознак доходу:
+<byte value="xd" /></translation>
+    </message>
+    <message>
+        <source>Ошибка создания кодов льгот</source>
+        <translation>Помилка створення кодів пільг</translation>
+    </message>
+    <message>
+        <source>Ошибка открытия кодов льгот:
+<byte value="xd" /></source>
+        <translation>Помилка відкриття кодів пільг:
+<byte value="xd" /></translation>
+    </message>
+    <message>
+        <source>Стравочник списочного состава не заполнен</source>
+        <translation>Довідник спискового складу не заповнено</translation>
+    </message>
+    <message>
+        <source>Справочник списочного состава не заполнен. Можно создать пустой справочник,<byte value="xd" />чтобы заполнить его вручную, или попробовать найти этот файл на диске, если<byte value="xd" />Вы заполняли его для Вальдерон.<byte value="xd" /><byte value="xd" />&lt;ОК&gt; - искать готовый справоник (рекомендуется)<byte value="xd" />&lt;Отмена&gt; - создать пустой справочник</source>
+        <translation>Довідник спискового складу не заповнено. Можна створити порожній довідник,<byte value="xd" />щоб заповнити його вручну, або спробувати знайти цей файл на диску, якщо<byte value="xd" />Ви заповнювали його для Вальдерон.<byte value="xd" /><byte value="xd" />&lt;ОК&gt; - шукати готовий довідник (рекомендовано)<byte value="xd" />&lt;Скасувати&gt; - створити порожній довідник</translation>
+    </message>
+    <message>
+        <source>Поиск справочника списочного состава</source>
+        <translation>Пошук довідника спискового складу</translation>
+    </message>
+    <message>
+        <source>Справочник списочного состава (spr.dbf)|spr.dbf</source>
+        <translation>Довідник спискового складу (spr.dbf)|spr.dbf</translation>
+    </message>
+    <message>
+        <source>Нет доступа к файлу</source>
+        <translation>Немає доступу до файлу</translation>
+    </message>
+    <message>
+        <source>Не удается импортировать файл '%1'. <byte value="xd" /><byte value="xd" />Повторить попытку?</source>
+        <translation>Не вдається імпортувати файл '%1'. <byte value="xd" /><byte value="xd" />Спробувати ще раз?</translation>
+    </message>
+    <message>
+        <source>Создание справочника</source>
+        <translation>Створення довідника</translation>
+    </message>
+    <message>
+        <source>Отказаться от импорта и создать пустой справочник?</source>
+        <translation>Відмовитися від імпорту і створити порожній довідник?</translation>
+    </message>
+    <message>
+        <source>Файл импортирован</source>
+        <translation>Файл імпортовано</translation>
+    </message>
+    <message>
+        <source>Справочник списочного состава успешно импортирован.</source>
+        <translation>Довідник спискового складу успішно імпортовано.</translation>
+    </message>
+</context>
+<context>
+    <name>Requisites</name>
+    <message>
+        <source>&lt;без названия&gt;</source>
+        <translation>&lt;без назви&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Saving</name>
+    <message>
+        <source>AppendFrom не прошел!!</source>
+        <translation>AppendFrom не вдався!!</translation>
+    </message>
+    <message>
+        <source>Не удается создать резервную копию %1:
+%2</source>
+        <translation>Не вдається створити резервну копію %1:
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Код предприятия должен содержать от 8 до 10 цифр.</source>
+        <translation>Код підприємства має містити від 8 до 10 цифр.</translation>
+    </message>
+    <message>
+        <source>Код предприятия может содержать только цифры.</source>
+        <translation>Код підприємства може містити лише цифри.</translation>
+    </message>
+    <message>
+        <source>Код предприятия не задан: в новые записи он не попадёт.
+Его задаёт администратор командой
+
+talver --set-company-code КОД
+
+(код ЕГРПОУ или 10-значный идентификационный номер).</source>
+        <translation>Код підприємства не задано: до нових записів він не потрапить.
+Його задає адміністратор командою
+
+talver --set-company-code КОД
+
+(код ЄДРПОУ або 10-значний ідентифікаційний номер).</translation>
+    </message>
+</context>
+<context>
+    <name>Undo</name>
+    <message>
+        <source>Рабочая копия не открыта</source>
+        <translation>Робочу копію не відкрито</translation>
+    </message>
+    <message>
+        <source>Не удается записать файл %1: %2</source>
+        <translation>Не вдається записати файл %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>talver::ConvertQuestionDialog</name>
+    <message>
+        <source>Преобразование файла</source>
+        <translation>Перетворення файлу</translation>
+    </message>
+    <message>
+        <source>Запрашиваемый файл был сохранен в старом формате, поэтому при открытии будет автоматически преобразован в новый.</source>
+        <translation>Запитаний файл було збережено в старому форматі, тому під час відкриття його буде автоматично перетворено на новий.</translation>
+    </message>
+    <message>
+        <source>Поместить старые суммы дохода и налога в:</source>
+        <translation>Помістити старі суми доходу і податку в:</translation>
+    </message>
+    <message>
+        <source>Выплаченные суммы</source>
+        <translation>Виплачені суми</translation>
+    </message>
+    <message>
+        <source>Начисленные суммы</source>
+        <translation>Нараховані суми</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>О&amp;тмена</source>
+        <translation>&amp;Скасувати</translation>
     </message>
 </context>
 </TS>
