@@ -160,9 +160,16 @@ TEST(CsvImport, HeadersInEveryNaming) {
         {"7", "D_ZVILN"},
         {"8", "OZN_PILG"},
         {"9", "OZNAKA"},
+        // The grid's titles in Ukrainian, whichever language is shown.
+        {"Ідент. код", "TIN"},
+        {"дохід (н)", "S_NAR"},
+        {"Податок (П)", "S_TAXP"},
+        {"Рік", "RIK"},
+        {"Прийнятий", "D_PRIYN"},
         // Never matched: the staff list supplies them, or nothing names a field.
         {"TABN", ""},
         {"Фамилия И.О.", ""},
+        {"Прізвище І.П.", ""},
         {"1", ""},
         {"Примечание", ""},
     };
