@@ -257,6 +257,15 @@
     </message>
 </context>
 <context>
+    <name>CliMain</name>
+    <message>
+        <source>talver-cli: print: не удается запустить talver-print: %1
+</source>
+        <translation>talver-cli: print: не вдається запустити talver-print: %1
+</translation>
+    </message>
+</context>
+<context>
     <name>CliMessages</name>
     <message>
         <source>%1: входной файл никогда не перезаписывается
@@ -306,13 +315,6 @@
 </source>
         <translation>%1: такого шаблону немає
 </translation>
-    </message>
-</context>
-<context>
-    <name>Documents</name>
-    <message>
-        <source> (преобразован из </source>
-        <translation> (перетворено з </translation>
     </message>
 </context>
 <context>
