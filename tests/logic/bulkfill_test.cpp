@@ -1,5 +1,6 @@
 // The bulk fill without its dialog: the sum operations with their keywords and errors, the
 // order of writing, the checks of "&OK", a failure and a stop half-way, on a real table.
+#include "core/language.h"
 #include "core/progress.h"
 #include "editing/bulkfill.h"
 #include "reference/requisites.h"
@@ -117,6 +118,25 @@ TEST_F(BulkFillTest, PartnersAreCopiedInWritingOrder) {
     in.sumOperation[SumDox] = QStringLiteral("=");
     in.sumValue[SumDox] = QStringLiteral("начислен");
     EXPECT_FALSE(fill(in).failed);
+    EXPECT_EQ(field(1, "S_NAR"), "20.00");
+    EXPECT_EQ(field(1, "S_DOX"), "20.00");
+}
+
+TEST_F(BulkFillTest, PartnerKeywordsInUkrainian) {
+    addRecord(10, 20);
+    InstallLanguage(Language::Ukrainian);
+    const QString paid = SumKeyword(SumNar), accrued = SumKeyword(SumDox);
+    FillInput in = sum(SumNar, "=", paid);
+    in.sum[SumDox] = true;
+    in.sumOperation[SumDox] = QStringLiteral("=");
+    in.sumValue[SumDox] = accrued;
+    const bool valid = FillInputValid(in);
+    const FillOutcome out = fill(in);
+    InstallLanguage(Language::Russian);
+    EXPECT_EQ(paid, QStringLiteral("виплачений"));
+    EXPECT_EQ(accrued, QStringLiteral("нарахований"));
+    EXPECT_TRUE(valid);
+    EXPECT_FALSE(out.failed);
     EXPECT_EQ(field(1, "S_NAR"), "20.00");
     EXPECT_EQ(field(1, "S_DOX"), "20.00");
 }
