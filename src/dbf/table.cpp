@@ -828,6 +828,9 @@ struct Tag {
     std::string flat;                 // fixed: key of record r at (r - 1) × width
     std::vector<std::string> keys;    // otherwise: by record number - 1
     std::vector<std::uint32_t> order; // record numbers by key, ties by record number
+    // Position in `order` by record number - 1, for a walk that goes to many records while the
+    // order stands still (batch mode); built on the first look-up, empty when not built.
+    mutable std::vector<std::uint32_t> places;
 
     // No keys yet, room for those of `records` records.
     void prepare(std::uint32_t records) {
@@ -882,8 +885,19 @@ struct Tag {
                                    [this](std::uint32_t x, std::uint32_t y) { return less(x, y); });
         return std::size_t(it - order.begin());
     }
-    void insert(std::uint32_t rec) { order.insert(order.begin() + long(positionOf(rec)), rec); }
+    std::size_t placeOf(std::uint32_t rec) const {
+        if (places.empty()) {
+            places.resize(order.size());
+            for (std::size_t p = 0; p < order.size(); ++p) places[order[p] - 1] = std::uint32_t(p);
+        }
+        return places[rec - 1];
+    }
+    void insert(std::uint32_t rec) {
+        places.clear();
+        order.insert(order.begin() + long(positionOf(rec)), rec);
+    }
     void erase(std::uint32_t rec) {
+        places.clear();
         std::size_t p = positionOf(rec);
         if (p < order.size() && order[p] == rec) order.erase(order.begin() + long(p));
     }
@@ -1108,8 +1122,20 @@ struct Table::Impl {
     std::uint32_t savedOnPending = 0;
 
     // -- basics
+    // The checks below run on every call of a getter or setter: their failures are apart, so
+    // that the checks themselves are a compare and a jump where they are called.
+    [[noreturn, gnu::cold, gnu::noinline]] static void notOpen() {
+        fail(Code::State, message(DbfTable::tr("Таблица не открыта")));
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] void noField(std::string_view name) const {
+        fail(Code::Field, message(DbfTable::tr("Нет поля %1 в таблице %2"), {name, path}));
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] static void noField(int index) {
+        fail(Code::Field, message(DbfTable::tr("Нет поля с номером %1"), {std::to_string(index)}));
+    }
     void requireOpen() const {
-        if (!isOpen) fail(Code::State, message(DbfTable::tr("Таблица не открыта")));
+        if (!isOpen) [[unlikely]]
+            notOpen();
     }
     std::size_t count() const { return lay.count; }
     std::size_t recLen() const { return std::size_t(lay.recordLength); }
@@ -1122,15 +1148,14 @@ struct Table::Impl {
     const FieldInfo& fieldRef(std::string_view name) const {
         requireOpen();
         const int i = findField(lay, name);
-        if (i < 0)
-            fail(Code::Field, message(DbfTable::tr("Нет поля %1 в таблице %2"), {name, path}));
+        if (i < 0) [[unlikely]]
+            noField(name);
         return lay.fields[std::size_t(i)];
     }
     const FieldInfo& fieldAt(int index) const {
         requireOpen();
-        if (index < 0 || index >= int(lay.fields.size()))
-            fail(Code::Field,
-                 message(DbfTable::tr("Нет поля с номером %1"), {std::to_string(index)}));
+        if (index < 0 || index >= int(lay.fields.size())) [[unlikely]]
+            noField(index);
         return lay.fields[std::size_t(index)];
     }
     std::string_view bytesOf(const FieldInfo& f) const {
@@ -1142,7 +1167,9 @@ struct Table::Impl {
         return order == 0 ? std::uint32_t(p + 1) : tags[std::size_t(order - 1)].order[p];
     }
     std::size_t positionOf(std::uint32_t r) const {
-        return order == 0 ? std::size_t(r - 1) : tags[std::size_t(order - 1)].positionOf(r);
+        if (order == 0) return std::size_t(r - 1);
+        const Tag& t = tags[std::size_t(order - 1)];
+        return batch ? t.placeOf(r) : t.positionOf(r);
     }
     bool allVisible() const { return !hasFilter && !hideDeleted; }
     bool visible(std::uint32_t r) const {
@@ -1213,6 +1240,8 @@ struct Table::Impl {
     void putField(const FieldInfo& f, const std::string& bytes) {
         std::memcpy(fieldBytes(f), bytes.data(), std::size_t(f.width));
     }
+    // setString: text goes straight into the record (cut or padded), the rest by its bytes.
+    void putString(const FieldInfo& f, std::string_view value);
 
     void post() {
         requireOpen();
@@ -1329,12 +1358,13 @@ struct Table::Impl {
     }
     // One sort per tag.
     void sortTags(std::vector<Tag>& made) const {
-        const auto n = std::uint32_t(count());
-        eachTag(made, n, [&](Tag& t) {
-            t.order.resize(n);
-            std::iota(t.order.begin(), t.order.end(), 1u);
-            sortByKey(t, t.order.data(), t.order.data() + t.order.size());
-        });
+        eachTag(made, std::uint32_t(count()), [&](Tag& t) { sortTag(t); });
+    }
+    void sortTag(Tag& t) const {
+        t.places.clear();
+        t.order.resize(count());
+        std::iota(t.order.begin(), t.order.end(), 1u);
+        sortByKey(t, t.order.data(), t.order.data() + t.order.size());
     }
     static constexpr std::uint32_t kParallelRecords = 20000;
     static std::size_t processors() { return std::max(1u, std::thread::hardware_concurrency()); }
@@ -1375,6 +1405,7 @@ struct Table::Impl {
     void extendTag(Tag& t, std::uint32_t oldCount) const {
         auto newCount = std::uint32_t(count());
         if (newCount <= oldCount) return;
+        t.places.clear();
         t.computeKeys(data.data(), recLen(), oldCount + 1, newCount);
         std::size_t mid = t.order.size();
         t.order.resize(newCount);
@@ -1470,27 +1501,14 @@ struct Table::Impl {
         // The cursor and the place a cancelled insert returns to stay on their records.
         const std::uint32_t r = pos < count() ? recAt(pos) : 0;
         const std::uint32_t saved = savedPos < count() ? recAt(savedPos) : 0;
-        // Only the tags whose keys changed are sorted again; a deletion alone changes the keys
-        // of a tag that reads the flag, if any.
-        std::vector<Tag> stale;
-        std::vector<std::size_t> places;
+        // Only the tags whose keys changed are sorted again, side by side; a deletion alone
+        // changes the keys of a tag that reads the flag, if any.
+        for (Tag& t : tags) t.places.clear();
         if (first != 0)
-            for (std::size_t i = 0; i < tags.size(); ++i)
-                if ((fields || tags[i].expression.readsDeletionFlag()) &&
-                    refreshKeys(tags[i], first, last)) {
-                    stale.push_back(std::move(tags[i]));
-                    places.push_back(i);
-                }
-        auto putBack = [&] {
-            for (std::size_t k = 0; k < places.size(); ++k) tags[places[k]] = std::move(stale[k]);
-        };
-        try {
-            sortTags(stale);
-        } catch (...) {
-            putBack();
-            throw;
-        }
-        putBack();
+            eachTag(tags, last - first + 1, [&](Tag& t) {
+                if ((fields || t.expression.readsDeletionFlag()) && refreshKeys(t, first, last))
+                    sortTag(t);
+            });
         if (r) pos = positionOf(r);
         if (saved) savedPos = positionOf(saved);
         if (failed) std::rethrow_exception(failed);
@@ -1517,6 +1535,7 @@ struct Table::Impl {
     // pack and zap write the whole file and build the tags themselves.
     void dropBatch() {
         batch = false;
+        for (Tag& t : tags) t.places.clear();
         firstChanged = lastChanged = 0;
         fieldsChanged = false;
     }
@@ -1893,10 +1912,7 @@ int Table::fieldCount() const {
 }
 
 const FieldInfo& Table::field(int index) const {
-    d->requireOpen();
-    if (index < 0 || index >= int(d->lay.fields.size()))
-        fail(Code::Field, message(DbfTable::tr("Нет поля с номером %1"), {std::to_string(index)}));
-    return d->lay.fields[std::size_t(index)];
+    return d->fieldAt(index);
 }
 
 int Table::fieldIndex(std::string_view name) const {
@@ -2131,10 +2147,14 @@ bool validValue(const FieldInfo& f, std::string_view bytes) {
 }
 
 // The stored bytes of `value` in field f.
+// Text stored as it is: in a C field, and blanks in any field.
+bool storedAsText(const FieldInfo& f, std::string_view value) {
+    return f.type == 'C' || std::all_of(value.begin(), value.end(), isBlankByte);
+}
+
 std::string stringBytes(const FieldInfo& f, std::string_view value) {
     std::string bytes;
-    bool empty = std::all_of(value.begin(), value.end(), isBlankByte);
-    if (f.type == 'C' || empty) {
+    if (storedAsText(f, value)) {
         bytes.assign(value.substr(0, std::size_t(f.width)));
         bytes.resize(std::size_t(f.width), ' ');
     } else if (numericType(f.type)) {
@@ -2162,12 +2182,35 @@ std::string stringBytes(const FieldInfo& f, std::string_view value) {
     return bytes;
 }
 
+} // namespace
+
+void Table::Impl::putString(const FieldInfo& f, std::string_view value) {
+    // Going into edit may move the record `value` is read from: then it is copied first.
+    if (state == EditState::Browse || !storedAsText(f, value))
+        return putField(f, stringBytes(f, value));
+    const auto width = std::size_t(f.width), n = std::min(value.size(), width);
+    char* to = fieldBytes(f);
+    if (n > 0) std::memmove(to, value.data(), n); // may be this record's own bytes
+    std::memset(to + n, ' ', width - n);
+}
+
+namespace {
+
 std::string intBytes(const FieldInfo& f, long long value) {
     if (!numericType(f.type))
         fail(Code::Field, message(DbfTable::tr("Поле %1 не числовое"), {f.name}));
-    std::string text = std::to_string(value);
-    if (f.decimals > 0) text += "." + std::string(std::size_t(f.decimals), '0');
-    return rightAligned(f, text);
+    // Formatted in place: posting a record sets its empty numbers to 0 one by one.
+    char text[64]; // 20 digits and a sign, the point, at most 31 places
+    char* end = std::to_chars(text, text + 21, value).ptr;
+    if (f.decimals > 0) {
+        *end++ = '.';
+        end = std::fill_n(end, f.decimals, '0');
+    }
+    const auto size = std::size_t(end - text), width = std::size_t(f.width);
+    if (size > width) return rightAligned(f, std::string(text, size)); // says it does not fit
+    std::string bytes(width, ' ');
+    std::memcpy(bytes.data() + (width - size), text, size);
+    return bytes;
 }
 
 std::string doubleBytes(const FieldInfo& f, double value) {
@@ -2216,7 +2259,7 @@ bool Table::isBlank(std::string_view name) const {
 }
 void Table::setString(std::string_view name, std::string_view value) {
     const FieldInfo& f = d->fieldRef(name);
-    d->putField(f, stringBytes(f, value));
+    d->putString(f, value);
 }
 void Table::setInt(std::string_view name, long long value) {
     const FieldInfo& f = d->fieldRef(name);
@@ -2265,7 +2308,7 @@ bool Table::hasValidValue(int index) const {
 }
 void Table::setString(int index, std::string_view value) {
     const FieldInfo& f = d->fieldAt(index);
-    d->putField(f, stringBytes(f, value));
+    d->putString(f, value);
 }
 void Table::setInt(int index, long long value) {
     const FieldInfo& f = d->fieldAt(index);
@@ -2352,6 +2395,11 @@ int Table::setOrder(int order) {
     d->ensureBrowse();
     d->flush();
     int previous = d->order;
+    if (order == previous) { // the cursor stays where it is, without a look-up
+        d->bof = d->count() == 0;
+        d->pos = std::min(d->pos, d->count());
+        return previous;
+    }
     std::uint32_t r = d->currentRecNo();
     d->order = order;
     d->reposition(r);

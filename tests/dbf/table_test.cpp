@@ -2,6 +2,7 @@
 #include "dbf/table.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -433,6 +434,43 @@ TEST_F(TableTest, NumbersReadAsTheNearestDouble) {
             EXPECT_EQ(std::signbit(value), std::signbit(std::strtod(text.c_str(), nullptr)));
         }
     }
+}
+
+// A text may be read from the record it is set in, in browse or in edit; whole numbers of any
+// size are formatted in place, and one too wide for its field is refused with its value named.
+TEST_F(TableTest, SettersTakeTheRecordsOwnBytesAndWholeNumbersOfAnySize) {
+    std::string p = file("t.dbf");
+    Table::create(p, {{"A", 'C', 6, 0}, {"B", 'C', 4, 0}, {"N", 'N', 20, 0}, {"P", 'N', 9, 3}});
+    Table t;
+    t.open(p);
+    t.append();
+    t.setString("A", "abcdef");
+    t.post();
+    t.setString("B", t.rawField(0)); // from browse: the record goes into edit under the view
+    EXPECT_EQ(t.getString("B"), "abcd");
+    t.setString("A", t.rawField(0).substr(2));
+    EXPECT_EQ(t.getString("A"), "cdef  ");
+    t.setString(1, t.rawField(1).substr(0, 0));
+    EXPECT_EQ(t.getString("B"), "    ");
+    t.setInt("N", LLONG_MIN);
+    EXPECT_EQ(t.getString("N"), "-9223372036854775808");
+    t.setInt("N", 0);
+    EXPECT_EQ(t.getString("N"), std::string(19, ' ') + "0");
+    t.setInt("P", -5);
+    EXPECT_EQ(t.getString("P"), "   -5.000");
+    t.setInt("P", 99999);
+    EXPECT_EQ(t.getString("P"), "99999.000");
+    try {
+        t.setInt("P", 100000);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), Code::Field);
+        EXPECT_NE(std::string(e.what()).find("100000.000"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(t.getString("P"), "99999.000");
+    t.post();
+    t.go(1);
+    EXPECT_EQ(t.rawRecord(), " cdef      " + std::string(19, ' ') + "0" + "99999.000");
 }
 
 TEST_F(TableTest, TypedSetters) {
@@ -1831,6 +1869,70 @@ TEST_F(FastModeTest, BatchDeletionsReorderOnlyATagThatReadsTheFlag) {
     std::vector<std::uint32_t> last(gone.end() - 4, gone.end());
     std::sort(last.begin(), last.end());
     EXPECT_EQ(last, (std::vector<std::uint32_t>{1, 3, 4, 40}));
+}
+
+// In batch mode go() finds a record's place in a table of places: right from the first look-up
+// on, also after records are added during the batch, one by one or in fast mode.
+TEST_F(FastModeTest, BatchGoLandsOnEveryRecordAsRecordsAreAdded) {
+    Table t;
+    t.open(tagged("t.dbf"));
+    for (std::uint32_t i = 5; i < 40; ++i) fill(t, i);
+    t.setOrder(1);
+    t.setBatchMode(true);
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<std::uint32_t> walk;
+        for (t.goTop(); !t.eof(); t.skip()) walk.push_back(t.recNo());
+        ASSERT_EQ(walk.size(), t.recordCount());
+        for (std::size_t p = 0; p < walk.size(); ++p) {
+            t.go(walk[p]);
+            EXPECT_EQ(t.recNo(), walk[p]);
+            t.skip();
+            EXPECT_EQ(t.recNo(), p + 1 < walk.size() ? walk[p + 1] : 0u);
+        }
+    };
+    check("walked first");
+    t.go(12);
+    t.setString("NAME", "AAA"); // the old key until the end of the batch
+    t.post();
+    fill(t, 40);
+    check("one added");
+    t.setFastMode(true);
+    fill(t, 41);
+    fill(t, 42);
+    t.setFastMode(false);
+    check("two added in fast mode");
+    t.setBatchMode(false);
+    check("after the batch");
+    t.goTop();
+    EXPECT_EQ(t.recNo(), 12u);
+}
+
+// Setting the order that is already set keeps the cursor on its record, as any switch does.
+TEST_F(FastModeTest, SettingTheCurrentOrderKeepsTheCursor) {
+    Table t;
+    t.open(tagged("t.dbf"));
+    t.setOrder(2);
+    t.go(3);
+    EXPECT_EQ(t.setOrder(2), 2);
+    EXPECT_EQ(t.recNo(), 3u);
+    t.goTop();
+    const std::uint32_t top = t.recNo();
+    t.skip(-1);
+    EXPECT_TRUE(t.bof());
+    t.setOrder(2);
+    EXPECT_FALSE(t.bof());
+    EXPECT_EQ(t.recNo(), top);
+    t.goBottom();
+    t.skip();
+    EXPECT_TRUE(t.eof());
+    t.setOrder(2);
+    EXPECT_TRUE(t.eof());
+    t.append(); // a new record is posted first and stays current
+    t.setString("NAME", "ZZZ");
+    t.setOrder(2);
+    EXPECT_EQ(t.state(), EditState::Browse);
+    EXPECT_EQ(t.recNo(), 6u);
 }
 
 TEST_F(FastModeTest, CursorAndCancelOnPendingRecords) {
