@@ -24,12 +24,14 @@ class FieldEntry {
 void FillEmptyFields(dbf::Table& data, const Requisites& requisites) {
     const int count = data.fieldCount();
     for (int i = 0; i < count; ++i) {
-        const dbf::FieldInfo& f = data.field(i);
-        // Read from the record's bytes: this runs for every record a bulk command posts.
-        const std::string_view bytes =
-            data.rawRecordView().substr(std::size_t(f.offset), std::size_t(f.width));
-        if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return c != ' ' && c != 0; }))
+        // Read from the record's bytes: this runs for every record a bulk command posts. Text
+        // starts and a number ends with its first byte that is not blank: those two tell most.
+        const std::string_view bytes = data.rawField(i);
+        const auto filled = [](char c) { return c != ' ' && c != 0; };
+        if (filled(bytes.front()) || filled(bytes.back()) ||
+            std::any_of(bytes.begin(), bytes.end(), filled))
             continue;
+        const dbf::FieldInfo& f = data.field(i);
         if (f.name == "KOD")
             data.setString(i, toDbf(requisites.Kod));
         else if (f.name == "TYP")
