@@ -27,6 +27,12 @@ class TalverStart {
     Q_DECLARE_TR_FUNCTIONS(TalverStart)
 };
 
+// Qt's own Ukrainian lacks the texts of two options its parser adds: the program's file has them.
+[[maybe_unused]] const char* const kParserTexts[] = {
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help on commandline options."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help including Qt specific options."),
+};
+
 void print(FILE* stream, const QString& text) {
     std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stream);
 }

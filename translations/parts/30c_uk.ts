@@ -947,6 +947,17 @@
     </message>
 </context>
 <context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Displays help on commandline options.</source>
+        <translation>Показати довідку щодо опцій командного рядка.</translation>
+    </message>
+    <message>
+        <source>Displays help including Qt specific options.</source>
+        <translation>Показати довідку разом з особливими опціями Qt.</translation>
+    </message>
+</context>
+<context>
     <name>QtInteraction</name>
     <message>
         <source>ОК</source>
