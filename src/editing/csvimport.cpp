@@ -13,6 +13,7 @@
 #include <QTranslator>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -75,6 +76,35 @@ int countOutsideQuotes(std::string_view line, char delimiter) {
             ++count;
     }
     return count;
+}
+
+// The cells of a row without quotes: eight bytes at a time, each delimiter found by a bit of a
+// mask rather than by a branch per byte.
+void splitAt(std::string_view row, char delimiter, std::vector<std::string_view>& cells) {
+    const char* data = row.data();
+    const std::size_t size = row.size();
+    std::size_t from = 0, k = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+        const std::uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(delimiter);
+        for (; k + 8 <= size; k += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + k, 8);
+            const std::uint64_t x = word ^ pattern; // a zero byte where the delimiter is
+            std::uint64_t hits = ~(((x & kLow7) + kLow7) | x | kLow7);
+            for (; hits != 0; hits &= hits - 1) {
+                const std::size_t at = k + std::size_t(std::countr_zero(hits)) / 8;
+                cells.emplace_back(data + from, at - from);
+                from = at + 1;
+            }
+        }
+    }
+    for (; k < size; ++k)
+        if (data[k] == delimiter) {
+            cells.emplace_back(data + from, k - from);
+            from = k + 1;
+        }
+    cells.emplace_back(data + from, size - from);
 }
 
 } // namespace
@@ -159,7 +189,7 @@ bool CsvReader::next(std::vector<std::string_view>& cells, qint64& line, bool& u
     unclosed = false;
     // The row's end: a line feed outside quotes, or the end of the file.
     std::size_t end = at_;
-    bool quoted = false;
+    bool quoted = false, anyQuote = false;
     int breaks = 0;
     for (;;) {
         const std::size_t n = buffer_.size();
@@ -170,8 +200,10 @@ bool CsvReader::next(std::vector<std::string_view>& cells, qint64& line, bool& u
             const std::size_t lineEnd = feed ? std::size_t(feed - data) : n;
             for (auto* q = static_cast<const char*>(std::memchr(data + end, '"', lineEnd - end)); q;
                  q = static_cast<const char*>(
-                     std::memchr(q + 1, '"', std::size_t(data + lineEnd - (q + 1)))))
+                     std::memchr(q + 1, '"', std::size_t(data + lineEnd - (q + 1))))) {
                 quoted = !quoted;
+                anyQuote = true;
+            }
             end = lineEnd;
             if (end == n || !quoted) break;
             ++breaks;
@@ -191,6 +223,11 @@ bool CsvReader::next(std::vector<std::string_view>& cells, qint64& line, bool& u
     consumed_ += qint64(next - at_);
     std::size_t stop = rowEnd;
     if (stop > at_ && buffer_[stop - 1] == '\r') --stop;
+    if (!anyQuote) {
+        splitAt(std::string_view(buffer_).substr(at_, stop - at_), dialect_.delimiter, cells);
+        at_ = next;
+        return true;
+    }
     // Cells, unquoted in place: a quoted cell's text is never longer than its bytes.
     char* data = buffer_.data();
     std::size_t i = at_;
@@ -407,43 +444,54 @@ std::string_view trimmed(std::string_view s, CsvEncoding encoding) {
 enum class CellFault { None, NotNumber, NotWhole, TooWide, NotDate, TooLong };
 
 // The form most cells have, written without the general parse: an optional "-", digits without
-// a leading zero, at most `decimals` places; false leaves anything else to numberBytes.
-bool plainNumberBytes(std::string_view s, int decimals, int width, char* to) {
+// a leading zero, at most `decimals` places; false leaves anything else to numberBytes, which
+// writes the field again. `blank`: the field holds blanks already, only the figures are written.
+bool plainNumberBytes(std::string_view s, int decimals, int width, bool blank, char* to) {
     const std::size_t n = s.size();
-    const bool negative = n > 0 && s[0] == '-';
-    std::size_t i = negative ? 1 : 0;
-    const std::size_t wholeFrom = i;
-    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
-    const std::size_t wholeDigits = i - wholeFrom;
-    if (wholeDigits == 0 || (s[wholeFrom] == '0' && (wholeDigits > 1 || negative))) return false;
-    std::size_t places = 0;
-    if (i < n) {
-        if (decimals == 0 || (s[i] != ',' && s[i] != '.')) return false;
-        const std::size_t fractionFrom = ++i;
-        while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
-        places = i - fractionFrom;
-        if (i != n || places == 0 || places > std::size_t(decimals)) return false;
-    }
-    const std::size_t length =
-        (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? 1 + std::size_t(decimals) : 0);
+    const std::size_t from = n > 0 && s[0] == '-' ? 1 : 0;
+    // The point, when there is one, is among the last decimals + 1 bytes.
+    std::size_t wholeEnd = n;
+    for (std::size_t k = n; k > from && n - k <= std::size_t(decimals); --k)
+        if (s[k - 1] == ',' || s[k - 1] == '.') {
+            wholeEnd = k - 1;
+            break;
+        }
+    const std::size_t places = wholeEnd < n ? n - wholeEnd - 1 : 0;
+    const std::size_t wholeDigits = wholeEnd - from;
+    if ((wholeEnd < n && (places == 0 || decimals == 0)) || wholeDigits == 0 ||
+        (s[from] == '0' && (wholeDigits > 1 || from > 0)))
+        return false;
+    const std::size_t length = from + wholeDigits + (decimals > 0 ? 1 + std::size_t(decimals) : 0);
     if (length > std::size_t(width)) return false;
-    // From the right: the places filled up with zeros, the point, the whole digits and the sign,
-    // then blanks. Each run is a short loop of its own: the cells are too short for memset and
-    // memcpy calls to pay, and a branch per byte mispredicts.
+    // From the right: the places filled up with zeros, the point, the whole digits and the sign.
+    // The digits are copied and checked in the same loop, without a branch per byte.
     char* out = to + width;
     for (std::size_t p = places; p < std::size_t(decimals); ++p) *--out = '0';
-    for (std::size_t p = places; p > 0; --p) *--out = s[wholeFrom + wholeDigits + p];
+    unsigned notDigit = 0;
+    for (std::size_t p = places; p > 0; --p) {
+        const char c = s[wholeEnd + p];
+        notDigit |= unsigned(static_cast<unsigned char>(c) - '0') > 9;
+        *--out = c;
+    }
     if (decimals > 0) *--out = '.';
-    for (std::size_t k = wholeFrom + wholeDigits; k > 0; --k) *--out = s[k - 1];
-    while (out > to) *--out = ' ';
+    out -= wholeEnd;
+    for (std::size_t k = from; k < wholeEnd; ++k) {
+        const char c = s[k];
+        notDigit |= unsigned(static_cast<unsigned char>(c) - '0') > 9;
+        out[k] = c;
+    }
+    if (notDigit) return false;
+    if (from > 0) out[0] = '-';
+    if (!blank)
+        while (out > to) *--out = ' ';
     return true;
 }
 
 // The number in the bytes a table stores for a field of `decimals` places and `width`: "," or
 // "." before the decimals, blanks or no-break blanks between groups of three digits; more places
 // are rounded half away from zero.
-CellFault numberBytes(std::string_view s, int decimals, int width, bool whole, CsvEncoding encoding,
-                      char* to) {
+[[gnu::noinline]] CellFault numberBytes(std::string_view s, int decimals, int width, bool whole,
+                                        CsvEncoding encoding, char* to) {
     constexpr int kMost = 40; // more digits than any field holds
     char units[kMost + 4];    // with the places filled up and a carry
     int count = 0;            // digits in `units`
@@ -573,15 +621,15 @@ struct Column {
     int field = -1; // index in the target, -1 left out
     QString header;
     dbf::FieldInfo info; // the field's type and place in the record bytes
+    bool blank = true;   // the field is blank in a new record (it has no default)
 };
 
 // The cell without its blanks and ="...": most cells have neither, and are told at a glance.
 std::string_view trimmedCell(std::string_view s, CsvEncoding encoding) {
-    if (!s.empty()) {
-        const auto first = static_cast<unsigned char>(s.front());
-        const auto last = static_cast<unsigned char>(s.back());
-        if (first > ' ' && first < 0x80 && first != '=' && last > ' ' && last < 0x80) return s;
-    }
+    if (s.empty()) return s;
+    const auto first = static_cast<unsigned char>(s.front());
+    const auto last = static_cast<unsigned char>(s.back());
+    if (first > ' ' && first < 0x80 && first != '=' && last > ' ' && last < 0x80) return s;
     return trimmed(s, encoding);
 }
 
@@ -591,12 +639,21 @@ bool isAscii(std::string_view s) {
     return high < 0x80;
 }
 
+// A cell of UTF-8 text in the table's encoding, kept in `bytes`. Out of line: the ASCII cells
+// that most sheets have never come here.
+[[gnu::noinline]] std::string_view dbfBytes(std::string_view cell, std::string& bytes,
+                                            const CsvReader& reader) {
+    bytes = toDbf(reader.text(cell));
+    return bytes;
+}
+
 // A trimmed, non-empty cell put into its field's bytes at `to`; nothing sensible is left there
 // on a fault. A text cell in UTF-8 is decoded by `reader` unless it is plain ASCII.
-CellFault putCell(std::string_view cell, const dbf::FieldInfo& f, CsvEncoding encoding, char* to,
-                  std::string& textBytes, const CsvReader& reader) {
+inline CellFault putCell(std::string_view cell, const Column& column, CsvEncoding encoding,
+                         char* to, std::string& textBytes, const CsvReader& reader) {
+    const dbf::FieldInfo& f = column.info;
     if (f.type == 'N') {
-        if (plainNumberBytes(cell, f.decimals, f.width, to)) return CellFault::None;
+        if (plainNumberBytes(cell, f.decimals, f.width, column.blank, to)) return CellFault::None;
         return numberBytes(cell, f.decimals, f.width, f.decimals == 0, encoding, to);
     }
     if (f.type == 'D') {
@@ -608,13 +665,12 @@ CellFault putCell(std::string_view cell, const dbf::FieldInfo& f, CsvEncoding en
         return CellFault::None;
     }
     std::string_view bytes = cell;
-    if (encoding != CsvEncoding::Windows1251 && !isAscii(cell)) {
-        textBytes = toDbf(reader.text(cell));
-        bytes = textBytes;
-    }
+    if (encoding != CsvEncoding::Windows1251 && !isAscii(cell))
+        bytes = dbfBytes(cell, textBytes, reader);
     if (bytes.size() > std::size_t(f.width)) return CellFault::TooLong;
-    for (std::size_t k = 0; k < std::size_t(f.width); ++k)
-        to[k] = k < bytes.size() ? bytes[k] : ' ';
+    for (std::size_t k = 0; k < bytes.size(); ++k) to[k] = bytes[k];
+    if (!column.blank)
+        for (std::size_t k = bytes.size(); k < std::size_t(f.width); ++k) to[k] = ' ';
     return CellFault::None;
 }
 
@@ -696,6 +752,10 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
         else
             std::memcpy(to, value.data(), value.size());
     }
+    for (Column& column : columns)
+        column.blank = std::string_view(blankRecord)
+                           .substr(std::size_t(column.info.offset), std::size_t(column.info.width))
+                           .find_first_not_of(' ') == std::string_view::npos;
     const bool lookUp = target && staff && staff->isOpen() && fieldIndex("TIN") >= 0 &&
                         fieldIndex("TABN") >= 0 && fieldIndex("FULLNAME") >= 0;
 
@@ -742,9 +802,19 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
     constexpr std::size_t kBlockRecords = 512;
     std::string block;
     block.reserve(kBlockRecords * std::size_t(recordSize));
+    bool reserved = false;
     auto appendBlock = [&] {
         const auto n = std::uint32_t(block.size() / std::size_t(recordSize));
         if (n == 0) return;
+        if (!reserved) {
+            // Room for as many records as the rows so far promise for the rest of the file (a
+            // report's most at most), so that the table's memory is not moved as it grows.
+            reserved = true;
+            const double rows =
+                double(n) * double(reader.size()) / double(std::max<qint64>(reader.bytesRead(), 1));
+            target->reserve(target->recordCount() +
+                            std::uint32_t(std::min(rows * 1.02 + 1, double(kMaxReportRecords))));
+        }
         if (lookUp) {
             for (std::uint32_t k = 0; k < n; ++k) {
                 target->append();
@@ -780,7 +850,7 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
             const std::string_view cell = cells[c] = trimmedCell(cells[c], encoding);
             if (cell.empty()) continue; // as a typed record: the default stays
             empty = false;
-            fault = putCell(cell, column.info, encoding, block.data() + at + column.info.offset,
+            fault = putCell(cell, column, encoding, block.data() + at + column.info.offset,
                             textBytes, reader);
             if (fault != CellFault::None) {
                 faulty = c;

@@ -128,6 +128,43 @@ TEST(CsvImport, DialectsAndEncodingsAreFoundByThemselves) {
     }
 }
 
+// Cells of every length, so that the delimiters fall on every place of the bytes read at a
+// time, with each delimiter; a row with quotes and a last row without its line feed among them.
+TEST(CsvImport, RowsAreSplitIntoTheirCellsWhereverTheDelimitersFall) {
+    QTemporaryDir dir;
+    for (const char delimiter : {';', '\t', ','}) {
+        SCOPED_TRACE(int(delimiter));
+        std::vector<std::vector<std::string>> rows = {{"H0", "H1", "H2", "H3", "H4", "H5"}};
+        for (int r = 0; r < 40; ++r) {
+            std::vector<std::string> row;
+            for (int c = 0; c < 6; ++c)
+                row.push_back(std::string(std::size_t((r * 7 + c * 3) % 11), char('a' + c)));
+            rows.push_back(row);
+        }
+        std::string text;
+        for (const auto& row : rows) {
+            for (std::size_t c = 0; c < row.size(); ++c)
+                text += (c > 0 ? std::string(1, delimiter) : std::string()) + row[c];
+            text += "\n";
+        }
+        text += "\"q" + std::string(1, delimiter) + "q\"" + std::string(5, delimiter) + "\n";
+        rows.push_back({"q" + std::string(1, delimiter) + "q", "", "", "", "", ""});
+        text += std::string(5, delimiter) + "end";
+        rows.push_back({"", "", "", "", "", "end"});
+        CsvReader reader(writeFile(dir, "split.csv", QByteArray::fromStdString(text)));
+        ASSERT_EQ(reader.dialect().delimiter, delimiter);
+        std::vector<std::string_view> cells;
+        qint64 line = 0;
+        bool unclosed = false;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            ASSERT_TRUE(reader.next(cells, line, unclosed)) << r;
+            EXPECT_EQ(line, qint64(r + 1));
+            EXPECT_EQ(std::vector<std::string>(cells.begin(), cells.end()), rows[r]) << r;
+        }
+        EXPECT_FALSE(reader.next(cells, line, unclosed));
+    }
+}
+
 TEST(CsvImport, HeadersInEveryNaming) {
     struct Case {
         const char* header;
