@@ -2042,8 +2042,8 @@ void Table::append() {
 void Table::appendRecords(std::string_view records) {
     d->requireOpen();
     if (records.size() % d->recLen() != 0)
-        fail(Code::Field, std::to_string(records.size()) + " байт не делятся на длину записи " +
-                              std::to_string(d->recLen()));
+        fail(Code::Field, message(DbfTable::tr("%1 байт не делятся на длину записи %2"),
+                                  {std::to_string(records.size()), std::to_string(d->recLen())}));
     if (records.empty()) return;
     d->ensureBrowse();
     d->data.append(records);

@@ -846,6 +846,10 @@
         <source>Для упаковки таблицу нужно открыть монопольно: %1</source>
         <translation>Для пакування таблицю треба відкрити монопольно: %1</translation>
     </message>
+    <message>
+        <source>%1 байт не делятся на длину записи %2</source>
+        <translation>Розмір %1 байт не ділиться на довжину запису %2</translation>
+    </message>
 </context>
 <context>
     <name>Documents</name>
