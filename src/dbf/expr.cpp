@@ -1724,12 +1724,6 @@ private:
     }
 };
 
-bool usesDeleted(const Node& n) {
-    if (n.op == Op::Deleted) return true;
-    return std::any_of(n.kids.begin(), n.kids.end(),
-                       [](const NodePtr& k) { return usesDeleted(*k); });
-}
-
 } // namespace
 
 // ---- Public API ----------------------------------------------------------------------------
@@ -1753,7 +1747,6 @@ Expression Expression::parse(const std::string& text, const std::vector<FieldInf
         e.keyWidth_ = 1;
         break;
     }
-    e.readsDeletionFlag_ = usesDeleted(*root);
     e.root_ = std::shared_ptr<const Node>(std::move(root));
     e.text_ = text;
     return e;
@@ -1810,8 +1803,32 @@ std::string Expression::sortKey(const char* record, std::uint32_t recno) const {
     return {};
 }
 
-bool Expression::readsDeletionFlag() const {
-    return readsDeletionFlag_;
+namespace {
+bool readsAny(const Node& n, const std::vector<char>& bytes) {
+    auto flagged = [&bytes](int from, int size) {
+        for (int i = from; i < from + size; ++i)
+            if (i < 0 || std::size_t(i) >= bytes.size() || bytes[std::size_t(i)]) return true;
+        return false;
+    };
+    switch (n.op) {
+    case Op::FieldC:
+    case Op::FieldN:
+    case Op::FieldD:
+    case Op::FieldL:
+        return flagged(n.offset, n.width);
+    case Op::Deleted:
+        return flagged(0, 1);
+    default:
+        break;
+    }
+    for (const auto& kid : n.kids)
+        if (readsAny(*kid, bytes)) return true;
+    return false;
+}
+} // namespace
+
+bool Expression::readsAny(const std::vector<char>& bytes) const {
+    return !root_ || dbf::expr::readsAny(*root_, bytes);
 }
 
 bool Expression::fixedWidth(std::size_t& width) const {

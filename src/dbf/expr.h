@@ -48,9 +48,6 @@ public:
     // encoding, booleans "F"/"T".
     std::string sortKey(const char* record, std::uint32_t recno = 0) const;
 
-    // DELETED() stands somewhere in it: its value may change with the deletion flag alone.
-    bool readsDeletionFlag() const;
-
     // True, with the length, when sortKey() has one length for every record: fields, literals,
     // UPPER/LOWER of those, STR with literal width, DTOS, concatenations of those, and every
     // number, date or condition. Lets a tag keep all its keys in one flat buffer.
@@ -63,13 +60,16 @@ public:
     // a step of the expression at a time over many records.
     void writeKeys(const char* records, std::size_t recordLength, std::size_t count, char* out,
                    std::uint32_t recno) const;
+    // Whether the value reads a record byte whose flag in `bytes` is set (one flag a byte of the
+    // record, the deletion flag first): when it reads none of the bytes that changed, it is the
+    // same as before.
+    bool readsAny(const std::vector<char>& bytes) const;
 
 private:
     std::shared_ptr<const Node> root_;
     std::string text_;
     Type type_ = Type::Bool;
     int keyWidth_ = -1;
-    bool readsDeletionFlag_ = false;
 };
 
 // A string key: each Windows-1251 byte by its place in the alphabetical order (Ukrainian, with

@@ -796,11 +796,13 @@ std::string dateText(const Date& dt) {
     return buf;
 }
 
-std::string rightAligned(const FieldInfo& f, const std::string& text) {
+std::string rightAligned(const FieldInfo& f, std::string_view text) {
     if (int(text.size()) > f.width)
         fail(Code::Field, message(DbfTable::tr("Значение %1 не помещается в поле %2 (ширина %3)"),
                                   {text, f.name, std::to_string(f.width)}));
-    return std::string(std::size_t(f.width) - text.size(), ' ') + text;
+    std::string out(std::size_t(f.width) - text.size(), ' ');
+    out.append(text);
+    return out;
 }
 
 bool numericType(char t) {
@@ -1103,7 +1105,7 @@ struct Table::Impl {
     // changed ones and computes the tags again.
     bool batch = false;
     std::uint32_t firstChanged = 0, lastChanged = 0; // 0: none changed
-    bool fieldsChanged = false; // false: only deletion flags changed, which few keys read
+    std::vector<char> changedBytes; // by byte of the record: changed in some record posted
 
     bool hasFilter = false;
     std::string filterText;
@@ -1265,8 +1267,7 @@ struct Table::Impl {
         if (batch) {
             firstChanged = firstChanged == 0 ? r : std::min(firstChanged, r);
             lastChanged = std::max(lastChanged, r);
-            if (!fieldsChanged)
-                fieldsChanged = std::memcmp(rec(r) + 1, buffer.data() + 1, recLen() - 1) != 0;
+            noteChangedBytes(rec(r), buffer.data());
         } else {
             writeAt(file.get(), buffer.data(), recLen(), fileOffset(r), path);
             for (auto& t : tags) {
@@ -1282,6 +1283,21 @@ struct Table::Impl {
         visibleCache.reset();
         pos = positionOf(r);
         bof = false;
+    }
+
+    // Flags the bytes where `now` differs from `before`, eight bytes compared at a time.
+    void noteChangedBytes(const char* before, const char* now) {
+        const std::size_t n = recLen();
+        changedBytes.resize(n);
+        char* flags = changedBytes.data();
+        std::size_t i = 0;
+        for (std::uint64_t a = 0, b = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&a, before + i, 8);
+            std::memcpy(&b, now + i, 8);
+            if (a != b)
+                for (std::size_t k = i; k < i + 8; ++k) flags[k] |= char(before[k] != now[k]);
+        }
+        for (; i < n; ++i) flags[i] |= char(before[i] != now[i]);
     }
 
     void appendRecord() {
@@ -1488,9 +1504,9 @@ struct Table::Impl {
         if (!batch) return;
         batch = false;
         const std::uint32_t first = firstChanged, last = lastChanged;
-        const bool fields = fieldsChanged;
         firstChanged = lastChanged = 0;
-        fieldsChanged = false;
+        const std::vector<char> changed = std::move(changedBytes);
+        changedBytes.clear();
         std::exception_ptr failed;
         if (first != 0) try {
                 writeAt(file.get(), rec(first), std::size_t(last - first + 1) * recLen(),
@@ -1501,13 +1517,12 @@ struct Table::Impl {
         // The cursor and the place a cancelled insert returns to stay on their records.
         const std::uint32_t r = pos < count() ? recAt(pos) : 0;
         const std::uint32_t saved = savedPos < count() ? recAt(savedPos) : 0;
-        // Only the tags whose keys changed are sorted again, side by side; a deletion alone
-        // changes the keys of a tag that reads the flag, if any.
+        // Only the tags that read a changed byte are computed again, and only those whose keys
+        // changed sorted again, side by side.
         for (Tag& t : tags) t.places.clear();
         if (first != 0)
             eachTag(tags, last - first + 1, [&](Tag& t) {
-                if ((fields || t.expression.readsDeletionFlag()) && refreshKeys(t, first, last))
-                    sortTag(t);
+                if (t.expression.readsAny(changed) && refreshKeys(t, first, last)) sortTag(t);
             });
         if (r) pos = positionOf(r);
         if (saved) savedPos = positionOf(saved);
@@ -1537,7 +1552,7 @@ struct Table::Impl {
         batch = false;
         for (Tag& t : tags) t.places.clear();
         firstChanged = lastChanged = 0;
-        fieldsChanged = false;
+        changedBytes.clear();
     }
 
     void writeIndexFile(const std::vector<const Tag*>& list) const {
@@ -1911,6 +1926,11 @@ int Table::fieldCount() const {
     return d->isOpen ? int(d->lay.fields.size()) : 0;
 }
 
+const std::vector<FieldInfo>& Table::fields() const {
+    d->requireOpen();
+    return d->lay.fields;
+}
+
 const FieldInfo& Table::field(int index) const {
     return d->fieldAt(index);
 }
@@ -2213,11 +2233,79 @@ std::string intBytes(const FieldInfo& f, long long value) {
     return bytes;
 }
 
+// roundDecimal(decimalOf(value), decimals) worked out in `out` without building strings, for a
+// command that writes a sum into every record. False where the number would take more than 64
+// digits before the point or there are more than 64 places: the general path answers those.
+bool roundedText(double value, int decimals, char (&out)[160], std::size_t& length) {
+    if (decimals < 0 || decimals > 64) return false;
+    char text[40]; // "[-]d[.ddd]e±x", at most 17 digits
+    const char* const end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    const char* at = text;
+    const bool negative = *at == '-';
+    if (negative) ++at;
+    char digits[24];
+    int n = 0;
+    for (; at < end && *at != 'e'; ++at)
+        if (*at != '.') digits[n++] = *at;
+    ++at; // 'e'
+    const bool negativeExp = *at++ == '-';
+    int exp = 0;
+    std::from_chars(at, end, exp);
+    if (negativeExp) exp = -exp;
+    while (n > 1 && digits[n - 1] == '0') --n;
+    const int keep = exp + decimals + 1; // digits at or above the last unit
+    if (keep > 64) return false;
+    char units[80];
+    int u = 0;
+    if (keep < 0) {
+        units[u++] = '0';
+    } else if (keep == 0) {
+        units[u++] = digits[0] >= '5' ? '1' : '0';
+    } else if (keep >= n) {
+        std::memcpy(units, digits, std::size_t(n));
+        std::memset(units + n, '0', std::size_t(keep - n));
+        u = keep;
+    } else {
+        std::memcpy(units, digits, std::size_t(keep));
+        u = keep;
+        if (digits[keep] >= '5') {
+            int j = u;
+            while (j > 0 && units[j - 1] == '9') units[--j] = '0';
+            if (j == 0) {
+                std::memmove(units + 1, units, std::size_t(u++));
+                units[0] = '1';
+            } else {
+                ++units[j - 1];
+            }
+        }
+    }
+    const bool zero = std::all_of(units, units + u, [](char c) { return c == '0'; });
+    if (u < decimals + 1) {
+        const int pad = decimals + 1 - u;
+        std::memmove(units + pad, units, std::size_t(u));
+        std::memset(units, '0', std::size_t(pad));
+        u = decimals + 1;
+    }
+    length = 0;
+    if (negative && !zero) out[length++] = '-';
+    std::memcpy(out + length, units, std::size_t(u - decimals));
+    length += std::size_t(u - decimals);
+    if (decimals > 0) {
+        out[length++] = '.';
+        std::memcpy(out + length, units + (u - decimals), std::size_t(decimals));
+        length += std::size_t(decimals);
+    }
+    return true;
+}
+
 std::string doubleBytes(const FieldInfo& f, double value) {
-    if (!numericType(f.type))
-        fail(Code::Field, message(DbfTable::tr("Поле %1 не числовое"), {f.name}));
-    if (!std::isfinite(value))
-        fail(Code::Field, message(DbfTable::tr("Не конечное число для поля %1"), {f.name}));
+    if (!numericType(f.type)) fail(Code::Field, "Поле " + f.name + " не числовое");
+    if (!std::isfinite(value)) fail(Code::Field, "Не конечное число для поля " + f.name);
+    char text[160];
+    std::size_t length = 0;
+    if (roundedText(value, f.decimals, text, length))
+        return rightAligned(f, std::string_view(text, length));
     return numberField(f, decimalOf(value));
 }
 

@@ -134,6 +134,7 @@ public:
     // Field metadata.
     int fieldCount() const;
     const FieldInfo& field(int index) const;      // 0-based
+    const std::vector<FieldInfo>& fields() const; // all of them, for loops over every field
     int fieldIndex(std::string_view name) const;  // case-insensitive, -1 when absent
     int fieldOffset(std::string_view name) const; // 1-based, the deletion flag is byte 1; or Field
     int recordSize() const;

@@ -22,22 +22,26 @@ class FieldEntry {
 } // namespace
 
 void FillEmptyFields(dbf::Table& data, const Requisites& requisites) {
-    const int count = data.fieldCount();
-    for (int i = 0; i < count; ++i) {
-        // Read from the record's bytes: this runs for every record a bulk command posts. Text
-        // starts and a number ends with its first byte that is not blank: those two tell most.
-        const std::string_view bytes = data.rawField(i);
-        const auto filled = [](char c) { return c != ' ' && c != 0; };
+    const std::vector<dbf::FieldInfo>& fields = data.fields();
+    // Read from the record's bytes, taken once: this runs for every record a bulk command posts.
+    // Text starts and a number ends with its first byte that is not blank: those two tell most.
+    std::string_view record = data.rawRecordView();
+    const auto filled = [](char c) { return c != ' ' && c != 0; };
+    for (int i = 0; i < int(fields.size()); ++i) {
+        const dbf::FieldInfo& f = fields[std::size_t(i)];
+        const std::string_view bytes = record.substr(std::size_t(f.offset), std::size_t(f.width));
         if (filled(bytes.front()) || filled(bytes.back()) ||
             std::any_of(bytes.begin(), bytes.end(), filled))
             continue;
-        const dbf::FieldInfo& f = data.field(i);
         if (f.name == "KOD")
             data.setString(i, toDbf(requisites.Kod));
         else if (f.name == "TYP")
             data.setInt(i, requisites.Typ);
         else if (f.type == 'N' || f.type == 'F')
             data.setInt(i, 0);
+        else
+            continue;
+        record = data.rawRecordView(); // a setter may have put the record into edit
     }
 }
 

@@ -264,6 +264,11 @@ TEST_F(TableTest, NumbersRoundHalfAwayFromZero) {
         {20, 0, 1e19, "10000000000000000000"},
         {20, 0, 1e20, nullptr},
         {8, 4, 0.00005, "  0.0001"},
+        {5, 0, 0.5, "    1"},
+        {5, 0, 0.49, "    0"},
+        {12, 2, -0.0, "        0.00"},
+        {12, 2, 0.1 + 0.2, "        0.30"},
+        {16, 10, 1.0 / 3, "    0.3333333333"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "." + std::to_string(c.decimals) + " " +
@@ -1933,6 +1938,54 @@ TEST_F(FastModeTest, SettingTheCurrentOrderKeepsTheCursor) {
     t.setOrder(2);
     EXPECT_EQ(t.state(), EditState::Browse);
     EXPECT_EQ(t.recNo(), 6u);
+}
+
+// A batch that changes one field (or the deletion flag) brings every tag that reads it up to
+// date, and only those keep their keys: the orders and keys as after plain edits.
+TEST_F(FastModeTest, BatchEditOfOneFieldBringsTheTagsThatReadItUpToDate) {
+    auto keysInOrder = [](Table& t, int order) {
+        t.setOrder(order);
+        std::vector<std::pair<std::uint32_t, std::string>> out;
+        for (t.goTop(); !t.eof(); t.skip()) out.emplace_back(t.recNo(), t.currentKey());
+        return out;
+    };
+    const std::pair<const char*, std::function<void(Table&, std::uint32_t)>> edits[] = {
+        {"AMT", [](Table& t, std::uint32_t r) { t.setDouble("AMT", double(r * 37 % 11) * 1.5); }},
+        {"DT",
+         [](Table& t, std::uint32_t r) {
+             t.setDate("DT", {2030 - int(r % 7), 2, 3});
+         }},
+        {"deletion",
+         [](Table& t, std::uint32_t r) {
+             if (r % 3 == 0) t.deleteRecord();
+         }},
+        {"NAME", [](Table& t, std::uint32_t r) { t.setString("NAME", madeUpName(r * 5)); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        SCOPED_TRACE(what);
+        std::vector<std::vector<std::pair<std::uint32_t, std::string>>> walks[2];
+        for (int batch = 0; batch < 2; ++batch) {
+            const std::string p = file(batch ? "batch.dbf" : "plain.dbf");
+            Table::create(p, kFields);
+            Table t;
+            t.open(p);
+            for (std::uint32_t i = 0; i < 40; ++i) fill(t, i);
+            t.createTag("AMT", "STR(AMT,10,2)");
+            t.createTag("DT", "DTOS(DT) + STR(NUM,6,0)");
+            t.createTag("DEL", "IIF(DELETED(), \"1\", \"0\") + STR(NUM,6,0)");
+            t.createTag("NAME", "UPPER(NAME)");
+            t.setBatchMode(batch == 1);
+            for (std::uint32_t r = 1; r <= t.recordCount(); ++r) {
+                t.go(r);
+                edit(t, r);
+                t.post();
+            }
+            t.setBatchMode(false);
+            for (int order = 1; order <= t.tagCount(); ++order)
+                walks[batch].push_back(keysInOrder(t, order));
+        }
+        EXPECT_EQ(walks[1], walks[0]);
+    }
 }
 
 TEST_F(FastModeTest, CursorAndCancelOnPendingRecords) {
