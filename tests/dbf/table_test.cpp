@@ -1965,15 +1965,11 @@ TEST_F(FastModeTest, BatchEditOfOneFieldBringsTheTagsThatReadItUpToDate) {
         SCOPED_TRACE(what);
         std::vector<std::vector<std::pair<std::uint32_t, std::string>>> walks[2];
         for (int batch = 0; batch < 2; ++batch) {
-            const std::string p = file(batch ? "batch.dbf" : "plain.dbf");
-            Table::create(p, kFields);
             Table t;
-            t.open(p);
-            for (std::uint32_t i = 0; i < 40; ++i) fill(t, i);
+            t.open(tagged(batch ? "batch.dbf" : "plain.dbf"));
+            for (std::uint32_t i = 5; i < 40; ++i) fill(t, i);
             t.createTag("AMT", "STR(AMT,10,2)");
-            t.createTag("DT", "DTOS(DT) + STR(NUM,6,0)");
             t.createTag("DEL", "IIF(DELETED(), \"1\", \"0\") + STR(NUM,6,0)");
-            t.createTag("NAME", "UPPER(NAME)");
             t.setBatchMode(batch == 1);
             for (std::uint32_t r = 1; r <= t.recordCount(); ++r) {
                 t.go(r);
