@@ -42,27 +42,44 @@ void setNumberText(dbf::Table& t, const char* field, const QString& text) {
         t.setInt(field, text.trimmed().toLongLong());
 }
 
-void writeSum(dbf::Table& t, int sum, const SumOperation& op) {
-    const char* field = kSumFields[sum];
+// The four sums by their places in the table, looked up once for the walk (-1: not there).
+using SumPlaces = std::array<int, 4>;
+
+SumPlaces sumPlaces(const dbf::Table& t) {
+    SumPlaces at;
+    for (int s = 0; s < 4; ++s) at[std::size_t(s)] = t.fieldIndex(kSumFields[s]);
+    return at;
+}
+
+// The place of a sum; one the table lacks is refused by its name, as the table words it.
+int place(const dbf::Table& t, const SumPlaces& at, int sum) {
+    if (at[std::size_t(sum)] < 0) t.isBlank(kSumFields[sum]); // throws
+    return at[std::size_t(sum)];
+}
+
+void writeSum(dbf::Table& t, const SumPlaces& at, int sum, const SumOperation& op) {
     switch (op.kind) {
     case SumOperation::Clear:
-        t.setBlank(field);
+        t.setBlank(place(t, at, sum));
         return;
     case SumOperation::Partner: {
-        const char* partner = kSumFields[PartnerSum(sum)];
+        const int partner = place(t, at, PartnerSum(sum));
         if (t.isBlank(partner))
-            t.setBlank(field);
+            t.setBlank(place(t, at, sum));
         else
-            t.setDouble(field, t.getDouble(partner));
+            t.setDouble(place(t, at, sum), t.getDouble(partner));
         return;
     }
-    default:
+    default: {
+        const int field = place(t, at, sum);
         t.setDouble(field, ComputeSum(op, t.getDouble(field)));
         return;
     }
+    }
 }
 
-void writeFields(dbf::Table& t, const FillInput& in, const std::array<SumOperation, 4>& ops) {
+void writeFields(dbf::Table& t, const FillInput& in, const std::array<SumOperation, 4>& ops,
+                 const SumPlaces& at) {
     if (in.kod) t.setString("KOD", toDbf(in.kodText));
     if (in.quarter) t.setInt("PERIOD", in.quarterIndex + 1);
     if (in.type && in.typeIndex >= 0) t.setInt("TYP", in.typeIndex);
@@ -71,7 +88,7 @@ void writeFields(dbf::Table& t, const FillInput& in, const std::array<SumOperati
     if (in.year) setNumberText(t, "RIK", in.yearText);
     if (in.deletion && in.deletionIndex >= 0) t.setInt("OZNAKA", in.deletionIndex);
     for (int s = 0; s < 4; ++s)
-        if (in.sum[std::size_t(s)]) writeSum(t, s, ops[std::size_t(s)]);
+        if (in.sum[std::size_t(s)]) writeSum(t, at, s, ops[std::size_t(s)]);
 }
 
 } // namespace
@@ -209,6 +226,7 @@ FillOutcome FillRecords(dbf::Table& table, const QList<std::uint32_t>& records, 
     for (int s = 0; s < 4; ++s)
         ops[std::size_t(s)] =
             MakeSumOperation(in.sumOperation[std::size_t(s)], in.sumValue[std::size_t(s)]);
+    const SumPlaces at = sumPlaces(table);
     auto fail = [&out](const QString& text, MsgIcon icon) {
         out.failed = true;
         out.message = text;
@@ -231,7 +249,7 @@ FillOutcome FillRecords(dbf::Table& table, const QList<std::uint32_t>& records, 
             }
             table.go(r);
             table.edit();
-            writeFields(table, in, ops);
+            writeFields(table, in, ops, at);
             post();
         }
     } catch (const FillError& e) {
