@@ -181,6 +181,32 @@ TEST_F(BulkFillTest, AFailureKeepsTheRecordsBeforeAndTheFieldsWrittenBefore) {
     EXPECT_EQ(field(3, "S_NAR"), "6.00");
 }
 
+// A report without S_NAR: filling it, copying it as a partner or clearing it fails with the
+// table's word on the field, after the fields written before it.
+TEST_F(BulkFillTest, ASumTheTableLacksIsRefusedByName) {
+    const QString path = dir.filePath(QStringLiteral("old.tmp"));
+    ASSERT_TRUE(CreateTableFromLayout(path, OldReportLayout()));
+    dbf::Table old;
+    old.open(path.toStdString());
+    old.append();
+    old.setInt("PERIOD", 1);
+    old.post();
+    const FillInput cases[] = {sum(SumNar, "+", QStringLiteral("5")),
+                               sum(SumDox, "=", SumKeyword(SumDox)), sum(SumNar, "=", QString())};
+    for (FillInput in : cases) {
+        in.quarter = true;
+        in.quarterIndex = 2;
+        const FillOutcome out = FillRecords(old, {1}, in, requisites, progress);
+        EXPECT_TRUE(out.failed);
+        EXPECT_TRUE(out.message.contains(QStringLiteral("S_NAR"))) << out.message.toStdString();
+        old.go(1);
+        EXPECT_EQ(old.getTrimmed("PERIOD"), "3");
+        old.edit();
+        old.setInt("PERIOD", 1);
+        old.post();
+    }
+}
+
 TEST_F(BulkFillTest, AStopEndsTheLoopBeforeTheNextRecord) {
     for (int i = 0; i < 300; ++i) addRecord(1);
     view.stopAt = 2;
