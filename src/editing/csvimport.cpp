@@ -445,45 +445,56 @@ enum class CellFault { None, NotNumber, NotWhole, TooWide, NotDate, TooLong };
 
 // The form most cells have, written without the general parse: an optional "-", digits without
 // a leading zero, at most `decimals` places; false leaves anything else to numberBytes, which
-// writes the field again. `blank`: the field holds blanks already, only the figures are written.
-bool plainNumberBytes(std::string_view s, int decimals, int width, bool blank, char* to) {
+// writes the field again. The field holds blanks already: only the figures are written.
+bool plainNumberBytes(std::string_view s, int decimals, int width, char* to) {
     const std::size_t n = s.size();
-    const std::size_t from = n > 0 && s[0] == '-' ? 1 : 0;
-    // The point, when there is one, is among the last decimals + 1 bytes.
-    std::size_t wholeEnd = n;
-    for (std::size_t k = n; k > from && n - k <= std::size_t(decimals); --k)
-        if (s[k - 1] == ',' || s[k - 1] == '.') {
-            wholeEnd = k - 1;
-            break;
-        }
-    const std::size_t places = wholeEnd < n ? n - wholeEnd - 1 : 0;
-    const std::size_t wholeDigits = wholeEnd - from;
-    if ((wholeEnd < n && (places == 0 || decimals == 0)) || wholeDigits == 0 ||
-        (s[from] == '0' && (wholeDigits > 1 || from > 0)))
-        return false;
-    const std::size_t length = from + wholeDigits + (decimals > 0 ? 1 + std::size_t(decimals) : 0);
-    if (length > std::size_t(width)) return false;
-    // From the right: the places filled up with zeros, the point, the whole digits and the sign.
-    // The digits are copied and checked in the same loop, without a branch per byte.
-    char* out = to + width;
-    for (std::size_t p = places; p < std::size_t(decimals); ++p) *--out = '0';
-    unsigned notDigit = 0;
-    for (std::size_t p = places; p > 0; --p) {
-        const char c = s[wholeEnd + p];
-        notDigit |= unsigned(static_cast<unsigned char>(c) - '0') > 9;
-        *--out = c;
-    }
-    if (decimals > 0) *--out = '.';
-    out -= wholeEnd;
-    for (std::size_t k = from; k < wholeEnd; ++k) {
+    if (n == 0 || n > std::size_t(width)) return false;
+    // The cell copied to the field's end as it stands (its form when it has all the places) and
+    // checked in the same loop, without a branch per byte: digits and at most one point.
+    char* out = to + width - n;
+    const std::size_t from = s[0] == '-' ? 1 : 0;
+    out[0] = s[0];
+    // Per byte: 0 a digit, 1 a point, 2 anything else.
+    static constexpr auto kKind = [] {
+        std::array<unsigned char, 256> kind{};
+        kind.fill(2);
+        for (int c = '0'; c <= '9'; ++c) kind[std::size_t(c)] = 0;
+        kind[','] = kind['.'] = 1;
+        return kind;
+    }();
+    unsigned other = 0, points = 0;
+    std::size_t point = n;
+    for (std::size_t k = from; k < n; ++k) {
         const char c = s[k];
-        notDigit |= unsigned(static_cast<unsigned char>(c) - '0') > 9;
+        const unsigned kind = kKind[static_cast<unsigned char>(c)];
+        other |= kind;
+        points += kind & 1;
+        point = kind == 1 ? k : point;
         out[k] = c;
     }
-    if (notDigit) return false;
-    if (from > 0) out[0] = '-';
-    if (!blank)
-        while (out > to) *--out = ' ';
+    const unsigned notDigit = other & 2;
+    const std::size_t wholeDigits = point - from;
+    if (notDigit != 0 || points > 1 || wholeDigits == 0 ||
+        (s[from] == '0' && (wholeDigits > 1 || from > 0)))
+        return false;
+    const std::size_t places = point < n ? n - point - 1 : 0;
+    if (point < n) {
+        if (places == 0 || places > std::size_t(decimals)) return false;
+        if (places == std::size_t(decimals)) {
+            out[point] = '.';
+            return true;
+        }
+    } else if (decimals == 0) {
+        return true;
+    }
+    // Places missing: the figures moved to the left, the point and zeros after them.
+    const std::size_t length = point + 1 + std::size_t(decimals);
+    if (length > std::size_t(width)) return false;
+    char* moved = to + width - length;
+    for (std::size_t k = 0; k < point; ++k) moved[k] = s[k];
+    moved[point] = '.';
+    for (std::size_t p = 1; p <= std::size_t(decimals); ++p)
+        moved[point + p] = p <= places ? s[point + p] : '0';
     return true;
 }
 
@@ -621,7 +632,7 @@ struct Column {
     int field = -1; // index in the target, -1 left out
     QString header;
     dbf::FieldInfo info; // the field's type and place in the record bytes
-    bool blank = true;   // the field is blank in a new record (it has no default)
+    bool given = false;  // the field has a value in a new record (a default)
 };
 
 // The cell without its blanks and ="...": most cells have neither, and are told at a glance.
@@ -647,13 +658,14 @@ bool isAscii(std::string_view s) {
     return bytes;
 }
 
-// A trimmed, non-empty cell put into its field's bytes at `to`; nothing sensible is left there
-// on a fault. A text cell in UTF-8 is decoded by `reader` unless it is plain ASCII.
-inline CellFault putCell(std::string_view cell, const Column& column, CsvEncoding encoding,
-                         char* to, std::string& textBytes, const CsvReader& reader) {
-    const dbf::FieldInfo& f = column.info;
+// A trimmed, non-empty cell put into its field's bytes at `to`, which are blanks; nothing
+// sensible is left there on a fault. A text cell in UTF-8 is decoded by `reader` unless it is
+// plain ASCII.
+[[gnu::always_inline]] inline CellFault putCell(std::string_view cell, const dbf::FieldInfo& f,
+                                                CsvEncoding encoding, char* to,
+                                                std::string& textBytes, const CsvReader& reader) {
     if (f.type == 'N') {
-        if (plainNumberBytes(cell, f.decimals, f.width, column.blank, to)) return CellFault::None;
+        if (plainNumberBytes(cell, f.decimals, f.width, to)) return CellFault::None;
         return numberBytes(cell, f.decimals, f.width, f.decimals == 0, encoding, to);
     }
     if (f.type == 'D') {
@@ -669,8 +681,6 @@ inline CellFault putCell(std::string_view cell, const Column& column, CsvEncodin
         bytes = dbfBytes(cell, textBytes, reader);
     if (bytes.size() > std::size_t(f.width)) return CellFault::TooLong;
     for (std::size_t k = 0; k < bytes.size(); ++k) to[k] = bytes[k];
-    if (!column.blank)
-        for (std::size_t k = bytes.size(); k < std::size_t(f.width); ++k) to[k] = ' ';
     return CellFault::None;
 }
 
@@ -752,10 +762,17 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
         else
             std::memcpy(to, value.data(), value.size());
     }
-    for (Column& column : columns)
-        column.blank = std::string_view(blankRecord)
-                           .substr(std::size_t(column.info.offset), std::size_t(column.info.width))
-                           .find_first_not_of(' ') == std::string_view::npos;
+    // Each row starts with the fields its columns feed blank, the others as in a new record; a
+    // column's empty cell puts the default back.
+    std::string rowRecord = blankRecord;
+    for (Column& column : columns) {
+        if (column.field < 0) continue;
+        char* to = rowRecord.data() + column.info.offset;
+        column.given =
+            std::string_view(to, std::size_t(column.info.width)).find_first_not_of(' ') !=
+            std::string_view::npos;
+        std::memset(to, ' ', std::size_t(column.info.width));
+    }
     const bool lookUp = target && staff && staff->isOpen() && fieldIndex("TIN") >= 0 &&
                         fieldIndex("TABN") >= 0 && fieldIndex("FULLNAME") >= 0;
 
@@ -837,7 +854,7 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
             break;
         }
         const std::size_t at = block.size();
-        block += blankRecord;
+        block += rowRecord;
         // Each cell trimmed and put into its field in one pass; the first that does not fit
         // refuses the row.
         bool empty = true;
@@ -848,10 +865,15 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
             const Column& column = columns[c];
             if (column.field < 0) continue;
             const std::string_view cell = cells[c] = trimmedCell(cells[c], encoding);
-            if (cell.empty()) continue; // as a typed record: the default stays
+            char* to = block.data() + at + column.info.offset;
+            if (cell.empty()) { // as a typed record: the default stays
+                if (column.given)
+                    std::memcpy(to, blankRecord.data() + column.info.offset,
+                                std::size_t(column.info.width));
+                continue;
+            }
             empty = false;
-            fault = putCell(cell, column, encoding, block.data() + at + column.info.offset,
-                            textBytes, reader);
+            fault = putCell(cell, column.info, encoding, to, textBytes, reader);
             if (fault != CellFault::None) {
                 faulty = c;
                 break;

@@ -267,6 +267,9 @@ TEST(CsvImport, NumbersAtTheEdgesOfThePlainForm) {
         {"+3.5", "        3.50"},
         {"123456789,12", "123456789.12"},
         {"-23456789.12", "-23456789.12"},
+        {"12,5", "       12.50"},
+        {"-12", "      -12.00"},
+        {"999999999", "999999999.00"},
     };
     QTemporaryDir dir;
     QByteArray text = "S_NAR;NP\n";
