@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the program under Xvfb on made-up data, opens a report, runs the check and the print
-# preview, and writes PNG pictures of them into docs/.
+# preview, and writes PNG pictures of them into docs/, in Russian and in Ukrainian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SUDO=""
@@ -18,15 +18,14 @@ bash scripts/build.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-report=$(./build/tools/talver-demo "$work/home")
-cp build/Portrait.frf build/Landscap.frf "$work/home/"
 mkdir -p docs "$work/tmp"
 
 cat >"$work/session.sh" <<'SESSION'
 #!/usr/bin/env bash
 set -euo pipefail
 report=$1
-shot() { sleep 1; import -window root "docs/$1.png"; echo "docs/$1.png"; }
+suffix=$2 # "" for the Russian pictures, "-uk" for the Ukrainian ones
+shot() { sleep 1; import -window root "docs/$1$suffix.png"; echo "docs/$1$suffix.png"; }
 ./build/talver "$report" &
 program=$!
 window=$(xdotool search --sync --onlyvisible --name 'Тальвер' | head -n 1)
@@ -54,5 +53,15 @@ fi
 kill "$program" 2>/dev/null || true
 wait "$program" 2>/dev/null || true
 SESSION
-TALVER_HOME="$work/home" TMPDIR="$work/tmp" TALVER_INSTANCE="screenshots-$$" \
-    xvfb-run -a -s "-screen 0 1024x700x24" bash "$work/session.sh" "$report"
+# The interface's language follows the locale: the pictures in each language, whatever the
+# machine's own. Each run on a program folder of its own (the first one's end leaves its
+# working copies behind).
+for lang in ru_RU.UTF-8:"" uk_UA.UTF-8:-uk; do
+    suffix=${lang#*:}
+    home="$work/home$suffix"
+    report=$(./build/tools/talver-demo "$home")
+    cp build/Portrait.frf build/Landscap.frf "$home/"
+    LANG=${lang%%:*} LC_ALL= LC_MESSAGES= LANGUAGE= TALVER_HOME="$home" TMPDIR="$work/tmp" \
+        TALVER_INSTANCE="screenshots-$$" \
+        xvfb-run -a -s "-screen 0 1024x700x24" bash "$work/session.sh" "$report" "$suffix"
+done
