@@ -28,7 +28,8 @@ suffix=$2 # "" for the Russian pictures, "-uk" for the Ukrainian ones
 shot() { sleep 1; import -window root "docs/$1$suffix.png"; echo "docs/$1$suffix.png"; }
 ./build/talver "$report" &
 program=$!
-window=$(xdotool search --sync --onlyvisible --name 'Тальвер' | head -n 1)
+# Found by class: a title's old WM_NAME is garbled where the locale is not installed.
+window=$(xdotool search --sync --onlyvisible --class talver | head -n 1)
 xdotool windowsize "$window" 1024 700
 xdotool windowmove "$window" 0 0
 sleep 2
@@ -44,7 +45,7 @@ sleep 1
 xdotool mousemove 200 160 click 1
 xdotool key F9
 sleep 3
-preview=$(xdotool search --onlyvisible --name '^Форма 1ДФ$' 2>/dev/null | head -n 1)
+preview=$(xdotool search --onlyvisible --class talver 2>/dev/null | grep -vx "$window" | tail -n 1)
 if [ -n "$preview" ]; then
     xdotool windowsize "$preview" 1024 700
     xdotool windowmove "$preview" 0 0
