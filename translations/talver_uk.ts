@@ -63,6 +63,310 @@
     </message>
 </context>
 <context>
+    <name>CheckResultsDialog</name>
+    <message>
+        <source>Проверка файла</source>
+        <translation>Перевірка файлу</translation>
+    </message>
+    <message>
+        <source>Автоисправление</source>
+        <translation>Автовиправлення</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>Проверка</source>
+        <translation>Перевірка</translation>
+    </message>
+    <message>
+        <source>Проверка таблицы закончена. Ошибок нет.</source>
+        <translation>Перевірку таблиці завершено. Помилок немає.</translation>
+    </message>
+</context>
+<context>
+    <name>CheckRules</name>
+    <message>
+        <source>Ошибка итоговых записей</source>
+        <translation>Помилка підсумкових записів</translation>
+    </message>
+    <message>
+        <source>Эти ошибки относятся к незаполняемым полям<byte value="xd"/>
+итоговых записей. Некоторые поля должны быть<byte value="xd"/>
+пустыми. При автоисправлении они очищаются.</source>
+        <translation>Ці помилки стосуються незаповнюваних полів<byte value="xd"/>
+підсумкових записів. Деякі поля мають бути<byte value="xd"/>
+порожніми. Під час автовиправлення вони очищаються.</translation>
+    </message>
+    <message>
+        <source>Данные о руководителях неверны</source>
+        <translation>Дані про керівників неправильні</translation>
+    </message>
+    <message>
+        <source>Данные о главном бухгалтере и директоре отсутствуют<byte value="xd"/>
+в таблице или не соответствуют настройкам<byte value="xd"/>
+программы. При автоисправлении они будут приведены<byte value="xd"/>
+в соответствие с этими настройками.</source>
+        <translation>Дані про головного бухгалтера і директора відсутні<byte value="xd"/>
+в таблиці або не відповідають налаштуванням<byte value="xd"/>
+програми. Під час автовиправлення їх буде приведено<byte value="xd"/>
+у відповідність до цих налаштувань.</translation>
+    </message>
+    <message>
+        <source>Итоговые суммы неверны</source>
+        <translation>Підсумкові суми неправильні</translation>
+    </message>
+    <message>
+        <source>Итоговые суммы, указанные в итоговой записи<byte value="xd"/>
+таблицы, не совпадают с реальными.<byte value="xd"/>
+При автоисправлении они будут пересчитаны.</source>
+        <translation>Підсумкові суми, зазначені в підсумковому записі<byte value="xd"/>
+таблиці, не збігаються з реальними.<byte value="xd"/>
+Під час автовиправлення їх буде перераховано.</translation>
+    </message>
+    <message>
+        <source>Нарушена логика итоговой записи</source>
+        <translation>Порушено логіку підсумкового запису</translation>
+    </message>
+    <message>
+        <source>Итоговая запись отсутствует, либо встречается<byte value="xd"/>
+неоднократно. При автоисправлении она будет<byte value="xd"/>
+создана заново.</source>
+        <translation>Підсумковий запис відсутній або трапляється<byte value="xd"/>
+кілька разів. Під час автовиправлення його буде<byte value="xd"/>
+створено заново.</translation>
+    </message>
+    <message>
+        <source>Нарушена последовательность записей</source>
+        <translation>Порушено послідовність записів</translation>
+    </message>
+    <message>
+        <source>Порядковые номера записей не совпадают с их<byte value="xd"/>
+физическим расположением в таблице. При<byte value="xd"/>
+автоисправлении они будут пронумерованы заново.</source>
+        <translation>Порядкові номери записів не збігаються з їхнім<byte value="xd"/>
+фізичним розташуванням у таблиці. Під час<byte value="xd"/>
+автовиправлення їх буде пронумеровано заново.</translation>
+    </message>
+    <message>
+        <source>Нарушена последовательность итоговых записей</source>
+        <translation>Порушено послідовність підсумкових записів</translation>
+    </message>
+    <message>
+        <source>Итоговые записи расположены не в порядке,<byte value="xd"/>
+заданном в пункте Сервис-&gt;Параметры. При<byte value="xd"/>
+автоисправлении они будут переставлены.</source>
+        <translation>Підсумкові записи розташовані не в порядку,<byte value="xd"/>
+заданому в пункті Сервіс-&gt;Параметри. Під час<byte value="xd"/>
+автовиправлення їх буде переставлено.</translation>
+    </message>
+    <message>
+        <source>Пара &quot;ИДЕН.КОД + ПРИЗНАК ДОХОДА&quot; не уникальна</source>
+        <translation>Пара &quot;ІДЕНТ.КОД + ОЗНАКА ДОХОДУ&quot; не унікальна</translation>
+    </message>
+    <message>
+        <source>Обнаружены записи с одинаковыми полями ИДЕН КОД<byte value="xd"/>
+и ПРИЗНАК ДОХОДА. При автоисправлении они будут<byte value="xd"/>
+объединены, а суммы - сложены.</source>
+        <translation>Виявлено записи з однаковими полями ІДЕНТ.КОД<byte value="xd"/>
+і ОЗНАКА ДОХОДУ. Під час автовиправлення їх буде<byte value="xd"/>
+об&apos;єднано, а суми - додано.</translation>
+    </message>
+    <message>
+        <source>Значение &quot;ДАТА УВОЛЬНЕНИЯ&quot; не допустимо</source>
+        <translation>Значення &quot;ДАТА ЗВІЛЬНЕННЯ&quot; неприпустиме</translation>
+    </message>
+    <message>
+        <source>Обнаружено некорректное заполнение даты.<byte value="xd"/>
+В частности, дата увольнения должна приходиться<byte value="xd"/>
+на текущий квартал, или же не заполняться вовсе.<byte value="xd"/>
+Исправляется автоматически.</source>
+        <translation>Виявлено некоректне заповнення дати.<byte value="xd"/>
+Зокрема, дата звільнення має припадати<byte value="xd"/>
+на поточний квартал або не заповнюватися зовсім.<byte value="xd"/>
+Виправляється автоматично.</translation>
+    </message>
+    <message>
+        <source>Значение &quot;ДАТА ПРИЕМА&quot; не допустимо</source>
+        <translation>Значення &quot;ДАТА ПРИЙНЯТТЯ&quot; неприпустиме</translation>
+    </message>
+    <message>
+        <source>Обнаружено некорректное заполнение даты.<byte value="xd"/>
+В частности, дата приема должна приходиться<byte value="xd"/>
+на текущий квартал, или же не заполняться вовсе.<byte value="xd"/>
+Исправляется автоматически.</source>
+        <translation>Виявлено некоректне заповнення дати.<byte value="xd"/>
+Зокрема, дата прийняття має припадати<byte value="xd"/>
+на поточний квартал або не заповнюватися зовсім.<byte value="xd"/>
+Виправляється автоматично.</translation>
+    </message>
+    <message>
+        <source>&quot;ТИП ПРЕДПРИЯТИЯ&quot; не соответствует настройке</source>
+        <translation>&quot;ТИП ПІДПРИЄМСТВА&quot; не відповідає налаштуванню</translation>
+    </message>
+    <message>
+        <source>Значение поля ТИП ПРЕДПРИЯТИЯ не соответствует<byte value="xd"/>
+типу предприятия, заданному в настройках<byte value="xd"/>
+программы. При автоисправлении оно будет приведено<byte value="xd"/>
+в соответствие с настройкой во всех записях.</source>
+        <translation>Значення поля ТИП ПІДПРИЄМСТВА не відповідає<byte value="xd"/>
+типу підприємства, заданому в налаштуваннях<byte value="xd"/>
+програми. Під час автовиправлення його буде приведено<byte value="xd"/>
+у відповідність до налаштування в усіх записах.</translation>
+    </message>
+    <message>
+        <source>&quot;ЕГРПОУ&quot; не соответствует настройке</source>
+        <translation>&quot;ЄДРПОУ&quot; не відповідає налаштуванню</translation>
+    </message>
+    <message>
+        <source>Значение поля ЕГРПОУ не соответствует коду<byte value="xd"/>
+предприятия, заданному в настройках программы.<byte value="xd"/>
+При автоисправлении оно будет приведено<byte value="xd"/>
+в соответствие с настройкой во всех записях.</source>
+        <translation>Значення поля ЄДРПОУ не відповідає коду<byte value="xd"/>
+підприємства, заданому в налаштуваннях програми.<byte value="xd"/>
+Під час автовиправлення його буде приведено<byte value="xd"/>
+у відповідність до налаштування в усіх записах.</translation>
+    </message>
+    <message>
+        <source>Значения &quot;ГОД&quot; не допустимы или разные</source>
+        <translation>Значення &quot;РІК&quot; неприпустимі або різні</translation>
+    </message>
+    <message>
+        <source>Значение поля ГОД введено неверно или различается<byte value="xd"/>
+от записи к записи. Автоматически эта ошибка<byte value="xd"/>
+не исправляется. Рекомендуется отметить все записи<byte value="xd"/>
+и заполнить их требуемым значением.</source>
+        <translation>Значення поля РІК введено неправильно або воно різниться<byte value="xd"/>
+від запису до запису. Автоматично ця помилка<byte value="xd"/>
+не виправляється. Рекомендується позначити всі записи<byte value="xd"/>
+і заповнити їх потрібним значенням.</translation>
+    </message>
+    <message>
+        <source>Значения &quot;КВАРТАЛ&quot; не допустимы или разные</source>
+        <translation>Значення &quot;КВАРТАЛ&quot; неприпустимі або різні</translation>
+    </message>
+    <message>
+        <source>Значение поля КВАРТАЛ введено неверно или<byte value="xd"/>
+различается от записи к записи. Автоматически эта<byte value="xd"/>
+ошибка не исправляется. Рекомендуется отметить все<byte value="xd"/>
+записи и заполнить их требуемым значением.</source>
+        <translation>Значення поля КВАРТАЛ введено неправильно або<byte value="xd"/>
+воно різниться від запису до запису. Автоматично ця<byte value="xd"/>
+помилка не виправляється. Рекомендується позначити всі<byte value="xd"/>
+записи і заповнити їх потрібним значенням.</translation>
+    </message>
+    <message>
+        <source>Значение &quot;ПРИЗНАК УДАЛЕННОЙ ЗАПИСИ&quot; не допустимо</source>
+        <translation>Значення &quot;ОЗНАКА ВИДАЛЕНОГО ЗАПИСУ&quot; неприпустиме</translation>
+    </message>
+    <message>
+        <source>Значение поля ПРИЗНАК УДАЛЕННОЙ ЗАПИСИ введено<byte value="xd"/>
+неверно. Эта ошибка исправима только вручную.<byte value="xd"/>
+Рекомендуется отметить все записи с ошибочным<byte value="xd"/>
+значением этого поля и заполнить их.</source>
+        <translation>Значення поля ОЗНАКА ВИДАЛЕНОГО ЗАПИСУ введено<byte value="xd"/>
+неправильно. Цю помилку можна виправити лише вручну.<byte value="xd"/>
+Рекомендується позначити всі записи з помилковим<byte value="xd"/>
+значенням цього поля і заповнити їх.</translation>
+    </message>
+    <message>
+        <source>Значение &quot;ВИД ЛЬГОТ&quot; не допустимо</source>
+        <translation>Значення &quot;ОЗНАКА ПІЛЬГИ&quot; неприпустиме</translation>
+    </message>
+    <message>
+        <source>Указанный код льготы не найден в справочнике<byte value="xd"/>
+или срок действия льготы не распространяется<byte value="xd"/>
+на отчетный квартал.</source>
+        <translation>Зазначений код пільги не знайдено в довіднику<byte value="xd"/>
+або строк дії пільги не поширюється<byte value="xd"/>
+на звітний квартал.</translation>
+    </message>
+    <message>
+        <source>Значение &quot;ВИД ДОХОДА&quot; не допустимо</source>
+        <translation>Значення &quot;ОЗНАКА ДОХОДУ&quot; неприпустиме</translation>
+    </message>
+    <message>
+        <source>Указанный вид дохода не найден в справочнике<byte value="xd"/>
+или срок действия вида дохода не распространяется<byte value="xd"/>
+на отчетный квартал.</source>
+        <translation>Зазначену ознаку доходу не знайдено в довіднику<byte value="xd"/>
+або строк дії ознаки доходу не поширюється<byte value="xd"/>
+на звітний квартал.</translation>
+    </message>
+    <message>
+        <source>Значение &quot;ИДЕН.КОД&quot; не допустимо</source>
+        <translation>Значення &quot;ІДЕНТ.КОД&quot; неприпустиме</translation>
+    </message>
+    <message>
+        <source>Идентификационный код введен неверно. Он должен<byte value="xd"/>
+состоять из десяти цифр.<byte value="xd"/>
+Эта ошибка исправляется только вручную.</source>
+        <translation>Ідентифікаційний код введено неправильно. Він має<byte value="xd"/>
+складатися з десяти цифр.<byte value="xd"/>
+Ця помилка виправляється лише вручну.</translation>
+    </message>
+    <message>
+        <source>Превышено допустимое количество записей</source>
+        <translation>Перевищено допустиму кількість записів</translation>
+    </message>
+    <message>
+        <source>Превышено предельно допустимое для формы 1ДФ число<byte value="xd"/>
+записей. Эта ошибка исправляется только вручную.<byte value="xd"/>
+Рекомендуется воспользоваться операциями копирования<byte value="xd"/>
+и вставки чтобы разбить эту таблицу на несколько.</source>
+        <translation>Перевищено граничну для форми 1ДФ кількість<byte value="xd"/>
+записів. Ця помилка виправляється лише вручну.<byte value="xd"/>
+Рекомендується скористатися операціями копіювання<byte value="xd"/>
+і вставлення, щоб розбити цю таблицю на кілька.</translation>
+    </message>
+    <message>
+        <source>Из года %1 и квартала %2 нельзя составить дату</source>
+        <translation>З року %1 і кварталу %2 не можна скласти дату</translation>
+    </message>
+    <message>
+        <source>поле %1 содержит невозможную дату «%2»</source>
+        <translation>поле %1 містить неможливу дату «%2»</translation>
+    </message>
+    <message>
+        <source>поле %1 содержит не число «%2»</source>
+        <translation>поле %1 містить не число «%2»</translation>
+    </message>
+    <message>
+        <source>Структура проверяемой таблицы не соответствует рабочей копии отчета</source>
+        <translation>Структура перевірюваної таблиці не відповідає робочій копії звіту</translation>
+    </message>
+    <message>
+        <source>Ошибка создания временной таблицы</source>
+        <translation>Помилка створення тимчасової таблиці</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка: %1</source>
+        <translation>Сталася помилка: %1</translation>
+    </message>
+    <message>
+        <source>%1, поля RIK и PERIOD: %2</source>
+        <translation>%1, поля RIK і PERIOD: %2</translation>
+    </message>
+    <message>
+        <source>Запись № %1 (NP %2)</source>
+        <translation>Запис № %1 (NP %2)</translation>
+    </message>
+    <message>
+        <source>Телефон в настройках не является числом: %1</source>
+        <translation>Телефон у налаштуваннях не є числом: %1</translation>
+    </message>
+    <message>
+        <source>Запись № %1 (NP %2): </source>
+        <translation>Запис № %1 (NP %2): </translation>
+    </message>
+    <message>
+        <source>Исправленная копия таблицы не найдена. Проверьте таблицу еще раз.</source>
+        <translation>Виправлену копію таблиці не знайдено. Перевірте таблицю ще раз.</translation>
+    </message>
+</context>
+<context>
     <name>CliCheck</name>
     <message>
         <source>Недостаточно памяти</source>
@@ -88,7 +392,7 @@
     </message>
     <message>
         <source>Проверка таблицы закончена. Ошибок нет.</source>
-        <translation>Перевірку таблиці закінчено. Помилок немає.</translation>
+        <translation>Перевірку таблиці завершено. Помилок немає.</translation>
     </message>
     <message>
         <source>Не удается сохранить файл.</source>
@@ -292,7 +596,8 @@
     <message>
         <source>talver-cli: print: не удается запустить talver-print: %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>talver-cli: print: не вдається запустити talver-print: %1
+</translation>
     </message>
 </context>
 <context>
@@ -345,6 +650,29 @@
 </source>
         <translation>%1: такого шаблону немає
 </translation>
+    </message>
+</context>
+<context>
+    <name>ColumnDialog</name>
+    <message>
+        <source>Столбцы</source>
+        <translation>Стовпці</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Додати</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Видалити</translation>
+    </message>
+    <message>
+        <source>Доступные</source>
+        <translation>Доступні</translation>
+    </message>
+    <message>
+        <source>Отображаемые</source>
+        <translation>Показані</translation>
     </message>
 </context>
 <context>
@@ -493,7 +821,7 @@
     </message>
     <message>
         <source>Импорт из CSV</source>
-        <translation>Імпорт із CSV</translation>
+        <translation>Імпорт з CSV</translation>
     </message>
     <message>
         <source>Поле отчета для каждого столбца (первая строка таблицы):</source>
@@ -1032,10 +1360,6 @@
         <translation>Поле %1 не числове</translation>
     </message>
     <message>
-        <source>Не конечное число для поля %1</source>
-        <translation>Не скінченне число для поля %1</translation>
-    </message>
-    <message>
         <source>Такой даты не бывает (поле %1)</source>
         <translation>Такої дати не буває (поле %1)</translation>
     </message>
@@ -1067,12 +1391,267 @@
         <source>Для упаковки таблицу нужно открыть монопольно: %1</source>
         <translation>Для пакування таблицю треба відкрити монопольно: %1</translation>
     </message>
+    <message>
+        <source>%1 байт не делятся на длину записи %2</source>
+        <translation>Розмір %1 байт не ділиться на довжину запису %2</translation>
+    </message>
+</context>
+<context>
+    <name>Deletion</name>
+    <message numerus="yes">
+        <source>Удалить %n отмеченных записей?</source>
+        <translation>
+            <numerusform>Видалити %n позначений запис?</numerusform>
+            <numerusform>Видалити %n позначені записи?</numerusform>
+            <numerusform>Видалити %n позначених записів?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Удаление</source>
+        <translation>Видалення</translation>
+    </message>
+</context>
+<context>
+    <name>DialogPlace</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>О&amp;тмена</source>
+        <translation>&amp;Скасувати</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentWindow</name>
+    <message>
+        <source>Настройка столбцов</source>
+        <translation>Налаштування стовпців</translation>
+    </message>
+    <message>
+        <source>ОФЛ</source>
+        <translation>ОФО</translation>
+    </message>
+    <message>
+        <source>Одно физическое лицо</source>
+        <translation>Одна фізична особа</translation>
+    </message>
+    <message>
+        <source>      Фильтр</source>
+        <translation>      Фільтр</translation>
+    </message>
+    <message>
+        <source>Условия фильтра</source>
+        <translation>Умови фільтра</translation>
+    </message>
+    <message>
+        <source>Включить/Выключить фильтр</source>
+        <translation>Увімкнути/Вимкнути фільтр</translation>
+    </message>
+    <message>
+        <source>Виды сортировок</source>
+        <translation>Види сортування</translation>
+    </message>
+    <message>
+        <source>Без cортировки</source>
+        <translation>Без сортування</translation>
+    </message>
+    <message>
+        <source>По номеру</source>
+        <translation>За номером</translation>
+    </message>
+    <message>
+        <source>По иден. коду</source>
+        <translation>За ідент. кодом</translation>
+    </message>
+    <message>
+        <source>По таб. номеру</source>
+        <translation>За таб. номером</translation>
+    </message>
+    <message>
+        <source>По фамилии</source>
+        <translation>За прізвищем</translation>
+    </message>
+    <message>
+        <source>Отм.</source>
+        <translation>Позн.</translation>
+    </message>
+    <message>
+        <source>Доход (Н / В)</source>
+        <translation>Дохід (Н / В)</translation>
+    </message>
+    <message>
+        <source>Налог (Н / П)</source>
+        <translation>Податок (Н / П)</translation>
+    </message>
+    <message>
+        <source>Отметка записей...</source>
+        <translation>Позначення записів...</translation>
+    </message>
+    <message>
+        <source>Отметить все  (Серый плюс)</source>
+        <translation>Позначити всі  (Сірий плюс)</translation>
+    </message>
+    <message>
+        <source>Снять все отметки  (Серый минус)</source>
+        <translation>Зняти всі позначки  (Сірий мінус)</translation>
+    </message>
+    <message>
+        <source>Отметить все кроме итоговых</source>
+        <translation>Позначити всі, крім підсумкових</translation>
+    </message>
+    <message>
+        <source>C неверным иден. кодом</source>
+        <translation>З неправильним ідент. кодом</translation>
+    </message>
+    <message>
+        <source>C неверным видом дохода</source>
+        <translation>З неправильною ознакою доходу</translation>
+    </message>
+    <message>
+        <source>C неверным видом льготы</source>
+        <translation>З неправильною ознакою пільги</translation>
+    </message>
+    <message>
+        <source>C неверным признаком удаления</source>
+        <translation>З неправильною ознакою видалення</translation>
+    </message>
+    <message>
+        <source>Удалить записи</source>
+        <translation>Видалити записи</translation>
+    </message>
+    <message>
+        <source>Настройка столбцов...</source>
+        <translation>Налаштування стовпців...</translation>
+    </message>
+    <message>
+        <source>Стандартная установка</source>
+        <translation>Стандартне налаштування</translation>
+    </message>
+    <message>
+        <source>Запомнить настройку</source>
+        <translation>Запам’ятати налаштування</translation>
+    </message>
+    <message>
+        <source>Обновить фамилии</source>
+        <translation>Оновити прізвища</translation>
+    </message>
+    <message>
+        <source>Копировать отмеченные в...</source>
+        <translation>Копіювати позначені в...</translation>
+    </message>
+    <message>
+        <source>Буфер обмена</source>
+        <translation>Буфер обміну</translation>
+    </message>
+    <message>
+        <source>Переместить отмеченные в...</source>
+        <translation>Перемістити позначені в...</translation>
+    </message>
+    <message>
+        <source>Экспорт в список</source>
+        <translation>Експорт у список</translation>
+    </message>
+    <message>
+        <source>Файл был изменен. Сохранить изменения?</source>
+        <translation>Файл змінено. Зберегти зміни?</translation>
+    </message>
+    <message>
+        <source>новая</source>
+        <translation>новий</translation>
+    </message>
+    <message>
+        <source>Записи, удовлетворяющие условию фильтра, отсутствуют.</source>
+        <translation>Записів, що відповідають умові фільтра, немає.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; - недопустимое числовое значение</source>
+        <translation>&apos;%1&apos; - неприпустиме числове значення</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; - недопустимая дата</source>
+        <translation>&apos;%1&apos; - неприпустима дата</translation>
+    </message>
 </context>
 <context>
     <name>Documents</name>
     <message>
-        <source> (преобразован из </source>
-        <translation> (перетворено з </translation>
+        <source> (преобразован из %1)</source>
+        <translation> (перетворено з %1)</translation>
+    </message>
+    <message>
+        <source> (фильтр)</source>
+        <translation> (фільтр)</translation>
+    </message>
+    <message>
+        <source>Ошибка создания временного файла %1</source>
+        <translation>Помилка створення тимчасового файлу %1</translation>
+    </message>
+    <message>
+        <source>Обнаружена несохраненная таблица 1ДФ.<byte value="xd"/>
+Приблизительное число записей - %1.<byte value="xd"/>
+Восстановить?</source>
+        <translation>Виявлено незбережену таблицю 1ДФ.<byte value="xd"/>
+Приблизна кількість записів - %1.<byte value="xd"/>
+Відновити?</translation>
+    </message>
+    <message>
+        <source>Ошибка открытия таблицы:
+<byte value="xd"/>%1</source>
+        <translation>Помилка відкриття таблиці:
+<byte value="xd"/>%1</translation>
+    </message>
+    <message>
+        <source>Ошибка открытия таблицы:
+<byte value="xd"/>Таблица DBF слишком велика для отчёта: %1 (%2 записей; в отчёте их не больше %3)</source>
+        <translation>Помилка відкриття таблиці:
+<byte value="xd"/>Таблиця DBF завелика для звіту: %1 (записів: %2; у звіті їх не більше ніж %3)</translation>
+    </message>
+</context>
+<context>
+    <name>FieldEntry</name>
+    <message>
+        <source>0 - ввод записи</source>
+        <translation>0 - введення запису</translation>
+    </message>
+    <message>
+        <source>1 - удаление записи</source>
+        <translation>1 - видалення запису</translation>
+    </message>
+</context>
+<context>
+    <name>FileReplacement</name>
+    <message>
+        <source>на диске нет места</source>
+        <translation>на диску немає місця</translation>
+    </message>
+    <message>
+        <source>диск защищен от записи</source>
+        <translation>диск захищено від запису</translation>
+    </message>
+    <message>
+        <source>нет доступа</source>
+        <translation>немає доступу</translation>
+    </message>
+    <message>
+        <source>нет такой папки</source>
+        <translation>немає такої теки</translation>
+    </message>
+    <message>
+        <source>Не удается записать файл %1: %2</source>
+        <translation>Не вдається записати файл %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удается создать файл в папке %1: %2</source>
+        <translation>Не вдається створити файл у теці %1: %2</translation>
+    </message>
+    <message>
+        <source>Файл занят другой программой: %1</source>
+        <translation>Файл зайнятий іншою програмою: %1</translation>
+    </message>
+    <message>
+        <source>Не удается прочитать файл %1: %2</source>
+        <translation>Не вдається прочитати файл %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1147,10 +1726,88 @@
     </message>
 </context>
 <context>
+    <name>FilterDialog</name>
+    <message>
+        <source>Фильтр</source>
+        <translation>Фільтр</translation>
+    </message>
+    <message>
+        <source>Доход (начисл.)</source>
+        <translation>Дохід (нарах.)</translation>
+    </message>
+    <message>
+        <source>Налог (начисл.)</source>
+        <translation>Податок (нарах.)</translation>
+    </message>
+    <message>
+        <source>Доход (выпл.)</source>
+        <translation>Дохід (випл.)</translation>
+    </message>
+    <message>
+        <source>Налог (перечисл.)</source>
+        <translation>Податок (перерах.)</translation>
+    </message>
+    <message>
+        <source>с</source>
+        <translation>з</translation>
+    </message>
+    <message>
+        <source>по</source>
+        <translation>по</translation>
+    </message>
+    <message>
+        <source>0 - введение записи</source>
+        <translation>0 - введення запису</translation>
+    </message>
+    <message>
+        <source>1 - удаление записи</source>
+        <translation>1 - видалення запису</translation>
+    </message>
+    <message>
+        <source>Вид дохода</source>
+        <translation>Ознака доходу</translation>
+    </message>
+    <message>
+        <source>Вид льготы</source>
+        <translation>Ознака пільги</translation>
+    </message>
+    <message>
+        <source>Признак удаления</source>
+        <translation>Ознака видалення</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Очистити</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; - недопустимое числовое значение</source>
+        <translation>&apos;%1&apos; - неприпустиме числове значення</translation>
+    </message>
+</context>
+<context>
     <name>HelpWindow</name>
     <message>
         <source>Справка - Тальвер</source>
         <translation>Довідка - Тальвер</translation>
+    </message>
+</context>
+<context>
+    <name>Layouts</name>
+    <message>
+        <source>  - количество полей</source>
+        <translation>  - кількість полів</translation>
+    </message>
+    <message>
+        <source>  - названия полей</source>
+        <translation>  - назви полів</translation>
+    </message>
+    <message>
+        <source>  - тип полей</source>
+        <translation>  - тип полів</translation>
+    </message>
+    <message>
+        <source>  - размер полей</source>
+        <translation>  - розмір полів</translation>
     </message>
 </context>
 <context>
@@ -1729,7 +2386,186 @@
     </message>
 </context>
 <context>
+    <name>OptionFields</name>
+    <message>
+        <source>&apos;%1&apos; - недопустимое числовое значение</source>
+        <translation>&apos;%1&apos; - неприпустиме числове значення</translation>
+    </message>
+    <message>
+        <source>Изменение количества знаков в коде ЕГРПОУ вступит в силу<byte value="xd"/>только после перезапуска программы.</source>
+        <translation>Зміна кількості знаків у коді ЄДРПОУ набуде чинності<byte value="xd"/>лише після перезапуску програми.</translation>
+    </message>
+    <message>
+        <source>Не удается обнаружить принтер по-умолчанию.<byte value="xd"/>
+Возможно, он подключен, но не настроен в системе.<byte value="xd"/>
+До решения этой проблемы распечатка формы недоступна.</source>
+        <translation>Не вдається виявити типовий принтер.<byte value="xd"/>
+Можливо, його підключено, але не налаштовано в системі.<byte value="xd"/>
+До розв&apos;язання цієї проблеми друк форми недоступний.</translation>
+    </message>
+</context>
+<context>
     <name>OptionsDialog</name>
+    <message>
+        <source>Параметры</source>
+        <translation>Параметри</translation>
+    </message>
+    <message>
+        <source>0 - юридическое лицо</source>
+        <translation>0 - юридична особа</translation>
+    </message>
+    <message>
+        <source>1 - физическое лицо</source>
+        <translation>1 - фізична особа</translation>
+    </message>
+    <message>
+        <source>8 знаков</source>
+        <translation>8 знаків</translation>
+    </message>
+    <message>
+        <source>9 знаков</source>
+        <translation>9 знаків</translation>
+    </message>
+    <message>
+        <source>Государственная налоговая администрация</source>
+        <translation>Державна податкова адміністрація</translation>
+    </message>
+    <message>
+        <source>Название </source>
+        <translation>Назва </translation>
+    </message>
+    <message>
+        <source>ЕГРПОУ </source>
+        <translation>ЄДРПОУ </translation>
+    </message>
+    <message>
+        <source>Код области</source>
+        <translation>Код області</translation>
+    </message>
+    <message>
+        <source>Код органа гос. налоговой службы</source>
+        <translation>Код органу держ. податкової служби</translation>
+    </message>
+    <message>
+        <source>Предприятие</source>
+        <translation>Підприємство</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>ЕГРПОУ / Иден. номер</source>
+        <translation>ЄДРПОУ / Ідент. номер</translation>
+    </message>
+    <message>
+        <source>Директор</source>
+        <translation>Директор</translation>
+    </message>
+    <message>
+        <source>Ф.И.О.</source>
+        <translation>П.І.Б.</translation>
+    </message>
+    <message>
+        <source>Иден. код</source>
+        <translation>Ідент. код</translation>
+    </message>
+    <message>
+        <source>Тел.</source>
+        <translation>Тел.</translation>
+    </message>
+    <message>
+        <source>Главный бухгалтер</source>
+        <translation>Головний бухгалтер</translation>
+    </message>
+    <message>
+        <source>Корректировка ЕГРПОУ</source>
+        <translation>Коригування ЄДРПОУ</translation>
+    </message>
+    <message>
+        <source>Дополнять нулями до</source>
+        <translation>Доповнювати нулями до</translation>
+    </message>
+    <message>
+        <source>Сотрудники</source>
+        <translation>Працівники</translation>
+    </message>
+    <message>
+        <source>Работало в штате</source>
+        <translation>Працювало в штаті</translation>
+    </message>
+    <message>
+        <source>По совместительству</source>
+        <translation>За сумісництвом</translation>
+    </message>
+    <message>
+        <source>Общие</source>
+        <translation>Загальні</translation>
+    </message>
+    <message>
+        <source>Две цифры номера года</source>
+        <translation>Дві цифри номера року</translation>
+    </message>
+    <message>
+        <source>Четыре цифры номера года</source>
+        <translation>Чотири цифри номера року</translation>
+    </message>
+    <message>
+        <source>Автоматическое снятие отметки</source>
+        <translation>Автоматичне зняття позначки</translation>
+    </message>
+    <message>
+        <source>Руководители после итоговой записи</source>
+        <translation>Керівники після підсумкового запису</translation>
+    </message>
+    <message>
+        <source>Создавать .bak файлы</source>
+        <translation>Створювати файли .bak</translation>
+    </message>
+    <message>
+        <source>Настройка принтера...</source>
+        <translation>Налаштування принтера...</translation>
+    </message>
+    <message>
+        <source>Отчеты</source>
+        <translation>Звіти</translation>
+    </message>
+    <message>
+        <source>Таблицы</source>
+        <translation>Таблиці</translation>
+    </message>
+    <message>
+        <source>Дополнительно</source>
+        <translation>Додатково</translation>
+    </message>
+    <message>
+        <source>Списочный состав</source>
+        <translation>Списковий склад</translation>
+    </message>
+    <message>
+        <source>Виды дохода</source>
+        <translation>Ознаки доходу</translation>
+    </message>
+    <message>
+        <source>Виды льгот</source>
+        <translation>Ознаки пільг</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Додати</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Видалити</translation>
+    </message>
+    <message>
+        <source>Предупреждение</source>
+        <translation>Попередження</translation>
+    </message>
+    <message>
+        <source>Тальвер</source>
+        <translation>Тальвер</translation>
+    </message>
     <message>
         <source>Язык интерфейса</source>
         <translation>Мова інтерфейсу</translation>
@@ -1798,6 +2634,17 @@
     </message>
 </context>
 <context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Displays help on commandline options.</source>
+        <translation>Показати довідку щодо опцій командного рядка.</translation>
+    </message>
+    <message>
+        <source>Displays help including Qt specific options.</source>
+        <translation>Показати довідку разом з особливими опціями Qt.</translation>
+    </message>
+</context>
+<context>
     <name>QtInteraction</name>
     <message>
         <source>ОК</source>
@@ -1828,6 +2675,99 @@
     </message>
 </context>
 <context>
+    <name>RefTables</name>
+    <message>
+        <source>Ошибка создания справочника.</source>
+        <translation>Помилка створення довідника.</translation>
+    </message>
+    <message>
+        <source>Ошибка открытия справочника:
+<byte value="xd"/></source>
+        <translation>Помилка відкриття довідника:
+<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Ошибка создания признаков дохода</source>
+        <translation>Помилка створення ознак доходу</translation>
+    </message>
+    <message>
+        <source>Ошибка открытия признаков дохода:
+<byte value="xd"/></source>
+        <translation>Помилка відкриття ознак доходу:
+<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Ошибка создания кодов льгот</source>
+        <translation>Помилка створення кодів пільг</translation>
+    </message>
+    <message>
+        <source>Ошибка открытия кодов льгот:
+<byte value="xd"/></source>
+        <translation>Помилка відкриття кодів пільг:
+<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Стравочник списочного состава не заполнен</source>
+        <translation>Довідник спискового складу не заповнено</translation>
+    </message>
+    <message>
+        <source>Справочник списочного состава не заполнен. Можно создать пустой справочник,<byte value="xd"/>чтобы заполнить его вручную, или попробовать найти этот файл на диске, если<byte value="xd"/>Вы заполняли его для Вальдерон.<byte value="xd"/><byte value="xd"/>&lt;ОК&gt; - искать готовый справоник (рекомендуется)<byte value="xd"/>&lt;Отмена&gt; - создать пустой справочник</source>
+        <translation>Довідник спискового складу не заповнено. Можна створити порожній довідник,<byte value="xd"/>щоб заповнити його вручну, або спробувати знайти цей файл на диску, якщо<byte value="xd"/>Ви заповнювали його для Вальдерон.<byte value="xd"/><byte value="xd"/>&lt;ОК&gt; - шукати готовий довідник (рекомендовано)<byte value="xd"/>&lt;Скасувати&gt; - створити порожній довідник</translation>
+    </message>
+    <message>
+        <source>Поиск справочника списочного состава</source>
+        <translation>Пошук довідника спискового складу</translation>
+    </message>
+    <message>
+        <source>Справочник списочного состава (spr.dbf)|spr.dbf</source>
+        <translation>Довідник спискового складу (spr.dbf)|spr.dbf</translation>
+    </message>
+    <message>
+        <source>Нет доступа к файлу</source>
+        <translation>Немає доступу до файлу</translation>
+    </message>
+    <message>
+        <source>Не удается импортировать файл &apos;%1&apos;. <byte value="xd"/><byte value="xd"/>Повторить попытку?</source>
+        <translation>Не вдається імпортувати файл &apos;%1&apos;. <byte value="xd"/><byte value="xd"/>Спробувати ще раз?</translation>
+    </message>
+    <message>
+        <source>Создание справочника</source>
+        <translation>Створення довідника</translation>
+    </message>
+    <message>
+        <source>Отказаться от импорта и создать пустой справочник?</source>
+        <translation>Відмовитися від імпорту і створити порожній довідник?</translation>
+    </message>
+    <message>
+        <source>Файл импортирован</source>
+        <translation>Файл імпортовано</translation>
+    </message>
+    <message>
+        <source>Справочник списочного состава успешно импортирован.</source>
+        <translation>Довідник спискового складу успішно імпортовано.</translation>
+    </message>
+</context>
+<context>
+    <name>Requisites</name>
+    <message>
+        <source>&lt;без названия&gt;</source>
+        <translation>&lt;без назви&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Saving</name>
+    <message>
+        <source>AppendFrom не прошел!!</source>
+        <translation>AppendFrom не вдався!!</translation>
+    </message>
+    <message>
+        <source>Не удается создать резервную копию %1:
+%2</source>
+        <translation>Не вдається створити резервну копію %1:
+%2</translation>
+    </message>
+</context>
+<context>
     <name>SearchWindow</name>
     <message>
         <source>Поиск</source>
@@ -1848,6 +2788,31 @@
     <message>
         <source>Строка не найдена</source>
         <translation>Рядок не знайдено</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Код предприятия должен содержать от 8 до 10 цифр.</source>
+        <translation>Код підприємства має містити від 8 до 10 цифр.</translation>
+    </message>
+    <message>
+        <source>Код предприятия может содержать только цифры.</source>
+        <translation>Код підприємства може містити лише цифри.</translation>
+    </message>
+    <message>
+        <source>Код предприятия не задан: в новые записи он не попадёт.
+Его задаёт администратор командой
+
+talver --set-company-code КОД
+
+(код ЕГРПОУ или 10-значный идентификационный номер).</source>
+        <translation>Код підприємства не задано: до нових записів він не потрапить.
+Його задає адміністратор командою
+
+talver --set-company-code КОД
+
+(код ЄДРПОУ або 10-значний ідентифікаційний номер).</translation>
     </message>
 </context>
 <context>
@@ -1946,7 +2911,49 @@
     </message>
 </context>
 <context>
+    <name>Undo</name>
+    <message>
+        <source>Рабочая копия не открыта</source>
+        <translation>Робочу копію не відкрито</translation>
+    </message>
+    <message>
+        <source>Не удается записать файл %1: %2</source>
+        <translation>Не вдається записати файл %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>YearQuarterDialog</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>О&amp;тмена</source>
+        <translation>&amp;Скасувати</translation>
+    </message>
+</context>
+<context>
+    <name>talver::ConvertQuestionDialog</name>
+    <message>
+        <source>Преобразование файла</source>
+        <translation>Перетворення файлу</translation>
+    </message>
+    <message>
+        <source>Запрашиваемый файл был сохранен в старом формате, поэтому при открытии будет автоматически преобразован в новый.</source>
+        <translation>Запитаний файл було збережено в старому форматі, тому під час відкриття його буде автоматично перетворено на новий.</translation>
+    </message>
+    <message>
+        <source>Поместить старые суммы дохода и налога в:</source>
+        <translation>Помістити старі суми доходу і податку в:</translation>
+    </message>
+    <message>
+        <source>Выплаченные суммы</source>
+        <translation>Виплачені суми</translation>
+    </message>
+    <message>
+        <source>Начисленные суммы</source>
+        <translation>Нараховані суми</translation>
+    </message>
     <message>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
@@ -2033,6 +3040,69 @@
     <message>
         <source>Не удается записать файл %1 (%2).</source>
         <translation>Не вдається записати файл %1 (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>talver::ReferenceModel</name>
+    <message>
+        <source>Иден. код</source>
+        <translation>Ідент. код</translation>
+    </message>
+    <message>
+        <source>Таб. №</source>
+        <translation>Таб. №</translation>
+    </message>
+    <message>
+        <source>Фамилия</source>
+        <translation>Прізвище</translation>
+    </message>
+    <message>
+        <source>Принят</source>
+        <translation>Прийнятий</translation>
+    </message>
+    <message>
+        <source>Уволен</source>
+        <translation>Звільнений</translation>
+    </message>
+    <message>
+        <source>Льгота</source>
+        <translation>Пільга</translation>
+    </message>
+    <message>
+        <source>Признак</source>
+        <translation>Ознака</translation>
+    </message>
+    <message>
+        <source>Наименование вида дохода</source>
+        <translation>Назва ознаки доходу</translation>
+    </message>
+    <message>
+        <source>Начало действия</source>
+        <translation>Початок дії</translation>
+    </message>
+    <message>
+        <source>Окончание действия</source>
+        <translation>Закінчення дії</translation>
+    </message>
+    <message>
+        <source>Полное наименование</source>
+        <translation>Повна назва</translation>
+    </message>
+    <message>
+        <source>Наименование</source>
+        <translation>Назва</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; - недопустимая дата</source>
+        <translation>&apos;%1&apos; - неприпустима дата</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; - недопустимое числовое значение</source>
+        <translation>&apos;%1&apos; - неприпустиме числове значення</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; - значение не помещается в поле (не более %2 знаков)</source>
+        <translation>&apos;%1&apos; - значення не вміщується в поле (не більше %2 знаків)</translation>
     </message>
 </context>
 </TS>

@@ -1,7 +1,9 @@
 // Key texts in both languages, from the code that shows them.
 #include "core/language.h"
 #include "core/settings.h"
+#include "editing/deletion.h"
 #include "forms/report_frame_fixture.h"
+#include "options/optionfields.h"
 
 #include <QMenuBar>
 #include <QProcess>
@@ -69,4 +71,35 @@ TEST_F(InterfaceLanguageTest, TalverCliFollowsTheLocaleUnlessTheSettingSaysOther
     EXPECT_TRUE(cliError("uk_UA.UTF-8", args).contains(ru));
     writeValue(ini(), QStringLiteral("Turning"), QStringLiteral("Language"), QStringLiteral("uk"));
     EXPECT_TRUE(cliError("en_US.UTF-8", args).contains(uk));
+}
+
+TEST_F(InterfaceLanguageTest, DeletionQuestionInItsPluralForms) {
+    const struct {
+        int n;
+        const char *ru, *uk;
+    } cases[] = {
+        {1, "Удалить 1 отмеченную запись?", "Видалити 1 позначений запис?"},
+        {3, "Удалить 3 отмеченные записи?", "Видалити 3 позначені записи?"},
+        {5, "Удалить 5 отмеченных записей?", "Видалити 5 позначених записів?"},
+        {11, "Удалить 11 отмеченных записей?", "Видалити 11 позначених записів?"},
+        {21, "Удалить 21 отмеченную запись?", "Видалити 21 позначений запис?"},
+        {104, "Удалить 104 отмеченные записи?", "Видалити 104 позначені записи?"},
+        {112, "Удалить 112 отмеченных записей?", "Видалити 112 позначених записів?"},
+    };
+    for (const auto& c : cases) {
+        InstallLanguage(Language::Russian);
+        EXPECT_EQ(DeleteMarkedQuestion(c.n), QString::fromUtf8(c.ru));
+        InstallLanguage(Language::Ukrainian);
+        EXPECT_EQ(DeleteMarkedQuestion(c.n), QString::fromUtf8(c.uk));
+    }
+}
+
+TEST_F(InterfaceLanguageTest, RefusedValue) {
+    InstallLanguage(Language::Ukrainian);
+    // The user's text is put in as typed, "%1" included.
+    EXPECT_EQ(NumericValueError(QStringLiteral("12%1")),
+              QStringLiteral("'12%1' - неприпустиме числове значення"));
+    InstallLanguage(Language::Russian);
+    EXPECT_EQ(NumericValueError(QStringLiteral("12%1")),
+              QStringLiteral("'12%1' - недопустимое числовое значение"));
 }

@@ -201,7 +201,7 @@
     </message>
     <message>
         <source>Импорт из CSV</source>
-        <translation>Імпорт із CSV</translation>
+        <translation>Імпорт з CSV</translation>
     </message>
     <message>
         <source>Поле отчета для каждого столбца (первая строка таблицы):</source>
@@ -368,7 +368,7 @@
     </message>
     <message>
         <source>Запомнить настройку</source>
-        <translation>Запам&apos;ятати налаштування</translation>
+        <translation>Запам’ятати налаштування</translation>
     </message>
     <message>
         <source>Обновить фамилии</source>
@@ -388,7 +388,7 @@
     </message>
     <message>
         <source>Экспорт в список</source>
-        <translation>Експорт до списку</translation>
+        <translation>Експорт у список</translation>
     </message>
     <message>
         <source>Файл был изменен. Сохранить изменения?</source>

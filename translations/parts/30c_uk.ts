@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>Проверка таблицы закончена. Ошибок нет.</source>
-        <translation>Перевірку таблиці закінчено. Помилок немає.</translation>
+        <translation>Перевірку таблиці завершено. Помилок немає.</translation>
     </message>
     <message>
         <source>Не удается сохранить файл.</source>
