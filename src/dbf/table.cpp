@@ -2300,8 +2300,10 @@ bool roundedText(double value, int decimals, char (&out)[160], std::size_t& leng
 }
 
 std::string doubleBytes(const FieldInfo& f, double value) {
-    if (!numericType(f.type)) fail(Code::Field, "Поле " + f.name + " не числовое");
-    if (!std::isfinite(value)) fail(Code::Field, "Не конечное число для поля " + f.name);
+    if (!numericType(f.type))
+        fail(Code::Field, message(DbfTable::tr("Поле %1 не числовое"), {f.name}));
+    if (!std::isfinite(value))
+        fail(Code::Field, message(DbfTable::tr("Не конечное число для поля %1"), {f.name}));
     char text[160];
     std::size_t length = 0;
     if (roundedText(value, f.decimals, text, length))
