@@ -42,7 +42,7 @@ QString csvEncodingName(CsvEncoding encoding) {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::size_t kBlock = 1 << 20;
+constexpr std::size_t kBlock = 1 << 16;
 
 // Valid UTF-8, a sequence cut by the end of `head` allowed.
 bool validUtf8(std::string_view head) {

@@ -282,6 +282,36 @@ TEST(CsvImport, NumbersAtTheEdgesOfThePlainForm) {
         EXPECT_EQ(field(im.records[i], "S_NAR"), cases[i].second) << cases[i].first;
 }
 
+// A stray byte in each place of a number that is read eight bytes at a time (and of one too
+// long for that): refused, unless it is a sign in front or the byte that was there.
+TEST(CsvImport, AStrayByteAnywhereInANumberRefusesIt) {
+    QTemporaryDir dir;
+    for (const std::string number : {"12345,67", "123456,78"}) {
+        SCOPED_TRACE(number);
+        QByteArray text = "S_NAR;NP\n";
+        std::vector<std::string> taken;
+        int rows = 0;
+        for (std::size_t at = 0; at < number.size(); ++at)
+            for (const char stray : {'/', ':', '-', '+', 'a', ',', '\xFA', '\xFF'}) {
+                std::string cell = number;
+                cell[at] = stray;
+                text += QByteArray::fromStdString(cell) + ";1\n";
+                ++rows;
+                if (cell == number || (at == 0 && (stray == '-' || stray == '+'))) {
+                    std::string stored =
+                        cell == number ? number : (stray == '-' ? "-" : "") + number.substr(1);
+                    stored[stored.find(',')] = '.';
+                    taken.push_back(std::string(12 - stored.size(), ' ') + stored);
+                }
+            }
+        const Imported im = importInto(dir, writeFile(dir, "stray.csv", text));
+        EXPECT_EQ(im.result.refused.size(), qsizetype(rows) - qsizetype(taken.size()));
+        ASSERT_EQ(im.records.size(), taken.size());
+        for (std::size_t i = 0; i < taken.size(); ++i)
+            EXPECT_EQ(field(im.records[i], "S_NAR"), taken[i]);
+    }
+}
+
 TEST(CsvImport, EveryRefusedRowHasItsLineAndReason) {
     QTemporaryDir dir;
     const QString csv = writeFile(dir, "bad.csv",
