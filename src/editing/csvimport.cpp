@@ -446,7 +446,8 @@ enum class CellFault { None, NotNumber, NotWhole, TooWide, NotDate, TooLong };
 // The form most cells have, written without the general parse: an optional "-", digits without
 // a leading zero, at most `decimals` places; false leaves anything else to numberBytes, which
 // writes the field again. The field holds blanks already: only the figures are written.
-bool plainNumberBytes(std::string_view s, int decimals, int width, char* to) {
+[[gnu::always_inline]] inline bool plainNumberBytes(std::string_view s, int decimals, int width,
+                                                    char* to) {
     const std::size_t n = s.size();
     if (n == 0 || n > std::size_t(width)) return false;
     // The cell copied to the field's end as it stands (its form when it has all the places) and
@@ -454,25 +455,25 @@ bool plainNumberBytes(std::string_view s, int decimals, int width, char* to) {
     char* out = to + width - n;
     const std::size_t from = s[0] == '-' ? 1 : 0;
     out[0] = s[0];
-    // Per byte: 0 a digit, 1 a point, 2 anything else.
+    // Per byte: 0 a digit, 1 a point, 16 anything else; their sum tells both counts (sixteen
+    // points or more read as another byte: the general parse then decides).
     static constexpr auto kKind = [] {
         std::array<unsigned char, 256> kind{};
-        kind.fill(2);
+        kind.fill(16);
         for (int c = '0'; c <= '9'; ++c) kind[std::size_t(c)] = 0;
         kind[','] = kind['.'] = 1;
         return kind;
     }();
-    unsigned other = 0, points = 0;
-    std::size_t point = n;
+    unsigned kinds = 0;
     for (std::size_t k = from; k < n; ++k) {
         const char c = s[k];
-        const unsigned kind = kKind[static_cast<unsigned char>(c)];
-        other |= kind;
-        points += kind & 1;
-        point = kind == 1 ? k : point;
+        kinds += kKind[static_cast<unsigned char>(c)];
         out[k] = c;
     }
-    const unsigned notDigit = other & 2;
+    const unsigned points = kinds & 15, notDigit = kinds >> 4;
+    std::size_t point = n;
+    if (points == 1)
+        for (point = n - 1; kKind[static_cast<unsigned char>(s[point])] != 1;) --point;
     const std::size_t wholeDigits = point - from;
     if (notDigit != 0 || points > 1 || wholeDigits == 0 ||
         (s[from] == '0' && (wholeDigits > 1 || from > 0)))
