@@ -12,10 +12,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace talver {
@@ -327,10 +332,20 @@ void requireValid(const dbf::Table& t, int field) {
     throw BadValue(text.arg(QString::fromLatin1(f.name.c_str()), fromDbf(t.getTrimmed(field))));
 }
 
+// A record read ahead, away from the cursor, gives up where only the table on the record can
+// go on (a field that is no plain value): the pass reads that record again on it.
+struct NeedsCursor {};
+
+// The table on the record, for the reads that need it; `t` is null for a record read ahead.
+const dbf::Table& onRecord(const dbf::Table* t) {
+    if (!t) throw NeedsCursor();
+    return *t;
+}
+
 // A date field; only blanks are the empty date.
-dbf::Date dateValue(const dbf::Table& t, int field, std::string_view bytes) {
+dbf::Date dateValue(const dbf::Table* t, int field, std::string_view bytes) {
     const dbf::Date d = dbf::dateFromBytes(bytes);
-    if (d.isNull() && !trimmedView(bytes).empty()) requireValid(t, field);
+    if (d.isNull() && !trimmedView(bytes).empty()) requireValid(onRecord(t), field);
     return d;
 }
 
@@ -360,7 +375,7 @@ bool wholeNumber(const char* first, const char* last, long long& value) {
 // decimals, empty for an empty field. `value` gets the field as an integer (0 when empty).
 // The text is a view of `bytes` when they hold it already, else it is made in `own`.
 // Fields go by index: the check reads some fifteen per record.
-std::string_view numberText(const dbf::Table& t, int field, std::string_view bytes,
+std::string_view numberText(const dbf::Table* table, int field, std::string_view bytes,
                             long long& value, std::string& own) {
     const std::string_view text = trimmedView(bytes);
     value = 0;
@@ -376,6 +391,7 @@ std::string_view numberText(const dbf::Table& t, int field, std::string_view byt
             return own;
         }
     }
+    const dbf::Table& t = onRecord(table);
     requireValid(t, field);
     value = t.getInt(field);
     char buffer[40];
@@ -397,13 +413,13 @@ std::string storedPhone(std::string tel) {
 std::string numberText(const dbf::Table& t, int field) {
     long long value = 0;
     std::string own;
-    return std::string(numberText(t, field, t.rawField(field), value, own));
+    return std::string(numberText(&t, field, t.rawField(field), value, own));
 }
 
 // An amount times 10000, to the nearest integer (halves away from zero). Plain decimal texts
 // are taken digit by digit, so nothing is lost to binary fractions; anything else goes through
 // the engine's number.
-std::int64_t amountUnits(const dbf::Table& t, int field, std::string_view bytes) {
+std::int64_t amountUnits(const dbf::Table* table, int field, std::string_view bytes) {
     const std::string_view text = trimmedView(bytes);
     if (text.empty()) return 0;
     const char* p = text.data();
@@ -428,6 +444,7 @@ std::int64_t amountUnits(const dbf::Table& t, int field, std::string_view bytes)
         }
     }
     if (signOnly || tooLong || p != end) {
+        const dbf::Table& t = onRecord(table);
         requireValid(t, field);
         return std::llround(t.getDouble(field) * 10000.0);
     }
@@ -630,22 +647,57 @@ private:
         raw_.assign(copy_.rawRecordView());
     }
 
-    // The record being checked, each field read once. The texts are views of the current
-    // record of the working copy, which stays put while the record is checked.
-    struct Record {
+    // The record being checked, each field read once. The texts are views of the record's
+    // bytes in the working copy, which the pass does not change.
+    struct Values {
         long long np = 0, period = 0, rik = 0, dox = 0, pilg = 0, oznaka = 0, typ = 0;
         std::string_view kod, tin;
-        std::string key;
-        std::string own[7]; // number texts made anew, by the order they are read in
         dbf::Date hired, fired;
         std::int64_t units[4] = {}; // S_NAR, S_DOX, S_TAXN, S_TAXP in 1/10000
-        void read(const dbf::Table& t, const Fields& f);
+    };
+    struct Record : Values {
+        std::string key;
+        std::string own[7]; // number texts made anew, by the order they are read in
+        // `t` is the table on the record, or null for a record read ahead (NeedsCursor).
+        void read(const dbf::Table* t, std::string_view record, const Fields& f);
     } rec_;
+    // A record read ahead of the pass, its texts views of its copy; `ready` false: the pass
+    // reads it on the cursor.
+    struct ReadAhead {
+        static constexpr std::size_t kKeyRoom = 24;
+        Values values;
+        char key[kKeyRoom];
+        std::uint8_t keySize;
+        bool ready;
+    };
+    // On a large table the records are copied out and read side by side before the pass, in
+    // its order: the pass then goes through them one after the other, where the records
+    // themselves lie scattered over the table.
+    struct ReadAheads {
+        std::size_t count = 0, size = 0; // records read ahead, and the record size
+        std::unique_ptr<char[]> copies;  // their bytes, in the pass's order
+        std::unique_ptr<unsigned char[]> room;
+        const ReadAhead* at(std::size_t position) const {
+            if (position >= count) return nullptr;
+            return reinterpret_cast<const ReadAhead*>(room.get()) + position;
+        }
+        std::string_view bytes(std::size_t position) const {
+            return {copies.get() + position * size, size};
+        }
+    };
+    ReadAheads readAhead();
+    std::string_view recordBytes_; // the bytes of the record being checked
 
     // The staff record of the current record, sought once per record; the records of one
     // person follow each other in TOP order, so the last seek's answer often serves again.
     bool sought_ = false, found_ = false, seekDone_ = false;
     std::string soughtTin_;
+    // The found person's D_PRIYN and D_ZVILN, each read once per seek when first needed.
+    std::optional<dbf::Date> staffHired_, staffFired_;
+    dbf::Date staffDate(std::optional<dbf::Date>& known, int field, const char* name) {
+        if (!known) known = field >= 0 ? spr_.getDate(field) : spr_.getDate(name);
+        return *known;
+    }
     // The report's period as text, for the date rules; rebuilt when RIK or PERIOD changes.
     long long periodRik_ = 0, periodQuarter_ = 0;
     ShortText period_;
@@ -736,11 +788,20 @@ void Checker::pass() {
     if (total > kMaxReportRecords) hit(RuleLimit);
     // The copy only grows during the pass: its records wait in memory for one block write.
     copy_.setFastMode(true);
+    const ReadAheads ahead = readAhead();
+    std::size_t next = 0;
     long long done = 0;
     try {
         inPass_ = true;
-        for (data_.goTop(); !data_.eof(); data_.skip()) {
-            rec_.read(data_, fields_);
+        for (data_.goTop(); !data_.eof(); data_.skip(), ++next) {
+            if (const ReadAhead* a = ahead.at(next); a && a->ready) {
+                static_cast<Values&>(rec_) = a->values;
+                rec_.key.assign(a->key, a->keySize);
+                recordBytes_ = ahead.bytes(next);
+            } else {
+                recordBytes_ = data_.rawRecordView();
+                rec_.read(&data_, recordBytes_, fields_);
+            }
             if (rec_.np == kDirectorNp || rec_.np == kAccountantNp || rec_.np == kTotalsNp)
                 special();
             else
@@ -757,6 +818,54 @@ void Checker::pass() {
         // No date from the report's year and quarter: they come from the record named.
         throw ProgramError(CheckText::tr("%1, поля RIK и PERIOD: %2").arg(periodRecord_, e.text()));
     }
+}
+
+Checker::ReadAheads Checker::readAhead() {
+    static_assert(std::is_trivially_destructible_v<ReadAhead>);
+    const std::size_t processors = std::min(8u, std::thread::hardware_concurrency());
+    ReadAheads ahead;
+    // On a small table the threads would cost more than they save.
+    if (data_.recordCount() < c_.readAheadRecords || processors < 2) return ahead;
+    std::vector<std::uint32_t> records;
+    records.reserve(data_.recordCount());
+    for (data_.goTop(); !data_.eof(); data_.skip()) records.push_back(data_.recNo());
+    ahead.count = records.size();
+    ahead.size = std::size_t(data_.recordSize());
+    // Left for the threads to fill, each its own part.
+    ahead.copies.reset(new char[ahead.count * ahead.size]);
+    ahead.room.reset(new unsigned char[ahead.count * sizeof(ReadAhead)]);
+    auto* places = reinterpret_cast<ReadAhead*>(ahead.room.get());
+    std::atomic<std::size_t> nextBlock{0};
+    constexpr std::size_t kBlock = 1024;
+    auto run = [&] {
+        Record r; // its texts' room serves every record of the thread
+        for (std::size_t from; (from = nextBlock++ * kBlock) < ahead.count;) {
+            for (std::size_t i = from; i < std::min(ahead.count, from + kBlock); ++i) {
+                char* copy = ahead.copies.get() + i * ahead.size;
+                std::memcpy(copy, data_.recordView(records[i]).data(), ahead.size);
+                ReadAhead* a = new (places + i) ReadAhead;
+                a->ready = false;
+                try {
+                    r.read(nullptr, {copy, ahead.size}, fields_);
+                } catch (...) { // NeedsCursor, or no memory: the pass reads it and says why
+                    continue;
+                }
+                if (r.key.size() > ReadAhead::kKeyRoom) continue;
+                a->values = r;
+                std::memcpy(a->key, r.key.data(), r.key.size());
+                a->keySize = std::uint8_t(r.key.size());
+                a->ready = true;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    try {
+        while (threads.size() + 1 < processors) threads.emplace_back(run);
+    } catch (...) { // no thread to be had: this one does the rest
+    }
+    run();
+    for (std::thread& t : threads) t.join();
+    return ahead;
 }
 
 QString Checker::recordName() const {
@@ -789,8 +898,7 @@ void Checker::Fields::resolve(const dbf::Table& t) {
     for (int i = 0; i < 4; ++i) sums[i] = index(kSums[i]);
 }
 
-void Checker::Record::read(const dbf::Table& t, const Fields& f) {
-    const std::string_view record = t.rawRecordView();
+void Checker::Record::read(const dbf::Table* t, std::string_view record, const Fields& f) {
     auto number = [&](int field, long long& value, int slot) {
         return numberText(t, field, f.in(record, field), value, own[slot]);
     };
@@ -866,6 +974,8 @@ bool Checker::staffFound() {
             found_ = spr_.seek(rec_.tin);
             soughtTin_.assign(rec_.tin);
             seekDone_ = true;
+            staffHired_.reset();
+            staffFired_.reset();
         }
     }
     return found_;
@@ -889,7 +999,7 @@ void Checker::ordinary() {
         closeGroup();
         copy_.append(); // posts the previous group's record
         ++copyCount_;
-        raw_.assign(data_.rawRecordView());
+        raw_.assign(recordBytes_);
         raw_[0] = ' ';
         const Fields& f = copyFields_;
         if (!f.putWhole(raw_, f.np, copyCount_))
@@ -921,7 +1031,7 @@ void Checker::ordinary() {
     const std::string_view period = period_.view();
     auto staffHire = [&]() -> dbf::Date {
         if (!staffFound()) return {};
-        const dbf::Date d = sprHired_ >= 0 ? spr_.getDate(sprHired_) : spr_.getDate("D_PRIYN");
+        const dbf::Date d = staffDate(staffHired_, sprHired_, "D_PRIYN");
         return !d.isNull() && quarterText(d).view() == period ? d : dbf::Date{};
     };
     dbf::Date h = r.hired;
@@ -937,7 +1047,7 @@ void Checker::ordinary() {
     }
     auto staffDismissal = [&]() -> dbf::Date {
         if (!staffFound()) return {};
-        const dbf::Date d = sprFired_ >= 0 ? spr_.getDate(sprFired_) : spr_.getDate("D_ZVILN");
+        const dbf::Date d = staffDate(staffFired_, sprFired_, "D_ZVILN");
         return !d.isNull() && quarterText(d).view() <= period ? d : dbf::Date{};
     };
     dbf::Date z = r.fired;

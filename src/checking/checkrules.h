@@ -105,6 +105,9 @@ struct CheckContext {
     // When given, every hit of a rule with the working copy's record it was found on (0 for
     // what concerns the whole table), in the order found.
     std::vector<std::pair<int, std::uint32_t>>* hits = nullptr;
+    // From this many records on, the pass reads its records ahead side by side (the same
+    // findings and copy; tests lower it to compare the two ways).
+    std::uint32_t readAheadRecords = 20000;
 };
 
 struct CheckResult {

@@ -2040,6 +2040,13 @@ std::string_view Table::rawRecordView() const {
     return std::string_view(d->current(), d->recLen());
 }
 
+std::string_view Table::recordView(std::uint32_t recno) const {
+    d->requireOpen();
+    if (recno < 1 || recno > d->count() + d->pending)
+        fail(Code::State, message(DbfTable::tr("Нет записи %1"), {std::to_string(recno)}));
+    return std::string_view(d->rec(recno), d->recLen());
+}
+
 void Table::setRawRecord(std::string_view bytes) {
     d->requireOpen();
     if (bytes.size() != d->recLen())

@@ -1,5 +1,6 @@
 // The DBF table engine: dBASE III tables with our own .nsx index file beside them.
-// Standard C++ (QtCore only to translate messages). Text is bytes (Windows-1251 in our files), never converted here.
+// Standard C++ (QtCore only to translate messages). Text is bytes (Windows-1251 in our files),
+// never converted here.
 #pragma once
 
 #include <cstdint>
@@ -159,6 +160,10 @@ public:
     // The same bytes without a copy: valid until the cursor moves or the table changes.
     std::string_view rawRecordView() const;
     void setRawRecord(std::string_view bytes); // puts the record in edit; size must match
+    // The bytes of physical record `recno` (1..recordCount(), as the file holds it; a pending
+    // edit is not seen), the cursor left where it is: for reading records side by side while
+    // nothing changes the table. Valid until the table changes; another number throws State.
+    std::string_view recordView(std::uint32_t recno) const;
 
     // Editing. Values set between edit/append and post live in the record buffer only.
     void append(); // blank record in insert state; recNo() is 0 until post

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -1154,5 +1155,65 @@ TEST_F(CheckFixture, EachTotalsSumIsComparedWithItsOwnField) {
                 for (const char* f : {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP"})
                     sums += fromDbfTrimmed(copy.getString(f)) + u' ';
         EXPECT_EQ(sums, QStringLiteral("110.00 220.00 33.00 44.00 "));
+    }
+}
+
+// Records read ahead side by side give the findings, the records hit, the failure and the
+// corrected copy that the records read on the cursor give: plain values, values only the engine
+// reads, and values that end the check, in a record of a merged group and in one alone.
+TEST_F(CheckFixture, RecordsReadAheadGiveWhatTheCursorGives) {
+    struct Case {
+        std::uint32_t record; // physical number of the record changed
+        const char* field;
+        std::string bytes; // as stored, the field's width
+    };
+    const std::vector<Case> cases = {
+        {2, "S_NAR", "   12.34    "},                               // plain, as it stands
+        {2, "S_NAR", "          +5"},                               // read through the engine
+        {5, "S_DOX", "12345678.901"}, {2, "S_NAR", "         12a"}, // no number: the check ends
+        {5, "OZN_DOX", "01"}, // no longer the text to_string gives
+        {5, "OZN_DOX", " -"},         {2, "NP", "   07"},
+        {5, "D_ZVILN", "20040230"},   {2, "D_PRIYN", std::string(8, '\0')},
+        {5, "TIN", "12345 7890"},     {3, "RIK", "2005"},
+    };
+    staff = {{"1234567890", D(10, 2, 2004), D(20, 3, 2004)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.record) + " " + c.field + " «" + c.bytes + "»");
+        data.zap();
+        add(person(1, "1234567890", 10));
+        add(person(2, "1234567890", 20)); // merged with the first
+        add(person(3, "2234567890", 30, 2));
+        add(person(4, "3234567890", 40));
+        add(person(5, "4234567890", 50));
+        addHeads();
+        data.go(c.record);
+        std::string raw = data.rawRecord();
+        raw.replace(std::size_t(data.fieldOffset(c.field) - 1), c.bytes.size(), c.bytes);
+        data.setRawRecord(raw);
+        data.post();
+        struct Outcome {
+            CheckResult result;
+            std::vector<std::pair<int, std::uint32_t>> hits;
+            QList<QStringList> copied;
+        };
+        auto run = [&](std::uint32_t readAheadFrom) {
+            openReferences();
+            orders = BuildIndexTags(data);
+            data.setOrder(0);
+            data.goTop();
+            Outcome o;
+            CheckContext context{data, orders.top, copy,  copyFile(), refs,
+                                 req,  progress,   rules, &o.hits};
+            context.readAheadRecords = readAheadFrom;
+            o.result = CheckTable(context);
+            if (!o.result.failed()) o.copied = storedRows(copyFile());
+            return o;
+        };
+        const Outcome onCursor = run(std::numeric_limits<std::uint32_t>::max());
+        const Outcome ahead = run(1);
+        EXPECT_EQ(ahead.result.failure, onCursor.result.failure);
+        EXPECT_EQ(ahead.result.counts, onCursor.result.counts);
+        EXPECT_EQ(ahead.hits, onCursor.hits);
+        EXPECT_EQ(ahead.copied, onCursor.copied);
     }
 }
