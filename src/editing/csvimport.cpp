@@ -830,8 +830,10 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
             reserved = true;
             const double rows =
                 double(n) * double(reader.size()) / double(std::max<qint64>(reader.bytesRead(), 1));
-            target->reserve(target->recordCount() +
-                            std::uint32_t(std::min(rows * 1.02 + 1, double(kMaxReportRecords))));
+            const auto expected =
+                std::uint32_t(std::min(rows * 1.02 + 1, double(kMaxReportRecords)));
+            target->reserve(target->recordCount() + expected);
+            result.records.reserve(qsizetype(expected));
         }
         if (lookUp) {
             for (std::uint32_t k = 0; k < n; ++k) {
