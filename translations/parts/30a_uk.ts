@@ -850,6 +850,10 @@
         <source>%1 байт не делятся на длину записи %2</source>
         <translation>Розмір %1 байт не ділиться на довжину запису %2</translation>
     </message>
+    <message>
+        <source>Нет записи %1</source>
+        <translation>Немає запису %1</translation>
+    </message>
 </context>
 <context>
     <name>Documents</name>
