@@ -2240,11 +2240,39 @@ std::string intBytes(const FieldInfo& f, long long value) {
     return bytes;
 }
 
+// The text of a value that is a whole number m of its last places (most sums): m / 10^decimals
+// rounds back to it, and with |m| < 2^52 no other number of those places does, so that it is
+// the value's shortest text too, already rounded. False for any other value.
+bool wholePlacesText(double value, int decimals, char (&out)[160], std::size_t& length) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    constexpr double kLimit = 4503599627370496.0; // 2^52
+    if (decimals > 8) return false;
+    const double scaled = value * kPowers[decimals];
+    if (!(std::fabs(scaled) < kLimit)) return false;
+    const auto m = static_cast<long long>(std::llround(scaled));
+    if (double(m) / kPowers[decimals] != value) return false;
+    unsigned long long units = static_cast<unsigned long long>(m < 0 ? -m : m);
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + units % 10);
+        units /= 10;
+    } while (units != 0 || n < decimals + 1);
+    length = 0;
+    if (m < 0) out[length++] = '-';
+    while (n > 0) {
+        if (n == decimals) out[length++] = '.';
+        out[length++] = digits[--n];
+    }
+    return true;
+}
+
 // roundDecimal(decimalOf(value), decimals) worked out in `out` without building strings, for a
 // command that writes a sum into every record. False where the number would take more than 64
 // digits before the point or there are more than 64 places: the general path answers those.
 bool roundedText(double value, int decimals, char (&out)[160], std::size_t& length) {
     if (decimals < 0 || decimals > 64) return false;
+    if (wholePlacesText(value, decimals, out, length)) return true;
     char text[40]; // "[-]d[.ddd]e±x", at most 17 digits
     const char* const end =
         std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
