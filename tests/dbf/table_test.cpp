@@ -269,6 +269,9 @@ TEST_F(TableTest, NumbersRoundHalfAwayFromZero) {
         {12, 2, -0.0, "        0.00"},
         {12, 2, 0.1 + 0.2, "        0.30"},
         {16, 10, 1.0 / 3, "    0.3333333333"},
+        {20, 2, 45035996273704.95, "   45035996273704.95"}, // near 2^52 hundredths
+        {20, 2, -45035996273704.96, "  -45035996273704.96"},
+        {6, 2, 0.07, "  0.07"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "." + std::to_string(c.decimals) + " " +
