@@ -1360,6 +1360,10 @@
         <translation>Поле %1 не числове</translation>
     </message>
     <message>
+        <source>Не конечное число для поля %1</source>
+        <translation>Не скінченне число для поля %1</translation>
+    </message>
+    <message>
         <source>Такой даты не бывает (поле %1)</source>
         <translation>Такої дати не буває (поле %1)</translation>
     </message>
@@ -1394,6 +1398,10 @@
     <message>
         <source>%1 байт не делятся на длину записи %2</source>
         <translation>Розмір %1 байт не ділиться на довжину запису %2</translation>
+    </message>
+    <message>
+        <source>Нет записи %1</source>
+        <translation>Немає запису %1</translation>
     </message>
 </context>
 <context>

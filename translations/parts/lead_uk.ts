@@ -16,4 +16,11 @@
         <translation>Мова інтерфейсу зміниться під час наступного запуску програми.</translation>
     </message>
 </context>
+<context>
+    <name>DbfTable</name>
+    <message>
+        <source>Нет записи %1</source>
+        <translation>Немає запису %1</translation>
+    </message>
+</context>
 </TS>
