@@ -677,11 +677,21 @@ bool isAscii(std::string_view s) {
         for (int k = 7; k >= 0; --k, digits /= 10) to[k] = char('0' + digits % 10);
         return CellFault::None;
     }
-    std::string_view bytes = cell;
-    if (encoding != CsvEncoding::Windows1251 && !isAscii(cell))
-        bytes = dbfBytes(cell, textBytes, reader);
-    if (bytes.size() > std::size_t(f.width)) return CellFault::TooLong;
-    for (std::size_t k = 0; k < bytes.size(); ++k) to[k] = bytes[k];
+    const auto width = std::size_t(f.width);
+    if (cell.size() <= width) {
+        // Copied and told ASCII in the same loop: most cells are.
+        unsigned char high = 0;
+        for (std::size_t k = 0; k < cell.size(); ++k) {
+            to[k] = cell[k];
+            high |= static_cast<unsigned char>(cell[k]);
+        }
+        if (high < 0x80 || encoding == CsvEncoding::Windows1251) return CellFault::None;
+    } else if (encoding == CsvEncoding::Windows1251 || isAscii(cell)) {
+        return CellFault::TooLong;
+    }
+    const std::string_view bytes = dbfBytes(cell, textBytes, reader);
+    if (bytes.size() > width) return CellFault::TooLong;
+    for (std::size_t k = 0; k < width; ++k) to[k] = k < bytes.size() ? bytes[k] : ' ';
     return CellFault::None;
 }
 
