@@ -1244,6 +1244,7 @@ struct Table::Impl {
     }
     // setString: text goes straight into the record (cut or padded), the rest by its bytes.
     void putString(const FieldInfo& f, std::string_view value);
+    void putInt(const FieldInfo& f, long long value); // right-aligned, written in place
 
     void post() {
         requireOpen();
@@ -1361,16 +1362,28 @@ struct Table::Impl {
             t.prepare(n);
             t.resize(n);
         });
-        const std::size_t pieces =
-            n >= kParallelRecords ? std::clamp<std::size_t>(processors() / made.size(), 1, 8) : 1;
-        const std::uint32_t step = std::max<std::uint32_t>(1, (n + pieces - 1) / pieces);
-        sideBySide(made.size() * pieces, n, [&](std::size_t i) {
-            const std::uint32_t from = std::uint32_t(i % pieces) * step + 1;
-            if (from <= n)
-                made[i / pieces].writeKeys(data.data(), recLen(), from,
-                                           std::min(n, from + step - 1));
+        std::vector<Tag*> all;
+        for (Tag& t : made) all.push_back(&t);
+        inPieces(all.size(), 1, n, [&](std::size_t k, std::uint32_t from, std::uint32_t to) {
+            all[k]->writeKeys(data.data(), recLen(), from, to);
         });
         sortTags(made);
+    }
+    // `work(k, from, to)` for each of `items` items (tags) over records first..last, cut into
+    // pieces: on a large range the items go side by side, each in as many pieces as leave every
+    // processor one.
+    template <typename Work>
+    static void inPieces(std::size_t items, std::uint32_t first, std::uint32_t last,
+                         const Work& work) {
+        if (items == 0 || last < first) return;
+        const std::uint32_t n = last - first + 1;
+        const std::size_t pieces =
+            n >= kParallelRecords ? std::clamp<std::size_t>(processors() / items, 1, 8) : 1;
+        const std::uint32_t step = std::max<std::uint32_t>(1, (n + pieces - 1) / pieces);
+        sideBySide(items * pieces, n, [&](std::size_t i) {
+            const std::uint32_t from = first + std::uint32_t(i % pieces) * step;
+            if (from <= last) work(i / pieces, from, std::min(last, from + step - 1));
+        });
     }
     // One sort per tag.
     void sortTags(std::vector<Tag>& made) const {
@@ -1417,12 +1430,41 @@ struct Table::Impl {
         for (const std::exception_ptr& e : errors)
             if (e) std::rethrow_exception(e);
     }
-    // Records oldCount+1..count() are new: their keys, one sort of them, one merge.
-    void extendTag(Tag& t, std::uint32_t oldCount) const {
-        auto newCount = std::uint32_t(count());
+    // `write`, then `work`; on a large table the write goes on a thread of its own beside the
+    // work, which only reads what it writes. `write` keeps its failure to itself.
+    template <typename Write, typename Work>
+    static void writeBeside(std::uint32_t records, const Write& write, const Work& work) {
+        std::thread writer;
+        if (records >= kParallelRecords) try {
+                writer = std::thread(write);
+            } catch (...) { // no thread to be had: written here
+            }
+        if (!writer.joinable()) write();
+        struct Join {
+            std::thread& thread;
+            ~Join() {
+                if (thread.joinable()) thread.join();
+            }
+        } join{writer};
+        work();
+    }
+    // Records oldCount+1..count() are new: their keys in pieces side by side, then for each tag
+    // one sort of them and one merge.
+    void extendTags(std::uint32_t oldCount) {
+        const auto newCount = std::uint32_t(count());
         if (newCount <= oldCount) return;
-        t.places.clear();
-        t.computeKeys(data.data(), recLen(), oldCount + 1, newCount);
+        for (Tag& t : tags) {
+            t.places.clear();
+            t.resize(newCount);
+        }
+        inPieces(tags.size(), oldCount + 1, newCount,
+                 [&](std::size_t k, std::uint32_t from, std::uint32_t to) {
+                     tags[k].writeKeys(data.data(), recLen(), from, to);
+                 });
+        eachTag(tags, newCount - oldCount, [&](Tag& t) { mergeNew(t, oldCount); });
+    }
+    void mergeNew(Tag& t, std::uint32_t oldCount) const {
+        const auto newCount = std::uint32_t(count());
         std::size_t mid = t.order.size();
         t.order.resize(newCount);
         std::iota(t.order.begin() + long(mid), t.order.end(), oldCount + 1);
@@ -1474,7 +1516,7 @@ struct Table::Impl {
         }
         data.pop_back();
         lay.count = newCount;
-        eachTag(tags, newCount - oldCount, [&](Tag& t) { extendTag(t, oldCount); });
+        extendTags(oldCount);
         extendFilter(oldCount);
         if (cursor) reposition(cursor);
         if (saved) savedPos = positionOf(saved);
@@ -1507,23 +1549,35 @@ struct Table::Impl {
         firstChanged = lastChanged = 0;
         const std::vector<char> changed = std::move(changedBytes);
         changedBytes.clear();
-        std::exception_ptr failed;
-        if (first != 0) try {
-                writeAt(file.get(), rec(first), std::size_t(last - first + 1) * recLen(),
-                        fileOffset(first), path);
-            } catch (...) {
-                failed = std::current_exception();
-            }
         // The cursor and the place a cancelled insert returns to stay on their records.
         const std::uint32_t r = pos < count() ? recAt(pos) : 0;
         const std::uint32_t saved = savedPos < count() ? recAt(savedPos) : 0;
-        // Only the tags that read a changed byte are computed again, and only those whose keys
-        // changed sorted again, side by side.
-        for (Tag& t : tags) t.places.clear();
-        if (first != 0)
-            eachTag(tags, last - first + 1, [&](Tag& t) {
-                if (t.expression.readsAny(changed) && refreshKeys(t, first, last)) sortTag(t);
+        // Only the tags that read a changed byte are computed again, in pieces side by side, and
+        // only those whose keys changed sorted again.
+        std::vector<Tag*> stale;
+        for (Tag& t : tags) {
+            t.places.clear();
+            if (first != 0 && t.expression.readsAny(changed)) stale.push_back(&t);
+        }
+        std::exception_ptr failed;
+        auto write = [&] {
+            if (first != 0) try {
+                    writeAt(file.get(), rec(first), std::size_t(last - first + 1) * recLen(),
+                            fileOffset(first), path);
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+        };
+        writeBeside(last - first + 1, write, [&] {
+            std::vector<std::atomic<bool>> keysChanged(stale.size());
+            inPieces(stale.size(), first, last,
+                     [&](std::size_t k, std::uint32_t from, std::uint32_t to) {
+                         if (refreshKeys(*stale[k], from, to)) keysChanged[k] = true;
+                     });
+            sideBySide(stale.size(), last - first + 1, [&](std::size_t k) {
+                if (keysChanged[k]) sortTag(*stale[k]);
             });
+        });
         if (r) pos = positionOf(r);
         if (saved) savedPos = positionOf(saved);
         if (failed) std::rethrow_exception(failed);
@@ -2150,9 +2204,7 @@ Date dateOfField(const FieldInfo& f, std::string_view text) {
 }
 
 bool blankText(std::string_view text) {
-    for (char c : text)
-        if (!isBlankByte(c)) return false;
-    return true;
+    return blankBytes(text);
 }
 
 bool validValue(const FieldInfo& f, std::string_view bytes) {
@@ -2176,7 +2228,7 @@ bool validValue(const FieldInfo& f, std::string_view bytes) {
 // The stored bytes of `value` in field f.
 // Text stored as it is: in a C field, and blanks in any field.
 bool storedAsText(const FieldInfo& f, std::string_view value) {
-    return f.type == 'C' || std::all_of(value.begin(), value.end(), isBlankByte);
+    return f.type == 'C' || blankBytes(value);
 }
 
 std::string stringBytes(const FieldInfo& f, std::string_view value) {
@@ -2223,21 +2275,19 @@ void Table::Impl::putString(const FieldInfo& f, std::string_view value) {
 
 namespace {
 
-std::string intBytes(const FieldInfo& f, long long value) {
+// The text of a whole number as field f stores it, into `text` (64 bytes), its length returned:
+// formatted in place, as posting a record sets its empty numbers to 0 one by one.
+std::size_t intText(const FieldInfo& f, long long value, char* text) {
     if (!numericType(f.type))
         fail(Code::Field, message(DbfTable::tr("Поле %1 не числовое"), {f.name}));
-    // Formatted in place: posting a record sets its empty numbers to 0 one by one.
-    char text[64]; // 20 digits and a sign, the point, at most 31 places
-    char* end = std::to_chars(text, text + 21, value).ptr;
-    if (f.decimals > 0) {
+    char* end = std::to_chars(text, text + 21, value).ptr; // 20 digits and a sign
+    if (f.decimals > 0) {                                  // at most 31 places
         *end++ = '.';
         end = std::fill_n(end, f.decimals, '0');
     }
-    const auto size = std::size_t(end - text), width = std::size_t(f.width);
-    if (size > width) return rightAligned(f, std::string(text, size)); // says it does not fit
-    std::string bytes(width, ' ');
-    std::memcpy(bytes.data() + (width - size), text, size);
-    return bytes;
+    const auto size = std::size_t(end - text);
+    if (size > std::size_t(f.width)) rightAligned(f, std::string(text, size)); // does not fit
+    return size;
 }
 
 // The text of a value that is a whole number m of its last places (most sums): m / 10^decimals
@@ -2334,6 +2384,18 @@ bool roundedText(double value, int decimals, char (&out)[160], std::size_t& leng
     return true;
 }
 
+} // namespace
+
+void Table::Impl::putInt(const FieldInfo& f, long long value) {
+    char text[64];
+    const std::size_t size = intText(f, value, text), blanks = std::size_t(f.width) - size;
+    char* to = fieldBytes(f);
+    std::memset(to, ' ', blanks);
+    std::memcpy(to + blanks, text, size);
+}
+
+namespace {
+
 std::string doubleBytes(const FieldInfo& f, double value) {
     if (!numericType(f.type))
         fail(Code::Field, message(DbfTable::tr("Поле %1 не числовое"), {f.name}));
@@ -2388,7 +2450,7 @@ void Table::setString(std::string_view name, std::string_view value) {
 }
 void Table::setInt(std::string_view name, long long value) {
     const FieldInfo& f = d->fieldRef(name);
-    d->putField(f, intBytes(f, value));
+    d->putInt(f, value);
 }
 void Table::setDouble(std::string_view name, double value) {
     const FieldInfo& f = d->fieldRef(name);
@@ -2437,7 +2499,7 @@ void Table::setString(int index, std::string_view value) {
 }
 void Table::setInt(int index, long long value) {
     const FieldInfo& f = d->fieldAt(index);
-    d->putField(f, intBytes(f, value));
+    d->putInt(f, value);
 }
 void Table::setDouble(int index, double value) {
     const FieldInfo& f = d->fieldAt(index);
@@ -2765,7 +2827,7 @@ void Table::Impl::appendRecords(const Layout& src, std::string_view records,
 
     std::uint32_t r = currentRecNo();
     lay.count = newCount;
-    eachTag(tags, newCount - oldCount, [&](Tag& t) { extendTag(t, oldCount); });
+    extendTags(oldCount);
     extendFilter(oldCount);
     reposition(r);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -264,6 +265,21 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// Only blanks and NULs, as isBlank() reads a field: for loops that hold a record's bytes. A
+// byte is one of them exactly when it is 0 but for the blank's bit: eight bytes at a time.
+inline bool blankBytes(std::string_view bytes) {
+    constexpr std::uint64_t kOthers = ~(0x0101010101010101ull * ' ');
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        seen |= word;
+    }
+    for (; i < bytes.size(); ++i) seen |= static_cast<unsigned char>(bytes[i]);
+    return (seen & kOthers) == 0;
+}
 
 // The value of a numeric (N, F) field's bytes, as getDouble reads it: blanks and anything that is
 // not a number read as 0. For loops that read a few fields of each record from rawRecordView().

@@ -481,6 +481,29 @@ TEST_F(TableTest, SettersTakeTheRecordsOwnBytesAndWholeNumbersOfAnySize) {
     EXPECT_EQ(t.rawRecord(), " cdef      " + std::string(19, ' ') + "0" + "99999.000");
 }
 
+TEST(BlankBytes, OnlyBlanksAndNulsOfAnyLength) {
+    const struct {
+        std::string bytes;
+        bool blank;
+    } cases[] = {
+        {"", true},
+        {" ", true},
+        {std::string(1, '\0'), true},
+        {std::string(17, ' '), true},
+        {std::string("  \0      \0       ", 19), true},
+        {"0", false},
+        {"\xA0", false}, // a no-break space is no blank
+        {std::string(16, ' ') + "x", false},
+        {"x" + std::string(16, ' '), false},
+        {std::string(8, ' ') + "\x01" + std::string(7, ' '), false},
+        {"       @", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(dbf::blankBytes(c.bytes), c.blank);
+    }
+}
+
 TEST_F(TableTest, TypedSetters) {
     std::string p = file("t.dbf");
     Table::create(p, {{"NAME", 'C', 4, 0}, {"N", 'N', 7, 2}, {"D", 'D', 8, 0}, {"L", 'L', 1, 0}});
@@ -1985,6 +2008,55 @@ TEST_F(FastModeTest, BatchEditOfOneFieldBringsTheTagsThatReadItUpToDate) {
         }
         EXPECT_EQ(walks[1], walks[0]);
     }
+}
+
+// A table large enough for its tags to be worked on side by side (and its file written beside
+// them): a block of new records, batch edits and batch deletions leave the file and every
+// order as a fresh open of a copy builds them.
+TEST_F(FastModeTest, LargeTablesEndAsAFreshOpenBuildsThem) {
+    const std::string p = tagged("large.dbf");
+    Table t;
+    t.open(p);
+    auto sameAsFresh = [&](const char* when) {
+        SCOPED_TRACE(when);
+        fs::copy_file(p, file("copy.dbf"), fs::copy_options::overwrite_existing);
+        fs::copy_file(file("large.nsx"), file("copy.nsx"), fs::copy_options::overwrite_existing);
+        Table fresh;
+        fresh.open(file("copy.dbf"));
+        ASSERT_EQ(fresh.recordCount(), t.recordCount());
+        for (std::uint32_t r = 1; r <= t.recordCount(); r += 97) {
+            t.go(r);
+            fresh.go(r);
+            ASSERT_EQ(t.rawRecord(), fresh.rawRecord()) << "record " << r;
+        }
+        for (int order = 1; order <= t.tagCount(); ++order)
+            EXPECT_EQ(walkOrder(t, order), walkOrder(fresh, order)) << "order " << order;
+    };
+    t.setFastMode(true);
+    for (std::uint32_t i = 5; i < 20005; ++i) fill(t, i); // 20,010 in all
+    t.setFastMode(false);
+    sameAsFresh("appended");
+
+    t.setOrder(1);
+    std::vector<std::uint32_t> walk;
+    for (t.goTop(); !t.eof(); t.skip()) walk.push_back(t.recNo());
+    t.setBatchMode(true);
+    for (std::uint32_t r : walk) {
+        t.go(r);
+        t.setString("NAME", madeUpName(r * 31));
+        t.setDouble("AMT", double(r % 41) - 20.5);
+        t.post();
+    }
+    t.setBatchMode(false);
+    sameAsFresh("edited");
+
+    t.setBatchMode(true);
+    for (std::uint32_t r = 3; r <= t.recordCount(); r += 7) {
+        t.go(r);
+        t.deleteRecord();
+    }
+    t.setBatchMode(false);
+    sameAsFresh("deleted");
 }
 
 TEST_F(FastModeTest, CursorAndCancelOnPendingRecords) {
