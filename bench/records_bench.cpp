@@ -147,10 +147,11 @@ void BM_RefreshSurnamesInSurnameOrder(benchmark::State& state) {
         for (t.goTop(); !t.eof(); t.skip()) rows.push_back(t.recNo());
         state.ResumeTiming();
         t.setBatchMode(true);
+        StaffLookup lookup(t, staff, staffOrders.kod);
         for (std::uint32_t r : rows) {
             t.go(r);
             t.edit();
-            LookupStaff(t, staff, staffOrders.kod);
+            lookup.lookUp();
             FillEmptyFields(t, requisites);
             t.post();
         }

@@ -795,11 +795,13 @@ void DocumentWindow::RefreshSurnames() {
         // The surname order's keys change under the walk: the tags are computed once at its end.
         tblData.setBatchMode(true);
         countersHeld_ = true; // shown once after the walk
+        ReferenceTables& references = frame_.referenceTables();
+        StaffLookup lookup(tblData, references.tblSpr, references.sprOrders.kod);
         for (std::uint32_t r : rows) {
             tblData.go(r);
             tblDataBeforeEdit();
             tblData.edit();
-            LookupStaff();
+            lookup.lookUp();
             const bool stop = frame_.progress().ProgressStep(r);
             if (!model_->postPending()) break;
             if (stop) break;

@@ -30,12 +30,11 @@ void FillEmptyFields(dbf::Table& data, const Requisites& requisites) {
     for (int i = 0; i < int(fields.size()); ++i) {
         const dbf::FieldInfo& f = fields[std::size_t(i)];
         const std::string_view bytes = record.substr(std::size_t(f.offset), std::size_t(f.width));
-        if (filled(bytes.front()) || filled(bytes.back()) ||
-            std::any_of(bytes.begin(), bytes.end(), filled))
-            continue;
-        if (f.name == "KOD")
+        if (filled(bytes.front()) || filled(bytes.back()) || !dbf::blankBytes(bytes)) continue;
+        const std::string_view name = f.name; // compared by length first
+        if (name == "KOD")
             data.setString(i, toDbf(requisites.Kod));
-        else if (f.name == "TYP")
+        else if (name == "TYP")
             data.setInt(i, requisites.Typ);
         else if (f.type == 'N' || f.type == 'F')
             data.setInt(i, 0);
@@ -46,30 +45,55 @@ void FillEmptyFields(dbf::Table& data, const Requisites& requisites) {
 }
 
 void LookupStaff(dbf::Table& data, dbf::Table& staff, int staffTinOrder) {
-    const std::string tin = data.getTrimmed("TIN");
-    std::string surname, tabn;
-    if (tin.size() > 9 && staff.isOpen() && staffTinOrder > 0) {
-        const std::uint32_t savedRecord = staff.recNo();
-        const int savedOrder = staff.setOrder(staffTinOrder);
-        const bool savedSoft = staff.softSeek();
-        staff.setSoftSeek(false);
-        try {
-            if (staff.seek(tin)) {
-                surname = staff.getString("SURN");
-                tabn = staff.getString("TABN");
-            }
-        } catch (...) {
-            staff.setSoftSeek(savedSoft);
-            staff.setOrder(savedOrder);
-            staff.go(savedRecord);
-            throw;
-        }
-        staff.setSoftSeek(savedSoft);
-        staff.setOrder(savedOrder);
-        staff.go(savedRecord);
+    StaffLookup(data, staff, staffTinOrder).lookUp();
+}
+
+namespace {
+
+// A field's index, or the engine's own error for a name the table lacks.
+int fieldOf(const dbf::Table& table, const char* name) {
+    const int index = table.fieldIndex(name);
+    if (index < 0) table.fieldOffset(name); // throws, naming the field and the table
+    return index;
+}
+
+} // namespace
+
+StaffLookup::StaffLookup(dbf::Table& data, dbf::Table& staff, int staffTinOrder)
+    : data_(data), staff_(staff), staffTinOrder_(staffTinOrder), tin_(fieldOf(data, "TIN")),
+      fullname_(fieldOf(data, "FULLNAME")), tabn_(fieldOf(data, "TABN")) {}
+
+StaffLookup::~StaffLookup() {
+    if (!set_) return;
+    try {
+        staff_.setSoftSeek(savedSoft_);
+        staff_.setOrder(savedOrder_);
+        staff_.go(savedRecord_);
+    } catch (const dbf::Error&) {
+        // Only on the way out of a failure of the staff list itself.
     }
-    data.setString("FULLNAME", surname);
-    data.setString("TABN", tabn);
+}
+
+void StaffLookup::lookUp() {
+    const std::string tin = data_.getTrimmed(tin_);
+    std::string_view surname, tabn;
+    if (tin.size() > 9 && staff_.isOpen() && staffTinOrder_ > 0) {
+        if (!set_) {
+            surname_ = fieldOf(staff_, "SURN");
+            staffTabn_ = fieldOf(staff_, "TABN");
+            savedRecord_ = staff_.recNo();
+            savedOrder_ = staff_.setOrder(staffTinOrder_);
+            set_ = true;
+            savedSoft_ = staff_.softSeek();
+            staff_.setSoftSeek(false);
+        }
+        if (staff_.seek(tin)) {
+            surname = staff_.rawField(surname_);
+            tabn = staff_.rawField(staffTabn_);
+        }
+    }
+    data_.setString(fullname_, surname);
+    data_.setString(tabn_, tabn);
 }
 
 void LookupStaff(dbf::Table& data, ReferenceTables& references) {

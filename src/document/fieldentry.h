@@ -23,6 +23,30 @@ void FillEmptyFields(dbf::Table& data, const Requisites& requisites);
 void LookupStaff(dbf::Table& data, dbf::Table& staff, int staffTinOrder);
 void LookupStaff(dbf::Table& data, ReferenceTables& references);
 
+// The same look-up for a walk over many records of `data`: the staff list is set to its TIN
+// order without soft seek at the first look-up, and its order, record and soft-seek setting
+// are put back when the walk ends (the object goes).
+class StaffLookup {
+public:
+    StaffLookup(dbf::Table& data, dbf::Table& staff, int staffTinOrder);
+    ~StaffLookup();
+    StaffLookup(const StaffLookup&) = delete;
+    StaffLookup& operator=(const StaffLookup&) = delete;
+    // FULLNAME and TABN of data's current record, as LookupStaff sets them.
+    void lookUp();
+
+private:
+    dbf::Table& data_;
+    dbf::Table& staff_;
+    const int staffTinOrder_;
+    int tin_, fullname_, tabn_;         // data's fields
+    int surname_ = -1, staffTabn_ = -1; // the staff list's, once it is set
+    bool set_ = false;
+    std::uint32_t savedRecord_ = 0;
+    int savedOrder_ = 0;
+    bool savedSoft_ = false;
+};
+
 // Which in-cell editor a field gets.
 enum class EditorKind { Text, Quarter, IncomeKind, Benefit, DeletionSign, Date };
 EditorKind editorKindOf(const QString& fieldName);

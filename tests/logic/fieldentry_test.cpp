@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace talver;
 
 namespace {
@@ -221,29 +223,43 @@ TEST_F(FieldEntry, LookupStaffByIdentificationNumber) {
         {"not in the list", "9999999999", {}, ""},
         {"a short number is not looked up", "444444444", {}, ""},
     };
-    for (const bool throughTheTables : {false, true}) {
+    // The staff list is elsewhere: another order, another record, soft seek on.
+    auto moveStaff = [&] {
+        refs.tblSpr.setOrder(refs.sprOrders.fio);
+        refs.tblSpr.goTop();
+        refs.tblSpr.setSoftSeek(true);
+        return refs.tblSpr.recNo();
+    };
+    auto expectStaffWhereItWas = [&](std::uint32_t before) {
+        EXPECT_EQ(refs.tblSpr.order(), refs.sprOrders.fio);
+        EXPECT_EQ(refs.tblSpr.recNo(), before);
+        EXPECT_TRUE(refs.tblSpr.softSeek());
+    };
+    enum Way { Alone, ThroughTheTables, InAWalk };
+    for (const Way way : {Alone, ThroughTheTables, InAWalk}) {
+        const std::uint32_t before = moveStaff();
+        std::optional<StaffLookup> walk;
+        if (way == InAWalk) walk.emplace(data, refs.tblSpr, refs.sprOrders.kod);
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (throughTheTables ? ", reference tables" : ""));
-            // The staff list is elsewhere: another order, another record, soft seek on.
-            refs.tblSpr.setOrder(refs.sprOrders.fio);
-            refs.tblSpr.goTop();
-            const std::uint32_t before = refs.tblSpr.recNo();
-            refs.tblSpr.setSoftSeek(true);
+            SCOPED_TRACE(std::string(c.name) + ", way " + std::to_string(way));
             data.append();
             data.setString("FULLNAME", toDbf(QStringLiteral("Старе І.І.")));
             data.setString("TABN", "99");
             data.setString("TIN", c.tin);
-            if (throughTheTables)
+            if (way == ThroughTheTables)
                 LookupStaff(data, refs);
-            else
+            else if (way == Alone)
                 LookupStaff(data, refs.tblSpr, refs.sprOrders.kod);
+            else
+                walk->lookUp();
             EXPECT_EQ(fromDbfTrimmed(data.getString("FULLNAME")), c.fullname);
             EXPECT_EQ(data.getTrimmed("TABN"), c.tabn);
-            EXPECT_EQ(refs.tblSpr.order(), refs.sprOrders.fio);
-            EXPECT_EQ(refs.tblSpr.recNo(), before);
-            EXPECT_TRUE(refs.tblSpr.softSeek());
+            if (way != InAWalk) expectStaffWhereItWas(before);
             data.cancel();
         }
+        walk.reset(); // the walk ends
+        SCOPED_TRACE(way);
+        expectStaffWhereItWas(before);
     }
 }
 
