@@ -481,12 +481,13 @@ TEST_F(DesktopTest, TheGuideIsInTheInterfacesLanguageWithThePictures) {
         const char* heading;
         const char* otherHeading;
         const char* section; // one more, beside the heading
+        const char* picture; // the main window in the interface's language
     };
     const Case cases[] = {
         {Language::Ukrainian, "Довідка - Тальвер", "Посібник користувача Тальвер",
-         "Руководство пользователя", "Відновлення після збою"},
+         "Руководство пользователя", "Відновлення після збою", "main-window-uk.png"},
         {Language::Russian, "Справка - Тальвер", "Руководство пользователя Тальвер",
-         "Посібник користувача", "Восстановление после сбоя"},
+         "Посібник користувача", "Восстановление после сбоя", "main-window.png"},
     };
     // The source language again for the tests after this one, whatever happens here.
     const struct Restore {
@@ -505,6 +506,10 @@ TEST_F(DesktopTest, TheGuideIsInTheInterfacesLanguageWithThePictures) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.section)));
         EXPECT_FALSE(text.contains(QString::fromUtf8(c.otherHeading)));
         EXPECT_EQ(pictureWidths(help), QList<double>(3, HelpWindow::kPictureWidth));
+        EXPECT_TRUE(help->browser()->toHtml().contains(QLatin1String(c.picture)));
+        const QVariant picture = help->browser()->document()->resource(
+            QTextDocument::ImageResource, QUrl(QLatin1String(c.picture)));
+        EXPECT_FALSE(picture.value<QImage>().isNull() && picture.value<QPixmap>().isNull());
         frame.reset();
     }
 }
