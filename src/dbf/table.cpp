@@ -871,6 +871,12 @@ struct Tag {
                 keys[r - 1] = expression.sortKey(records + std::size_t(r - 1) * recLen, r);
         }
     }
+    // Back to the first `records` records, as before records after them were added.
+    void truncate(std::uint32_t records) {
+        places.clear();
+        resize(records);
+        std::erase_if(order, [records](std::uint32_t r) { return r > records; });
+    }
     void setKey(std::uint32_t r, const std::string& k) {
         if (fixed)
             std::memcpy(flat.data() + std::size_t(r - 1) * width, k.data(), width);
@@ -1493,15 +1499,31 @@ struct Table::Impl {
         pending = 0;
         onPending = savedOnPending = 0;
         data.push_back(kEofMarker);
-        try {
-            writeAt(file.get(), data.data() + keep, data.size() - keep, fileOffset(oldCount + 1),
-                    path);
-            std::string h = lay.header;
-            stampHeader(h.data(), newCount);
-            writeAt(file.get(), h.data() + 1, 7, 1, path);
-            lay.header = h;
-            dateStamped = true;
-        } catch (...) {
+        std::string h = lay.header;
+        stampHeader(h.data(), newCount);
+        std::exception_ptr failed, tagsFailed;
+        auto write = [&] {
+            try {
+                writeAt(file.get(), data.data() + keep, data.size() - keep,
+                        fileOffset(oldCount + 1), path);
+                writeAt(file.get(), h.data() + 1, 7, 1, path);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        };
+        // The new records' keys are worked out while the file is written; a failed write takes
+        // them back.
+        lay.count = newCount;
+        writeBeside(newCount - oldCount, write, [&] {
+            try {
+                extendTags(oldCount);
+            } catch (...) {
+                tagsFailed = std::current_exception();
+            }
+        });
+        if (failed) {
+            lay.count = oldCount;
+            for (Tag& t : tags) t.truncate(oldCount);
             data.resize(keep);
             // Best effort: the file back to its old end, so that it looks as before.
             if (::ftruncate(file.get(), fileOffset(oldCount + 1)) == 0) {
@@ -1512,11 +1534,12 @@ struct Table::Impl {
             if (cursor) pos = count();
             if (saved) savedPos = count();
             visibleCache.reset();
-            throw;
+            std::rethrow_exception(failed);
         }
+        lay.header = h;
+        dateStamped = true;
         data.pop_back();
-        lay.count = newCount;
-        extendTags(oldCount);
+        if (tagsFailed) std::rethrow_exception(tagsFailed);
         extendFilter(oldCount);
         if (cursor) reposition(cursor);
         if (saved) savedPos = positionOf(saved);

@@ -64,6 +64,7 @@ struct FastScope {
 bool CopyRecordsToBuffer(dbf::Table& source, const QList<std::uint32_t>& records,
                          dbf::Table& buffer, Progress& progress) {
     buffer.zap();
+    buffer.reserve(std::uint32_t(records.size()));
     const std::uint32_t saved = source.recNo();
     bool complete = true;
     {
@@ -97,6 +98,8 @@ PasteOutcome PasteRecordsFromBuffer(dbf::Table& buffer, dbf::Table& target, Prog
     PasteOutcome out;
     const int order = buffer.setOrder(0);
     ProgressScope scope(progress, buffer.recordCount());
+    target.reserve(target.recordCount() + buffer.recordCount());
+    out.pasted.reserve(buffer.recordCount());
     {
         FastScope fast(target);
         for (std::uint32_t r = 1; r <= buffer.recordCount(); ++r) {
