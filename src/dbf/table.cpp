@@ -1359,10 +1359,11 @@ struct Table::Impl {
     }
 
     // -- tags and filter
-    // The tags' keys, then one sort per tag. On a large table the tags go side by side, and
-    // each tag's keys in as many pieces as leave every processor one.
-    void buildTags(std::vector<Tag>& made) const {
-        const auto n = std::uint32_t(count());
+    // The tags' keys, then one sort per tag, over the first `n` records (all of them when not
+    // given). On a large table the tags go side by side, and each tag's keys in as many pieces
+    // as leave every processor one.
+    void buildTags(std::vector<Tag>& made) const { buildTags(made, std::uint32_t(count())); }
+    void buildTags(std::vector<Tag>& made, std::uint32_t n) const {
         if (made.empty()) return;
         eachTag(made, n, [&](Tag& t) {
             t.prepare(n);
@@ -1373,7 +1374,7 @@ struct Table::Impl {
         inPieces(all.size(), 1, n, [&](std::size_t k, std::uint32_t from, std::uint32_t to) {
             all[k]->writeKeys(data.data(), recLen(), from, to);
         });
-        sortTags(made);
+        eachTag(made, n, [&](Tag& t) { sortTag(t, n); });
     }
     // `work(k, from, to)` for each of `items` items (tags) over records first..last, cut into
     // pieces: on a large range the items go side by side, each in as many pieces as leave every
@@ -1391,13 +1392,10 @@ struct Table::Impl {
             if (from <= last) work(i / pieces, from, std::min(last, from + step - 1));
         });
     }
-    // One sort per tag.
-    void sortTags(std::vector<Tag>& made) const {
-        eachTag(made, std::uint32_t(count()), [&](Tag& t) { sortTag(t); });
-    }
-    void sortTag(Tag& t) const {
+    void sortTag(Tag& t) const { sortTag(t, std::uint32_t(count())); }
+    void sortTag(Tag& t, std::uint32_t n) const {
         t.places.clear();
-        t.order.resize(count());
+        t.order.resize(n);
         std::iota(t.order.begin(), t.order.end(), 1u);
         sortByKey(t, t.order.data(), t.order.data() + t.order.size());
     }
@@ -1490,8 +1488,14 @@ struct Table::Impl {
     // Writes the pending records of fast mode in one block with the marker, then the count,
     // and brings the tags and the filter up to date once. When a write fails the file still
     // holds only the records before them, and so does memory: the pending records are dropped.
-    void flush() {
-        if (pending == 0) return;
+    // `beside(records)`, when given, runs while the block is written, over the records there
+    // are with the pending ones (it only reads them); its failure is raised once they are
+    // in. It runs too when nothing is pending.
+    void flush(const std::function<void(std::uint32_t)>& beside = {}) {
+        if (pending == 0) {
+            if (beside) beside(std::uint32_t(count()));
+            return;
+        }
         const auto oldCount = std::uint32_t(count());
         const auto newCount = std::uint32_t(oldCount + pending);
         const std::size_t keep = std::size_t(oldCount) * recLen();
@@ -1501,7 +1505,7 @@ struct Table::Impl {
         data.push_back(kEofMarker);
         std::string h = lay.header;
         stampHeader(h.data(), newCount);
-        std::exception_ptr failed, tagsFailed;
+        std::exception_ptr failed, tagsFailed, besideFailed;
         auto write = [&] {
             try {
                 writeAt(file.get(), data.data() + keep, data.size() - keep,
@@ -1511,8 +1515,8 @@ struct Table::Impl {
                 failed = std::current_exception();
             }
         };
-        // The new records' keys are worked out while the file is written; a failed write takes
-        // them back.
+        // The new records' keys, and what the caller gives beside, are worked out while the file
+        // is written; a failed write takes them back.
         lay.count = newCount;
         writeBeside(newCount - oldCount, write, [&] {
             try {
@@ -1520,6 +1524,11 @@ struct Table::Impl {
             } catch (...) {
                 tagsFailed = std::current_exception();
             }
+            if (beside) try {
+                    beside(newCount);
+                } catch (...) {
+                    besideFailed = std::current_exception();
+                }
         });
         if (failed) {
             lay.count = oldCount;
@@ -1543,6 +1552,7 @@ struct Table::Impl {
         extendFilter(oldCount);
         if (cursor) reposition(cursor);
         if (saved) savedPos = positionOf(saved);
+        if (besideFailed) std::rethrow_exception(besideFailed);
     }
     void dropPending() {
         data.resize(count() * recLen());
@@ -2551,24 +2561,32 @@ int Table::createTag(const std::string& tagName, const std::string& keyExpressio
 std::vector<int> Table::createTags(const std::vector<std::pair<std::string, std::string>>& tags) {
     d->requireOpen();
     d->ensureBrowse();
-    d->flush();
-    d->endBatch();
-    std::vector<Tag> made;
-    for (const auto& [tagName, keyExpression] : tags) {
-        std::string name = upperName(tagName);
-        if (!validName(name))
-            fail(Code::State, message(DbfTable::tr("Недопустимое имя тега: %1"), {tagName}));
-        if (keyExpression.find_first_of("\t\r\n") != std::string::npos)
-            fail(Code::Expression,
-                 message(DbfTable::tr(
-                     "Ключевое выражение не может содержать табуляцию или перевод строки")));
-        Tag t;
-        t.name = name;
-        t.text = keyExpression;
-        t.expression = expr::Expression::parse(keyExpression, d->lay.fields);
-        made.push_back(std::move(t));
+    if (d->batch) {
+        d->flush();
+        d->endBatch();
     }
-    d->buildTags(made);
+    std::vector<Tag> made;
+    try {
+        for (const auto& [tagName, keyExpression] : tags) {
+            std::string name = upperName(tagName);
+            if (!validName(name))
+                fail(Code::State, message(DbfTable::tr("Недопустимое имя тега: %1"), {tagName}));
+            if (keyExpression.find_first_of("\t\r\n") != std::string::npos)
+                fail(Code::Expression,
+                     message(DbfTable::tr(
+                         "Ключевое выражение не может содержать табуляцию или перевод строки")));
+            Tag t;
+            t.name = name;
+            t.text = keyExpression;
+            t.expression = expr::Expression::parse(keyExpression, d->lay.fields);
+            made.push_back(std::move(t));
+        }
+    } catch (...) {
+        d->flush();
+        throw;
+    }
+    // Records pending in fast mode are written while their keys are worked out.
+    d->flush([&](std::uint32_t records) { d->buildTags(made, records); });
 
     // The index file as the tags will be, written before they change: a failed write leaves
     // them as they were. A tag takes the place of one of its name.

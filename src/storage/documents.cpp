@@ -379,7 +379,7 @@ bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int 
         throw;
     }
     restore();
-    working.setFastMode(false);
+    if (!complete) working.setFastMode(false);
     return complete;
 }
 

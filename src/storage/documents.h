@@ -61,9 +61,11 @@ QString SetAsideLeftOver(const QString& path);
 bool IsOldReportFile(const QString& path);
 
 // Copies every record of a report not marked deleted into the empty working copy: the report's
-// fields byte for byte, TABN and FULLNAME from the staff list by TIN, written in one block (fast
-// mode) at the end. `step` gets the source record number and returns true to stop; false is
-// returned then.
+// fields byte for byte, TABN and FULLNAME from the staff list by TIN, kept in memory for one
+// block write (fast mode). A complete load leaves them pending in fast mode for BuildIndexTags,
+// which writes them while it works out the tags (anything else that needs them writes them
+// first). `step` gets the source record number and returns true to stop; false is returned
+// then, with the records written and fast mode ended.
 bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int staffTinOrder,
                 const std::function<bool(std::uint32_t)>& step);
 

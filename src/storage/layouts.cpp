@@ -185,11 +185,12 @@ const TagSpec kWorkingTags[] = {
 } // namespace
 
 TagOrders BuildIndexTags(dbf::Table& t) {
-    t.closeIndexes();
+    if (t.tagCount() > 0) t.closeIndexes(); // which writes pending records first
     std::remove(indexFileName(t.path()).c_str());
     std::vector<std::pair<std::string, std::string>> tags;
     for (const TagSpec& tag : kWorkingTags) tags.emplace_back(tag.name, tag.expression);
     const std::vector<int> orders = t.createTags(tags);
+    t.setFastMode(false);
     TagOrders o;
     for (std::size_t i = 0; i < orders.size(); ++i) o.*kWorkingTags[i].order = orders[i];
     return o;

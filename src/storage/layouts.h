@@ -55,7 +55,8 @@ std::vector<NamedLayout> AllLayouts();
 struct TagOrders {
     int fio = 0, tin = 0, tabn = 0, np = 0, top = 0;
 };
-// The working copy's five tags, made afresh in a new index file.
+// The working copy's five tags, made afresh in a new index file. Records pending in fast mode
+// (a report just loaded) are written while the tags are worked out, and fast mode ends.
 TagOrders BuildIndexTags(dbf::Table& workingCopy);
 // The orders of those five tags when the open table has exactly them: the engine keeps tags up
 // to date through every change, so they need no rebuilding.

@@ -2097,53 +2097,63 @@ TEST_F(FastModeTest, CursorAndCancelOnPendingRecords) {
     EXPECT_EQ(fs::file_size(p), expectedSize(t, 0));
 }
 
-// Also for a block large enough for the tags to be worked on while it is written.
+// Whether the block write fails where fast mode ends or while a new tag is worked out beside
+// it, for a block small or large enough for the tags to be worked on while it is written: the
+// pending records are gone, the tags as they were.
 TEST_F(FastModeTest, FailedWriteDropsThePendingRecords) {
-    for (const std::uint32_t added : {45u, 20005u}) {
-        SCOPED_TRACE(added);
-        std::string p = tagged("t.dbf");
-        const std::string before = readFile(p);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit lim{rlim_t(before.size()), rlim_t(before.size())};
-            ::setrlimit(RLIMIT_FSIZE, &lim);
-            int rc = 0;
-            try {
-                Table t;
-                t.open(p);
-                t.setOrder(1);
-                t.setFastMode(true);
-                for (std::uint32_t i = 5; i < 5 + added; ++i) fill(t, i);
+    const std::pair<const char*, std::function<void(Table&)>> ends[] = {
+        {"switch off", [](Table& t) { t.setFastMode(false); }},
+        {"createTag", [](Table& t) { t.createTag("AMT", "AMT"); }},
+    };
+    for (const std::uint32_t added : {45u, 20005u})
+        for (const auto& [what, end] : ends) {
+            SCOPED_TRACE(std::string(what) + " " + std::to_string(added));
+            std::string p = tagged("t.dbf");
+            const std::string before = readFile(p);
+            pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit lim{rlim_t(before.size()), rlim_t(before.size())};
+                ::setrlimit(RLIMIT_FSIZE, &lim);
+                int rc = 0;
                 try {
+                    Table t;
+                    t.open(p);
+                    t.setOrder(1);
+                    const int tags = t.tagCount();
+                    t.setFastMode(true);
+                    for (std::uint32_t i = 5; i < 5 + added; ++i) fill(t, i);
+                    try {
+                        end(t);
+                        rc = 2;
+                    } catch (const Error& e) {
+                        if (e.code() != Code::Io) rc = 3;
+                    }
+                    if (t.recordCount() != 5) rc = 4;
+                    if (!t.eof()) rc = 5;
+                    if (walkOrder(t, 1).size() != 5) rc = 6;
+                    if (t.tagCount() != tags || t.tagOrder("AMT") != 0) rc = 8;
                     t.setFastMode(false);
-                    rc = 2;
-                } catch (const Error& e) {
-                    if (e.code() != Code::Io) rc = 3;
+                    t.go(2);
+                    t.setString("NAME", "ALLA"); // rewriting in place still works
+                    t.post();
+                } catch (...) {
+                    rc = 7;
                 }
-                if (t.recordCount() != 5) rc = 4;
-                if (!t.eof()) rc = 5;
-                if (walkOrder(t, 1).size() != 5) rc = 6;
-                t.go(2);
-                t.setString("NAME", "ALLA"); // rewriting in place still works
-                t.post();
-            } catch (...) {
-                rc = 7;
+                ::_exit(rc);
             }
-            ::_exit(rc);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            Table t;
+            t.open(p);
+            EXPECT_EQ(t.recordCount(), 5u);
+            EXPECT_EQ(fs::file_size(p), before.size());
+            t.go(2);
+            EXPECT_EQ(t.getTrimmed("NAME"), "ALLA");
         }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        Table t;
-        t.open(p);
-        EXPECT_EQ(t.recordCount(), 5u);
-        EXPECT_EQ(fs::file_size(p), before.size());
-        t.go(2);
-        EXPECT_EQ(t.getTrimmed("NAME"), "ALLA");
-    }
 }
 
 // Tags kept up to date by pack and appendFrom agree with tags built from scratch at open.

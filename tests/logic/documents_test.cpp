@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace talver;
@@ -172,6 +173,15 @@ TEST(Documents, LoadCopiesReportFieldsAndLooksUpStaff) {
     }));
     EXPECT_EQ(steps, (std::vector<std::uint32_t>{1, 2, 3}));
     EXPECT_EQ(staff.order(), 0); // the staff list's order is given back
+    // The records wait for the tags, which write them and end fast mode.
+    EXPECT_TRUE(working.fastMode());
+    BuildIndexTags(working);
+    EXPECT_FALSE(working.fastMode());
+    QFile file(work);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray header = file.read(8);
+    ASSERT_EQ(header.size(), 8);
+    EXPECT_EQ(qFromLittleEndian<quint32>(header.constData() + 4), 3u);
     ASSERT_EQ(working.recordCount(), 3u);
     working.go(1);
     EXPECT_EQ(working.getString("TABN"), "77    ");
