@@ -805,16 +805,25 @@ TEST_F(TableTest, CloseAndDestructorPostPendingEdit) {
     EXPECT_EQ(t.getTrimmed("NAME"), "ZOYA");
 }
 
+// The exit status of `work` run in a child process whose files may not grow past `limit` bytes:
+// a write beyond fails as on a full disk. -1 when the child did not exit.
+int statusWithFileLimit(std::uintmax_t limit, const std::function<int()>& work) {
+    pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{rlim_t(limit), rlim_t(limit)};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        ::_exit(work());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST_F(TableTest, FailedWriteKeepsTheEdit) {
     std::string p = people("p.dbf", {"ANNA"});
-    auto size = fs::file_size(p);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The file may not grow: an append fails like a full disk.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim{rlim_t(size), rlim_t(size)};
-        ::setrlimit(RLIMIT_FSIZE, &lim);
+    auto failing = [&] {
         int rc = 0;
         try {
             Table t;
@@ -836,12 +845,9 @@ TEST_F(TableTest, FailedWriteKeepsTheEdit) {
         } catch (...) {
             rc = 6;
         }
-        ::_exit(rc);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return rc;
+    };
+    EXPECT_EQ(statusWithFileLimit(fs::file_size(p), failing), 0);
     Table t;
     t.open(p);
     EXPECT_EQ(t.recordCount(), 1u);
@@ -2105,17 +2111,12 @@ TEST_F(FastModeTest, FailedWriteDropsThePendingRecords) {
         {"switch off", [](Table& t) { t.setFastMode(false); }},
         {"createTag", [](Table& t) { t.createTag("AMT", "AMT"); }},
     };
-    for (const std::uint32_t added : {45u, 20005u})
+    for (const std::uint32_t added : {45u, 20005u}) {
         for (const auto& [what, end] : ends) {
             SCOPED_TRACE(std::string(what) + " " + std::to_string(added));
             std::string p = tagged("t.dbf");
             const std::string before = readFile(p);
-            pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                std::signal(SIGXFSZ, SIG_IGN);
-                rlimit lim{rlim_t(before.size()), rlim_t(before.size())};
-                ::setrlimit(RLIMIT_FSIZE, &lim);
+            auto failing = [&] {
                 int rc = 0;
                 try {
                     Table t;
@@ -2141,12 +2142,9 @@ TEST_F(FastModeTest, FailedWriteDropsThePendingRecords) {
                 } catch (...) {
                     rc = 7;
                 }
-                ::_exit(rc);
-            }
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(WEXITSTATUS(status), 0);
+                return rc;
+            };
+            EXPECT_EQ(statusWithFileLimit(before.size(), failing), 0);
             Table t;
             t.open(p);
             EXPECT_EQ(t.recordCount(), 5u);
@@ -2154,6 +2152,7 @@ TEST_F(FastModeTest, FailedWriteDropsThePendingRecords) {
             t.go(2);
             EXPECT_EQ(t.getTrimmed("NAME"), "ALLA");
         }
+    }
 }
 
 // Tags kept up to date by pack and appendFrom agree with tags built from scratch at open.
