@@ -109,6 +109,16 @@ constexpr SortWeights makeSortWeights() {
 
 constexpr SortWeights kSort = makeSortWeights();
 
+// A case mapping followed by the sort weights, as one table: a key of UPPER(text) is mapped
+// once, not twice.
+constexpr std::array<unsigned char, 256> weighed(const std::array<unsigned char, 256>& table) {
+    std::array<unsigned char, 256> out{};
+    for (std::size_t b = 0; b < 256; ++b) out[b] = kSort.weight[table[b]];
+    return out;
+}
+constexpr std::array<unsigned char, 256> kWeighedUpper = weighed(kCase.upper);
+constexpr std::array<unsigned char, 256> kWeighedLower = weighed(kCase.lower);
+
 void weigh(char* s, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
         s[i] = static_cast<char>(kSort.weight[static_cast<unsigned char>(s[i])]);
@@ -475,10 +485,11 @@ struct Node {
 
 // One step of writing a fixed-width string key: the tree flattened into copies at fixed places.
 struct KeyStep {
-    enum Kind { Copy, MapCase, Literal, WholeNumber, Subtree } kind = Copy;
-    int from = 0, size = 0, to = 0; // record bytes → key bytes; MapCase works on key bytes
-    const Node* node = nullptr;     // Literal, WholeNumber (the STR node), Subtree
-    bool upper = true;              // MapCase
+    // MapCopy copies record bytes through a table; MapCase maps key bytes in place.
+    enum Kind { Copy, MapCase, MapCopy, Literal, WholeNumber, Subtree } kind = Copy;
+    int from = 0, size = 0, to = 0;       // record bytes → key bytes
+    const Node* node = nullptr;           // Literal, WholeNumber (the STR node), Subtree
+    const unsigned char* table = nullptr; // MapCase, MapCopy: 256 bytes
 };
 
 namespace {
@@ -628,7 +639,8 @@ std::string evalString(const Node& n, const Ctx& c) {
 }
 
 // STR(field, width, 0) of a field that holds a plain whole number ("  -42": blanks, an optional
-// minus, digits without a leading zero) is that text right-aligned: no parsing and formatting.
+// minus, digits without a leading zero) is that text right-aligned, and of a blank one "0":
+// no parsing and formatting.
 // False for anything else, which then takes the general way.
 [[gnu::always_inline]] inline bool copyWholeNumber(const char* p, std::size_t size,
                                                    std::size_t width, char* out) {
@@ -641,7 +653,11 @@ std::string evalString(const Node& n, const Ctx& c) {
         digit |= std::uint32_t(static_cast<unsigned char>(p[k] - '0') <= 9) << k;
     }
     const auto lead = static_cast<std::size_t>(std::countr_one(blank));
-    if (lead == size) return false; // blank
+    if (lead == size) { // a blank field reads as 0
+        std::memset(out, ' ', width - 1);
+        out[width - 1] = '0';
+        return true;
+    }
     const std::size_t from = lead + (p[lead] == '-' ? 1 : 0), len = size - lead;
     const std::uint32_t rest = ((std::uint32_t(1) << size) - 1) & ~((std::uint32_t(1) << from) - 1);
     if (from == size || (digit & rest) != rest) return false;
@@ -750,10 +766,10 @@ void flatten(const Node& n, int to, std::vector<KeyStep>& out) {
     };
     switch (n.op) {
     case Op::FieldC:
-        add({KeyStep::Copy, n.offset, n.width, to, nullptr, true});
+        add({KeyStep::Copy, n.offset, n.width, to, nullptr, nullptr});
         return;
     case Op::StrLit:
-        add({KeyStep::Literal, 0, n.keyWidth, to, &n, true});
+        add({KeyStep::Literal, 0, n.keyWidth, to, &n, nullptr});
         return;
     case Op::Concat:
         flatten(*n.kids[0], to, out);
@@ -762,18 +778,40 @@ void flatten(const Node& n, int to, std::vector<KeyStep>& out) {
     case Op::Upper:
     case Op::Lower:
         flatten(*n.kids[0], to, out);
-        add({KeyStep::MapCase, 0, n.keyWidth, to, nullptr, n.op == Op::Upper});
+        add({KeyStep::MapCase, 0, n.keyWidth, to, nullptr,
+             (n.op == Op::Upper ? kCase.upper : kCase.lower).data()});
         return;
     case Op::Str:
         if (n.flag && n.offset == 0 && n.kids[0]->op == Op::FieldN) {
-            add({KeyStep::WholeNumber, n.kids[0]->offset, n.kids[0]->width, to, &n, true});
+            add({KeyStep::WholeNumber, n.kids[0]->offset, n.kids[0]->width, to, &n, nullptr});
             return;
         }
         break;
     default:
         break;
     }
-    add({KeyStep::Subtree, 0, n.keyWidth, to, &n, true});
+    add({KeyStep::Subtree, 0, n.keyWidth, to, &n, nullptr});
+}
+
+// The sort weights put on the whole key as the last step, folded into the steps before it
+// where they can be: a case mapping of the whole key takes them into its table, and a copy of
+// the whole key right before its mapping becomes one pass through the table.
+void weighLast(std::vector<KeyStep>& program, int width) {
+    const auto whole = [width](const KeyStep& s) { return s.to == 0 && s.size == width; };
+    if (!program.empty() && program.back().kind == KeyStep::MapCase && whole(program.back()) &&
+        (program.back().table == kCase.upper.data() || program.back().table == kCase.lower.data()))
+        program.back().table =
+            (program.back().table == kCase.upper.data() ? kWeighedUpper : kWeighedLower).data();
+    else
+        program.push_back({KeyStep::MapCase, 0, width, 0, nullptr, kSort.weight.data()});
+    if (program.size() >= 2) {
+        KeyStep& copy = program[program.size() - 2];
+        if (copy.kind == KeyStep::Copy && whole(copy)) {
+            copy.kind = KeyStep::MapCopy;
+            copy.table = program.back().table;
+            program.pop_back();
+        }
+    }
 }
 
 // The keys of `count` records, `recLen` bytes apart and numbered from `recno`, each `width`
@@ -790,8 +828,16 @@ void runProgram(const std::vector<KeyStep>& program, const char* records, std::s
             for (std::size_t i = 0; i < count; ++i)
                 copyBytes(to + i * width, from + i * recLen, size);
             break;
+        case KeyStep::MapCopy:
+            for (std::size_t i = 0; i < count; ++i) {
+                const char* at = from + i * recLen;
+                char* key = to + i * width;
+                for (std::size_t k = 0; k < size; ++k)
+                    key[k] = static_cast<char>(s.table[static_cast<unsigned char>(at[k])]);
+            }
+            break;
         case KeyStep::MapCase: {
-            const auto& table = s.upper ? kCase.upper : kCase.lower;
+            const unsigned char* table = s.table;
             for (std::size_t i = 0; i < count; ++i) {
                 char* at = to + i * width;
                 for (std::size_t k = 0; k < size; ++k)
@@ -1737,7 +1783,10 @@ Expression Expression::parse(const std::string& text, const std::vector<FieldInf
     switch (root->type) {
     case Type::String:
         e.keyWidth_ = root->keyWidth;
-        if (root->keyWidth >= 0) flatten(*root, 0, root->program);
+        if (root->keyWidth >= 0) {
+            flatten(*root, 0, root->program);
+            weighLast(root->program, root->keyWidth);
+        }
         break;
     case Type::Number:
     case Type::Date:
@@ -1845,8 +1894,7 @@ void Expression::writeKey(const char* record, char* out, std::uint32_t recno) co
     Ctx c{record, recno};
     switch (root.type) {
     case Type::String:
-        runProgram(root.program, record, 0, 1, out, 0, recno);
-        weigh(out, std::size_t(keyWidth_));
+        runProgram(root.program, record, 0, 1, out, 0, recno); // its last step weighs
         return;
     case Type::Number:
         writeNumberKey(evalNumber(root, c), out);
@@ -1876,7 +1924,6 @@ void Expression::writeKeys(const char* records, std::size_t recordLength, std::s
         runProgram(root.program, records + at * recordLength, recordLength,
                    std::min(kBlock, count - at), out + at * width, width,
                    recno + std::uint32_t(at));
-    weigh(out, count * width);
 }
 
 std::string keyOfText(std::string_view text) {
