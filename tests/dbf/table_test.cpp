@@ -490,7 +490,7 @@ TEST(BlankBytes, OnlyBlanksAndNulsOfAnyLength) {
         {" ", true},
         {std::string(1, '\0'), true},
         {std::string(17, ' '), true},
-        {std::string("  \0      \0       ", 19), true},
+        {std::string("  \0      \0       ", 17), true},
         {"0", false},
         {"\xA0", false}, // a no-break space is no blank
         {std::string(16, ' ') + "x", false},
