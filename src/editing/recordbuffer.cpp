@@ -44,6 +44,9 @@ namespace talver {
 
 namespace {
 
+// Records go to a table about a megabyte at a time.
+constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
+
 // Fast mode on for a bulk copy and off again however the copy ends.
 struct FastScope {
     explicit FastScope(dbf::Table& table) : table_(table) { table_.setFastMode(true); }
@@ -66,22 +69,27 @@ bool CopyRecordsToBuffer(dbf::Table& source, const QList<std::uint32_t>& records
     buffer.zap();
     buffer.reserve(std::uint32_t(records.size()));
     const std::uint32_t saved = source.recNo();
+    if (source.state() != dbf::EditState::Browse) source.post();
     bool complete = true;
     {
         ProgressScope scope(progress, records.size() - 1);
         FastScope fast(buffer);
         long long i = 0;
+        std::string block; // the records' bytes go to the buffer a block at a time
         for (std::uint32_t r : records) {
-            source.go(r);
+            const std::string_view record = source.recordView(r);
             if (progress.ProgressStep(i++)) {
                 complete = false;
                 break;
             }
-            buffer.append();
-            buffer.setRawRecord(source.rawRecordView());
-            buffer.post();
+            block += record;
+            if (block.size() >= kBlockBytes) {
+                buffer.appendRecords(block);
+                block.clear();
+            }
         }
         try {
+            buffer.appendRecords(block);
             fast.finish();
         } catch (const dbf::Error&) {
             source.go(saved);
@@ -102,17 +110,21 @@ PasteOutcome PasteRecordsFromBuffer(dbf::Table& buffer, dbf::Table& target, Prog
     out.pasted.reserve(buffer.recordCount());
     {
         FastScope fast(target);
+        const std::uint32_t first = target.recordCount() + 1; // the first new record's number
+        std::string block; // the records' bytes go to the report a block at a time
         for (std::uint32_t r = 1; r <= buffer.recordCount(); ++r) {
-            buffer.go(r);
-            target.append();
-            target.setRawRecord(buffer.rawRecordView());
-            target.post();
-            out.pasted.append(target.recordCount());
+            block += buffer.recordView(r);
+            out.pasted.append(first + r - 1);
+            if (block.size() >= kBlockBytes) {
+                target.appendRecords(block);
+                block.clear();
+            }
             if (progress.ProgressStep(r + 1)) {
                 out.stopped = true;
                 break;
             }
         }
+        target.appendRecords(block);
         fast.finish();
     }
     buffer.setOrder(order);
