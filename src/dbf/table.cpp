@@ -1491,7 +1491,11 @@ struct Table::Impl {
     // `beside(records)`, when given, runs while the block is written, over the records there
     // are with the pending ones (it only reads them); its failure is raised once they are
     // in. It runs too when nothing is pending.
-    void flush(const std::function<void(std::uint32_t)>& beside = {}) {
+    // Without `beside`: every navigation and edit asks, so the usual answer costs a compare.
+    void flush() {
+        if (pending != 0) flush(std::function<void(std::uint32_t)>());
+    }
+    void flush(const std::function<void(std::uint32_t)>& beside) {
         if (pending == 0) {
             if (beside) beside(std::uint32_t(count()));
             return;
