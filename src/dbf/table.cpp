@@ -1623,11 +1623,19 @@ struct Table::Impl {
     bool refreshKeys(Tag& t, std::uint32_t first, std::uint32_t last) const {
         bool changed = false;
         if (t.fixed) {
-            std::string fresh(std::size_t(last - first + 1) * t.width, '\0');
-            t.expression.writeKeys(rec(first), recLen(), last - first + 1, fresh.data(), first);
-            char* old = t.flat.data() + std::size_t(first - 1) * t.width;
-            changed = std::memcmp(old, fresh.data(), fresh.size()) != 0;
-            if (changed) std::memcpy(old, fresh.data(), fresh.size());
+            // A block of keys at a time into one small buffer, compared with the old ones and
+            // copied over them: no second copy of every key in memory.
+            constexpr std::uint32_t kBlock = 256;
+            std::string fresh(std::size_t(std::min(kBlock, last - first + 1)) * t.width, '\0');
+            for (std::uint32_t from = first; from <= last; from += kBlock) {
+                const std::uint32_t n = std::min(kBlock, last - from + 1);
+                const std::size_t size = std::size_t(n) * t.width;
+                t.expression.writeKeys(rec(from), recLen(), n, fresh.data(), from);
+                char* old = t.flat.data() + std::size_t(from - 1) * t.width;
+                if (std::memcmp(old, fresh.data(), size) == 0) continue;
+                std::memcpy(old, fresh.data(), size);
+                changed = true;
+            }
             return changed;
         }
         for (std::uint32_t r = first; r <= last; ++r) {
