@@ -316,6 +316,20 @@ FileHandle createBeside(const std::string& target, mode_t mode, std::string& nam
                            {folder.empty() ? std::string(".") : folder, sysError()}));
 }
 
+// The folder's entry of a file just renamed into it, made durable. Best effort: the table is
+// already the new one, and a folder that cannot be flushed (some network file systems) changes
+// nothing about what is in it.
+void syncFolderOf(const std::string& file) {
+    const std::size_t slash = file.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? std::string("/")
+                                                          : file.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
 std::string indexPath(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     std::size_t start = slash == std::string::npos ? 0 : slash + 1;
@@ -1799,6 +1813,11 @@ struct Table::Impl {
             }
             block += kEofMarker;
             spill();
+            // On the disk before its name does: a crash after the rename must not find an
+            // empty or half-written table under the old name.
+            if (::fsync(out.get()) != 0)
+                fail(Code::Io,
+                     message(DbfTable::tr("Не удалось записать файл %1: %2"), {path, sysError()}));
             if (::rename(temporary.c_str(), target.c_str()) != 0)
                 fail(Code::Io,
                      message(DbfTable::tr("Не удалось записать файл %1: %2"), {path, sysError()}));
@@ -1806,6 +1825,7 @@ struct Table::Impl {
             ::unlink(temporary.c_str());
             throw;
         }
+        syncFolderOf(target);
         file = std::move(out);
         lay.header = h;
         dateStamped = true;
