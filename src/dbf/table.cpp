@@ -1813,9 +1813,10 @@ struct Table::Impl {
             }
             block += kEofMarker;
             spill();
-            // On the disk before its name does: a crash after the rename must not find an
-            // empty or half-written table under the old name.
-            if (::fsync(out.get()) != 0)
+            // The records on the disk before their name is: a crash after the rename must not
+            // find an empty or half-written table under the old name. An emptied table has
+            // nothing to lose, and a flush would wait for every other write of the disk.
+            if (live && ::fsync(out.get()) != 0)
                 fail(Code::Io,
                      message(DbfTable::tr("Не удалось записать файл %1: %2"), {path, sysError()}));
             if (::rename(temporary.c_str(), target.c_str()) != 0)
@@ -1825,7 +1826,7 @@ struct Table::Impl {
             ::unlink(temporary.c_str());
             throw;
         }
-        syncFolderOf(target);
+        if (live) syncFolderOf(target);
         file = std::move(out);
         lay.header = h;
         dateStamped = true;
