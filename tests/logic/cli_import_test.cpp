@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace talver;
+using talver::test::drainBytes;
 using talver::test::runCli;
 using talver::test::TempHome;
 
@@ -125,16 +126,6 @@ FILE* fileWith(const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), f);
     std::rewind(f);
     return f;
-}
-
-QByteArray drainBytes(FILE* f) {
-    std::rewind(f);
-    QByteArray bytes;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        bytes.append(buffer, qsizetype(n));
-    std::fclose(f);
-    return bytes;
 }
 
 struct Piped {

@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace talver;
+using talver::test::drainBytes;
 using talver::test::runCli;
 
 namespace {
@@ -78,14 +79,8 @@ QByteArray exportedBytes(const QString& report, const QStringList& options) {
     FILE* out = std::tmpfile();
     FILE* err = std::tmpfile();
     EXPECT_EQ(cli::run(QStringList{"export", report} + options, out, err), 0);
-    std::rewind(out);
-    QByteArray bytes;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
-        bytes.append(buffer, qsizetype(n));
-    std::fclose(out);
     std::fclose(err);
-    return bytes;
+    return drainBytes(out);
 }
 
 } // namespace

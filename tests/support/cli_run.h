@@ -15,14 +15,19 @@ struct CliOutput {
     QString out, err;
 };
 
-inline QString drainFile(FILE* f) {
+// Everything written to f, byte for byte; closes f.
+inline QByteArray drainBytes(FILE* f) {
     std::rewind(f);
     QByteArray bytes;
     char buffer[4096];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, qsizetype(n));
     std::fclose(f);
-    return QString::fromUtf8(bytes);
+    return bytes;
+}
+
+inline QString drainFile(FILE* f) {
+    return QString::fromUtf8(drainBytes(f));
 }
 
 inline CliOutput runCli(const QStringList& args) {
