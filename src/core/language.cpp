@@ -49,8 +49,16 @@ QString languageKey(Language language) {
     return QString();
 }
 
+Language readLanguage(const QSettings& ini) {
+    return languageOfKey(readString(ini, QStringLiteral("Turning"), QStringLiteral("Language")));
+}
+
 Language readLanguage(const QString& file) {
-    return languageOfKey(readString(file, QStringLiteral("Turning"), QStringLiteral("Language")));
+    return readLanguage(QSettings(SettingsPath(file), SettingsFormat()));
+}
+
+void writeLanguage(QSettings& ini, Language language) {
+    ini.setValue(QStringLiteral("Turning/Language"), languageKey(language));
 }
 
 Language LanguageInForce(Language choice, const QLocale& system) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLocale>
+#include <QSettings>
 #include <QString>
 
 class QCoreApplication;
@@ -13,6 +14,8 @@ enum class Language { System, Ukrainian, Russian };
 
 // "Language" of "Turning": "uk", "ru", anything else (or nothing) follows the system.
 Language readLanguage(const QString& settingsFile);
+Language readLanguage(const QSettings& ini);
+void writeLanguage(QSettings& ini, Language language);
 Language languageOfKey(const QString& value);
 QString languageKey(Language language);
 

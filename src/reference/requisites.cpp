@@ -51,8 +51,7 @@ void readEdited(Requisites& r, const QSettings& ini) {
     r.Zeroes = readString(ini, props, QStringLiteral("Zeroes"), QStringLiteral("8")).left(2);
     for (const auto& b : kBools)
         r.*b.member = readBool(ini, QLatin1String(b.section), QLatin1String(b.key), b.fallback);
-    r.InterfaceLanguage =
-        languageOfKey(readString(ini, QStringLiteral("Turning"), QStringLiteral("Language")));
+    r.InterfaceLanguage = readLanguage(ini);
 }
 
 } // namespace
@@ -76,7 +75,7 @@ void SaveRequisites(const Requisites& r, const QString& file) {
     ini.endGroup();
     for (const auto& b : kBools)
         ini.setValue(QLatin1String(b.section) + '/' + QLatin1String(b.key), r.*b.member ? 1 : 0);
-    ini.setValue(QStringLiteral("Turning/Language"), languageKey(r.InterfaceLanguage));
+    writeLanguage(ini, r.InterfaceLanguage);
 }
 
 void ApplyPrinterMembers(Requisites& r, int printerCount, int currentPrinter) {
