@@ -237,6 +237,22 @@ TEST_F(RecordsTest, CopyPasteAndDeleteAtTheirBoundaries) {
     }
 }
 
+// A record still in edit is copied as edited, not as the file last held it.
+TEST_F(RecordsTest, CopyTakesARecordInEditAsEdited) {
+    dbf::Table source, buffer;
+    makeTable(source, "src.tmp", {{1}, {2}});
+    ASSERT_TRUE(CreateTableFromLayout(file("buf.dbf"), WorkingLayout()));
+    buffer.open(file("buf.dbf").toStdString());
+    source.go(2);
+    source.edit();
+    source.setString("TIN", "9999999999");
+
+    ASSERT_TRUE(CopyRecordsToBuffer(source, {2}, buffer, progress));
+    ASSERT_EQ(buffer.recordCount(), 1u);
+    buffer.go(1);
+    EXPECT_EQ(buffer.getString("TIN"), "9999999999");
+}
+
 TEST_F(RecordsTest, StoppedCopyLeavesTheBufferEmpty) {
     dbf::Table source, buffer;
     std::vector<Rec> rows;
