@@ -466,6 +466,18 @@ TEST_F(DesktopTest, F1ShowsTheUsersGuideWithItsPictures) {
     EXPECT_FALSE(picture.value<QImage>().isNull() && picture.value<QPixmap>().isNull());
     // Shown narrower than the screen they were taken on.
     EXPECT_EQ(pictureWidths(help), QList<double>(3, HelpWindow::kPictureWidth));
+    // ... in the proportions they were taken in.
+    QTextDocument* document = help->browser()->document();
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+            if (!f.isValid()) continue;
+            const QImage shot =
+                document->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+            ASSERT_FALSE(shot.isNull()) << f.name().toStdString();
+            EXPECT_NEAR(f.height() / f.width(), double(shot.height()) / shot.width(), 1e-9)
+                << f.name().toStdString();
+        }
 
     // Asked again, the one window comes forward.
     help->close();
