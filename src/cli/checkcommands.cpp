@@ -288,15 +288,7 @@ int check(const QStringList& files, FILE* out, FILE* err, bool json) {
 }
 
 int fix(const QString& file, const QString& output, bool force, FILE* out, FILE* err) {
-    const QFileInfo target(output);
-    if (SameFile(file, output)) {
-        print(err, inputNeverOverwritten(output));
-        return 2;
-    }
-    if (target.exists() && !force) {
-        print(err, outputExists(output));
-        return 2;
-    }
+    if (outputRefused(file, output, force, err)) return 2;
     try {
         Workspace ws;
         const Checked checked = checkFile(ws, file, QStringLiteral("tbl1"));

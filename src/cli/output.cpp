@@ -1,7 +1,10 @@
 #include "cli/output.h"
 
+#include "core/folders.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace talver::cli {
 namespace {
@@ -29,6 +32,18 @@ QString inputNeverOverwritten(const QString& output) {
 
 QString outputExists(const QString& output) {
     return CliMessages::tr("%1: файл уже есть; --force заменяет его\n").arg(output);
+}
+
+bool outputRefused(const QString& input, const QString& output, bool force, FILE* err) {
+    if (SameFile(input, output)) {
+        print(err, inputNeverOverwritten(output));
+        return true;
+    }
+    if (QFileInfo::exists(output) && !force) {
+        print(err, outputExists(output));
+        return true;
+    }
+    return false;
 }
 
 QString tableOpenFailure(const QString& reason) {

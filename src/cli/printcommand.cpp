@@ -14,7 +14,6 @@
 #include "storage/layouts.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace talver::cli {
@@ -84,14 +83,7 @@ int printPdf(const QString& file, const QString& output, bool landscape, const Q
         print(err, CliPrint::tr("talver-cli: print работает только в talver-print\n"));
         return 2;
     }
-    if (SameFile(file, output)) {
-        print(err, inputNeverOverwritten(output));
-        return 2;
-    }
-    if (QFileInfo::exists(output) && !force) {
-        print(err, outputExists(output));
-        return 2;
-    }
+    if (outputRefused(file, output, force, err)) return 2;
     try {
         TempFolder dir;
         if (!dir.isValid()) throw ProgramError(tableCreateFailure());
