@@ -1750,13 +1750,18 @@ TEST_F(FastModeTest, ABlockOfRecordsIsAppendedAsOneByOne) {
         b.setFastMode(fast);
         for (std::uint32_t i = 5; i < 205; ++i) fill(a, i);
         b.goTop();
+        const std::uint32_t seenBefore = b.visibleCount();
         b.appendRecords(std::string_view(block).substr(0, std::size_t(b.recordSize()) * 120));
         b.appendRecords(std::string_view(block).substr(std::size_t(b.recordSize()) * 120));
         b.appendRecords({});
+        if (!fast) { // written before returning
+            EXPECT_EQ(readFile(all), readFile(one));
+        }
         EXPECT_EQ(b.recNo(), 205u);
         EXPECT_EQ(b.getTrimmed("NAME"), madeUpName(204));
         EXPECT_EQ(codeOf([&] { b.appendRecords(block.substr(1)); }), Code::Field);
         EXPECT_EQ(b.recordCount(), 205u);
+        EXPECT_EQ(b.visibleCount(), seenBefore + 200);
         a.setFastMode(false);
         b.setFastMode(false);
         EXPECT_EQ(readFile(all), readFile(one));
