@@ -741,6 +741,8 @@ TEST_F(CheckFixture, HeadsAreComparedWithTheRequisites) {
         // The requisite 0441234567 is stored in the number field as 441234567.
         {"telephone with its zero", [](Row& d, Row&) { d.paid = 441234567; }, {}},
         {"telephone with a digit lost", [](Row& d, Row&) { d.paid = 41234567; }, {RuleHeads}},
+        // A requisite of zeros only is the number 0.
+        {"telephone of zeros", [](Row& d, Row&) { d.paid = 0; }, {}},
         {"TIN differs", [](Row& d, Row&) { d.tin = "1111111112"; }, {RuleHeads}},
         {"income kind on a head", [](Row& d, Row&) { d.dox = 1; }, {RuleSpecialFields}},
         {"hire date on a head", [](Row& d, Row&) { d.hired = D(1, 1, 2004); }, {RuleSpecialFields}},
@@ -748,9 +750,10 @@ TEST_F(CheckFixture, HeadsAreComparedWithTheRequisites) {
         {"benefit on the totals", [](Row&, Row& t) { t.pilg = 1; }, {RuleSpecialFields}},
     };
     for (const Case& c : cases) {
-        req.TelDir = std::string_view(c.name).starts_with("telephone with")
-                         ? QStringLiteral("0441234567")
-                         : QStringLiteral("2345678");
+        const std::string_view name = c.name;
+        req.TelDir = name == "telephone of zeros"         ? QStringLiteral("000")
+                     : name.starts_with("telephone with") ? QStringLiteral("0441234567")
+                                                          : QStringLiteral("2345678");
         data.zap();
         add(person(1, "1234567890", 10));
         Row d = director(), t = totals(10, 10, 1, 1);
