@@ -805,20 +805,26 @@ TEST_F(TableTest, CloseAndDestructorPostPendingEdit) {
     EXPECT_EQ(t.getTrimmed("NAME"), "ZOYA");
 }
 
-// The exit status of `work` run in a child process whose files may not grow past `limit` bytes:
-// a write beyond fails as on a full disk. -1 when the child did not exit.
-int statusWithFileLimit(std::uintmax_t limit, const std::function<int()>& work) {
+// The exit status of `work` run in a child process (another process's locks); -1 when the
+// child did not start or did not exit.
+int statusInChild(const std::function<int()>& work) {
     pid_t child = ::fork();
     if (child < 0) return -1;
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim{rlim_t(limit), rlim_t(limit)};
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-        ::_exit(work());
-    }
+    if (child == 0) ::_exit(work());
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The same, with the child's files not growing past `limit` bytes: a write beyond fails as on a
+// full disk.
+int statusWithFileLimit(std::uintmax_t limit, const std::function<int()>& work) {
+    return statusInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{rlim_t(limit), rlim_t(limit)};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        return work();
+    });
 }
 
 TEST_F(TableTest, FailedWriteKeepsTheEdit) {
@@ -871,21 +877,16 @@ TEST_F(TableTest, SecondOpenerIsRefused) {
         EXPECT_NE(std::string(e.what()).find(p), std::string::npos);
     }
 
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int rc = 1;
-        try {
-            Table c;
-            c.open(p, OpenMode::Shared);
-        } catch (const Error& e) {
-            rc = e.code() == Code::InUse ? 0 : 2;
-        }
-        ::_exit(rc);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(statusInChild([&] {
+                  try {
+                      Table c;
+                      c.open(p, OpenMode::Shared);
+                  } catch (const Error& e) {
+                      return e.code() == Code::InUse ? 0 : 2;
+                  }
+                  return 1;
+              }),
+              0);
 
     a.close();
     b.open(p);
@@ -918,27 +919,23 @@ TEST_F(TableTest, AHeldFileAdmitsReadersOnly) {
     EXPECT_EQ(codeOf([&] { holder.zap(); }), Code::State);
     EXPECT_NO_THROW(Table::structure(p));
 
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int rc = 1;
-        try {
-            Table c;
-            c.open(p, OpenMode::Shared);
-            Table d;
-            try {
-                d.open(p, OpenMode::Held);
-            } catch (const Error& e) {
-                rc = e.code() == Code::InUse && c.recordCount() == 1 ? 0 : 3;
-            }
-        } catch (const Error&) {
-            rc = 2;
-        }
-        ::_exit(rc);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+    EXPECT_EQ(statusInChild([&] {
+                  int rc = 1;
+                  try {
+                      Table c;
+                      c.open(p, OpenMode::Shared);
+                      Table d;
+                      try {
+                          d.open(p, OpenMode::Held);
+                      } catch (const Error& e) {
+                          rc = e.code() == Code::InUse && c.recordCount() == 1 ? 0 : 3;
+                      }
+                  } catch (const Error&) {
+                      rc = 2;
+                  }
+                  return rc;
+              }),
+              0);
 
     // A reader there first does not keep the holder out; a writer does.
     holder.close();
