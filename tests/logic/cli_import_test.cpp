@@ -2,29 +2,20 @@
 #include "core/settings.h"
 #include "dbf/table.h"
 #include "support/cli_run.h"
+#include "support/file_bytes.h"
 #include "support/scripted_interaction.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace talver;
+using talver::test::bytesOf;
 using talver::test::drainBytes;
 using talver::test::runCli;
 using talver::test::TempHome;
+using talver::test::writeFile;
 
 namespace {
-
-QString writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Row {
     std::string tin, sum, kod;

@@ -6,6 +6,7 @@
 #include "storage/layouts.h"
 #include "support/check_report.h"
 #include "support/cli_run.h"
+#include "support/file_bytes.h"
 #include "support/scripted_interaction.h"
 
 #include <QFile>
@@ -15,22 +16,15 @@
 #include <vector>
 
 using namespace talver;
+using talver::test::bytesOf;
 using talver::test::drainBytes;
 using talver::test::runCli;
+using talver::test::writeFile;
 
 namespace {
 
 QString writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
-    const QString path = dir.filePath(QLatin1String(name));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return writeFile(dir.filePath(QLatin1String(name)), bytes);
 }
 
 QByteArray cp1251(const QString& text) {
