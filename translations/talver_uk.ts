@@ -590,6 +590,16 @@
         <translation>%1: записів завантажено: %2
 </translation>
     </message>
+    <message>
+        <source>№ %1</source>
+        <translation>№ %1</translation>
+    </message>
+    <message>
+        <source>%1: столбец «%2» не сопоставлен с полем отчета и не загружается
+</source>
+        <translation>%1: стовпець «%2» не зіставлено з полем звіту, його не завантажено
+</translation>
+    </message>
 </context>
 <context>
     <name>CliMain</name>

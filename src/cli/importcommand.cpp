@@ -121,6 +121,16 @@ int importCsv(const QStringList& args, FILE* out, FILE* err) {
             if (a.append) report.appendFrom(a.output.toStdString());
             file.lockTarget(); // a program holding the report keeps it
             const CsvPreview preview = ReadCsvPreview(a.input, 0);
+            // A column left out silently would look like a sheet whose sums are all empty.
+            for (qsizetype c = 0; c < preview.headers.size(); ++c) {
+                if (c < preview.fields.size() && !preview.fields[c].isEmpty()) continue;
+                const QString header = preview.headers[c].isEmpty()
+                                           ? CliImport::tr("№ %1").arg(c + 1)
+                                           : preview.headers[c];
+                print(err, CliImport::tr("%1: столбец «%2» не сопоставлен с полем отчета и не "
+                                         "загружается\n")
+                               .arg(a.input, header));
+            }
             report.setFastMode(true);
             result = ImportCsv(a.input, preview.fields, defaults, &report);
             report.close();

@@ -86,6 +86,23 @@ TEST_F(CliImport, AnExistingReportIsReplacedOnlyWithForceAndAddedToWithAppend) {
     EXPECT_EQ(rows[0].tin, "0000000002");
 }
 
+TEST_F(CliImport, EachColumnLeftOutIsNamedAndTheRestImported) {
+    const QString csv =
+        writeFile(home.filePath("pay.csv"), "TIN;Нараховано;S_DOX;\n0000000001;100;90;x\n");
+    const QString out = home.filePath("r.4");
+    const auto r = runCli({"import", csv, "-o", out, "--year", "2025", "--quarter", "4"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("столбец «Нараховано» не сопоставлен")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("столбец «№ 4» не сопоставлен")))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("«TIN»")));
+    EXPECT_FALSE(r.err.contains(QStringLiteral("«S_DOX»")));
+    const std::vector<Row> rows = rowsOf(out);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].sum, ""); // S_NAR was not in the sheet
+}
+
 TEST_F(CliImport, WrongArgumentsAndInputsAreRefused) {
     const QString csv = writeFile(home.filePath("c.csv"), "TIN\n0000000001\n");
     const QString out = home.filePath("r.3");
