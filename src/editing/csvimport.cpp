@@ -14,8 +14,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <span>
+#include <thread>
 
 namespace talver {
 
@@ -107,6 +112,28 @@ void splitAt(std::string_view row, char delimiter, std::vector<std::string_view>
     cells.emplace_back(data + from, size - from);
 }
 
+// How often `c` is in `bytes`: sixteen bytes at a time, as a large file's pieces are counted.
+std::size_t countOf(std::string_view bytes, char c) {
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    const char* data = bytes.data();
+    const std::size_t n = bytes.size();
+    std::size_t count = 0, k = 0;
+    Bytes pattern;
+    for (int i = 0; i < 16; ++i) pattern[i] = static_cast<unsigned char>(c);
+    while (k + 16 <= n) {
+        // Each lane counts its matches, 255 rounds at most before they are added up.
+        Bytes lanes{};
+        for (int round = 0; round < 255 && k + 16 <= n; ++round, k += 16) {
+            Bytes word;
+            std::memcpy(&word, data + k, 16);
+            lanes += reinterpret_cast<Bytes>(word == pattern) & 1;
+        }
+        for (int i = 0; i < 16; ++i) count += lanes[i];
+    }
+    for (; k < n; ++k) count += data[k] == c;
+    return count;
+}
+
 } // namespace
 
 CsvDialect DetectCsvDialect(std::string_view head) {
@@ -158,7 +185,7 @@ CsvReader::CsvReader(const QString& file) : file_(std::make_unique<File>()) {
         throw ProgramError(
             CsvImport::tr("Не удается прочитать файл %1: %2").arg(file, file_->file.errorString()));
     size_ = file_->file.size();
-    fill();
+    fill(kBlock);
     dialect_ = DetectCsvDialect(std::string_view(buffer_).substr(0, 1 << 16));
     if (dialect_.encoding == CsvEncoding::Utf8Bom) at_ = kBom.size();
     consumed_ = qint64(at_);
@@ -166,16 +193,16 @@ CsvReader::CsvReader(const QString& file) : file_(std::make_unique<File>()) {
 
 CsvReader::~CsvReader() = default;
 
-// Appends the next block; false at the end of the file.
-bool CsvReader::fill() {
+// Appends the next `bytes` of the file, or what is left of it; false at the end of the file.
+bool CsvReader::fill(std::size_t bytes) {
     if (end_) return false;
     if (at_ > 0) {
         buffer_.erase(0, at_);
         at_ = 0;
     }
     const std::size_t had = buffer_.size();
-    buffer_.resize(had + kBlock);
-    const qint64 got = file_->file.read(buffer_.data() + had, qint64(kBlock));
+    buffer_.resize(had + bytes);
+    const qint64 got = file_->file.read(buffer_.data() + had, qint64(bytes));
     if (got < 0)
         throw ProgramError(CsvImport::tr("Не удается прочитать файл %1: %2")
                                .arg(file_->file.fileName(), file_->file.errorString()));
@@ -184,53 +211,46 @@ bool CsvReader::fill() {
     return got > 0;
 }
 
-bool CsvReader::next(std::vector<std::string_view>& cells, qint64& line, bool& unclosed) {
-    cells.clear();
-    unclosed = false;
-    // The row's end: a line feed outside quotes, or the end of the file.
-    std::size_t end = at_;
+namespace {
+
+// A row's scan for its end, which may go on after more bytes came: the first line feed outside
+// quotes from the row's start (quotes counted up to `end`), the line feeds inside quotes passed.
+struct RowScan {
+    std::size_t end = 0;
     bool quoted = false, anyQuote = false;
     int breaks = 0;
-    for (;;) {
-        const std::size_t n = buffer_.size();
-        const char* data = buffer_.data();
-        // Line by line, the quotes of each counted: most rows have none.
-        while (end < n) {
-            const auto* feed = static_cast<const char*>(std::memchr(data + end, '\n', n - end));
-            const std::size_t lineEnd = feed ? std::size_t(feed - data) : n;
-            for (auto* q = static_cast<const char*>(std::memchr(data + end, '"', lineEnd - end)); q;
-                 q = static_cast<const char*>(
-                     std::memchr(q + 1, '"', std::size_t(data + lineEnd - (q + 1))))) {
-                quoted = !quoted;
-                anyQuote = true;
-            }
-            end = lineEnd;
-            if (end == n || !quoted) break;
-            ++breaks;
-            ++end;
+};
+
+// The scan taken on up to `n`; true when the row's line feed is at `s.end`.
+bool scanRow(const char* data, std::size_t n, RowScan& s) {
+    // Line by line, the quotes of each counted: most rows have none.
+    while (s.end < n) {
+        const auto* feed = static_cast<const char*>(std::memchr(data + s.end, '\n', n - s.end));
+        const std::size_t lineEnd = feed ? std::size_t(feed - data) : n;
+        for (auto* q = static_cast<const char*>(std::memchr(data + s.end, '"', lineEnd - s.end)); q;
+             q = static_cast<const char*>(
+                 std::memchr(q + 1, '"', std::size_t(data + lineEnd - (q + 1))))) {
+            s.quoted = !s.quoted;
+            s.anyQuote = true;
         }
-        if (end < n) break;
-        const std::size_t offset = end - at_;
-        if (!fill()) break;
-        end = at_ + offset; // the buffer moved its rest to the front
+        s.end = lineEnd;
+        if (s.end == n) return false;
+        if (!s.quoted) return true;
+        ++s.breaks;
+        ++s.end;
     }
-    if (end >= buffer_.size() && at_ >= buffer_.size()) return false;
-    unclosed = quoted;
-    line = line_;
-    line_ += breaks + 1;
-    const std::size_t rowEnd = end;
-    const std::size_t next = end < buffer_.size() ? end + 1 : end;
-    consumed_ += qint64(next - at_);
-    std::size_t stop = rowEnd;
-    if (stop > at_ && buffer_[stop - 1] == '\r') --stop;
+    return false;
+}
+
+// The cells of the row data[from, stop), unquoted in place when it has quotes: a quoted cell's
+// text is never longer than its bytes.
+void splitRow(char* data, std::size_t from, std::size_t stop, bool anyQuote, char delimiter,
+              std::vector<std::string_view>& cells) {
     if (!anyQuote) {
-        splitAt(std::string_view(buffer_).substr(at_, stop - at_), dialect_.delimiter, cells);
-        at_ = next;
-        return true;
+        splitAt(std::string_view(data + from, stop - from), delimiter, cells);
+        return;
     }
-    // Cells, unquoted in place: a quoted cell's text is never longer than its bytes.
-    char* data = buffer_.data();
-    std::size_t i = at_;
+    std::size_t i = from;
     for (;;) {
         if (i < stop && data[i] == '"') {
             std::size_t out = i, in = i + 1;
@@ -247,13 +267,13 @@ bool CsvReader::next(std::vector<std::string_view>& cells, qint64& line, bool& u
                 data[out++] = data[in++];
             }
             // Anything after the closing quote up to the delimiter belongs to the cell too.
-            while (in < stop && data[in] != dialect_.delimiter) data[out++] = data[in++];
+            while (in < stop && data[in] != delimiter) data[out++] = data[in++];
             cells.emplace_back(data + i, out - i);
             i = in;
         } else {
             // Cells are short: a plain loop beats a memchr call per cell.
             std::size_t cellEnd = i;
-            while (cellEnd < stop && data[cellEnd] != dialect_.delimiter) ++cellEnd;
+            while (cellEnd < stop && data[cellEnd] != delimiter) ++cellEnd;
             cells.emplace_back(data + i, cellEnd - i);
             i = cellEnd;
         }
@@ -264,7 +284,98 @@ bool CsvReader::next(std::vector<std::string_view>& cells, qint64& line, bool& u
             break;
         }
     }
+}
+
+// Where the row found by `s` stops (before its line feed and a carriage return before that),
+// and where the next one begins.
+void rowBounds(const std::string& buffer, std::size_t from, const RowScan& s, std::size_t& stop,
+               std::size_t& next) {
+    next = s.end < buffer.size() ? s.end + 1 : s.end;
+    stop = s.end;
+    if (stop > from && buffer[stop - 1] == '\r') --stop;
+}
+
+// Each row of `rows` (whole rows, as CsvReader::nextRows gives them) split into its cells, as
+// CsvReader::next splits them: `row(cells, unclosed, end, lines)` gets where its bytes end (its
+// line feed included) and how many lines it takes.
+template <typename Row>
+void eachRow(std::string& rows, char delimiter, std::vector<std::string_view>& cells,
+             const Row& row) {
+    std::size_t at = 0;
+    const std::size_t n = rows.size();
+    while (at < n) {
+        RowScan s;
+        s.end = at;
+        scanRow(rows.data(), n, s);
+        std::size_t stop = 0, next = 0;
+        rowBounds(rows, at, s, stop, next);
+        cells.clear();
+        splitRow(rows.data(), at, stop, s.anyQuote, delimiter, cells);
+        row(cells, s.quoted, next, s.breaks + 1);
+        at = next;
+    }
+}
+
+} // namespace
+
+bool CsvReader::next(std::vector<std::string_view>& cells, qint64& line, bool& unclosed) {
+    cells.clear();
+    RowScan s;
+    s.end = at_;
+    while (!scanRow(buffer_.data(), buffer_.size(), s)) {
+        const std::size_t offset = s.end - at_;
+        const bool more = fill(kBlock);
+        s.end = at_ + offset; // the buffer moved its rest to the front
+        if (!more) break;
+    }
+    if (s.end >= buffer_.size() && at_ >= buffer_.size()) return false;
+    unclosed = s.quoted;
+    line = line_;
+    line_ += s.breaks + 1;
+    std::size_t stop = 0, next = 0;
+    rowBounds(buffer_, at_, s, stop, next);
+    consumed_ += qint64(next - at_);
+    splitRow(buffer_.data(), at_, stop, s.anyQuote, dialect_.delimiter, cells);
     at_ = next;
+    return true;
+}
+
+bool CsvReader::nextRows(std::size_t bytes, std::string& rows) {
+    // A little more than asked for, where the last row most likely ends.
+    constexpr std::size_t kSlack = 1 << 12;
+    if (buffer_.size() - at_ < bytes + kSlack) fill(bytes + kSlack - (buffer_.size() - at_));
+    if (at_ >= buffer_.size()) return false;
+    // The first line feed outside quotes from `bytes` on ends the rows: the quotes before it
+    // tell whether it is outside.
+    RowScan s;
+    s.end = std::min(buffer_.size(), at_ + bytes);
+    const std::string_view before = std::string_view(buffer_).substr(at_, s.end - at_);
+    s.quoted = before.find('"') != std::string_view::npos && countOf(before, '"') % 2 != 0;
+    std::size_t cut = 0;
+    for (;;) {
+        if (scanRow(buffer_.data(), buffer_.size(), s)) {
+            cut = s.end + 1;
+            break;
+        }
+        const std::size_t offset = s.end - at_;
+        // A row longer than the rows asked for: more of the file at a time, as much as is there.
+        const bool more = fill(std::max(kBlock, buffer_.size() - at_));
+        s.end = at_ + offset;
+        if (!more) {
+            cut = buffer_.size();
+            break;
+        }
+    }
+    if (at_ == 0) {
+        // The buffer itself is handed over, the bytes after the rows kept.
+        rows.swap(buffer_);
+        buffer_.assign(rows, cut);
+        rows.resize(cut);
+    } else {
+        rows.assign(buffer_, at_, cut - at_);
+        at_ = cut;
+    }
+    consumed_ += qint64(rows.size());
     return true;
 }
 
@@ -695,6 +806,115 @@ bool isAscii(std::string_view s) {
     return CellFault::None;
 }
 
+// Why a row is refused, put in words once its piece is taken in.
+struct RowRefusal {
+    enum class Why { Unclosed, MoreValues, Cell };
+    qint64 line = 0; // counted from its piece's first line, 0
+    Why why = Why::Cell;
+    CellFault fault = CellFault::None;
+    std::size_t column = 0;
+    std::string_view cell; // in the piece's bytes
+};
+
+// Whole rows of the file, split and converted on their own (side by side with other pieces in
+// a large file), then taken in in the file's order.
+struct Piece {
+    std::string rows;
+    qint64 offset = 0;   // the file's bytes before it
+    qint64 lines = 0;    // the lines its rows take
+    std::string records; // of the rows taken, one after the other
+    struct Row {
+        std::uint32_t end; // where its bytes end in `rows`
+        bool taken, refused;
+    };
+    std::vector<Row> outcomes; // per row, empty rows too
+    std::vector<RowRefusal> refused;
+    std::exception_ptr failed;
+    bool done = false;
+};
+
+// Rows into the bytes of records in the target's layout: what does not change from row to row.
+struct RowConversion {
+    std::vector<Column> columns;
+    std::string blankRecord; // a new record: the defaults, blanks elsewhere
+    std::string rowRecord;   // where each row starts: the fields its columns feed blank
+    CsvEncoding encoding = CsvEncoding::Utf8;
+    char delimiter = ',';
+    bool keep = true; // the records are kept (false: the rows are only tested)
+    const CsvReader* reader = nullptr;
+
+    // Reads nothing but `piece` and itself: pieces are converted side by side.
+    void convert(Piece& piece, std::vector<std::string_view>& cells, std::string& textBytes) const {
+        piece.records.reserve(keep ? piece.rows.size() * 2 : rowRecord.size());
+        qint64& line = piece.lines;
+        eachRow(piece.rows, delimiter, cells,
+                [&](std::vector<std::string_view>& cells, bool unclosed, std::size_t end,
+                    qint64 lines) {
+                    const qint64 rowLine = line;
+                    line += lines;
+                    Piece::Row outcome{std::uint32_t(end), false, false};
+                    const std::size_t at = piece.records.size();
+                    piece.records += rowRecord;
+                    // Each cell trimmed and put into its field in one pass; the first that does
+                    // not fit refuses the row.
+                    bool empty = true;
+                    CellFault fault = CellFault::None;
+                    std::size_t faulty = 0;
+                    const std::size_t given = std::min(columns.size(), cells.size());
+                    for (std::size_t c = 0; c < given; ++c) {
+                        const Column& column = columns[c];
+                        if (column.field < 0) continue;
+                        const std::string_view cell = cells[c] = trimmedCell(cells[c], encoding);
+                        char* to = piece.records.data() + at + column.info.offset;
+                        if (cell.empty()) { // as a typed record: the default stays
+                            if (column.given)
+                                std::memcpy(to, blankRecord.data() + column.info.offset,
+                                            std::size_t(column.info.width));
+                            continue;
+                        }
+                        empty = false;
+                        fault = putCell(cell, column.info, encoding, to, textBytes, *reader);
+                        if (fault != CellFault::None) {
+                            faulty = c;
+                            break;
+                        }
+                    }
+                    auto blankFrom = [&](std::size_t from) {
+                        for (std::size_t c = from; c < cells.size(); ++c)
+                            if ((c >= columns.size() || columns[c].field < 0) &&
+                                !trimmed(cells[c], encoding).empty())
+                                return false;
+                        return true;
+                    };
+                    RowRefusal refusal;
+                    refusal.line = rowLine;
+                    if (empty && blankFrom(0) && !unclosed) {
+                        piece.records.resize(at);
+                    } else if (unclosed || !blankFrom(columns.size()) || fault != CellFault::None) {
+                        refusal.why = unclosed                     ? RowRefusal::Why::Unclosed
+                                      : !blankFrom(columns.size()) ? RowRefusal::Why::MoreValues
+                                                                   : RowRefusal::Why::Cell;
+                        if (refusal.why == RowRefusal::Why::Cell) {
+                            refusal.fault = fault;
+                            refusal.column = faulty;
+                            refusal.cell = cells[faulty];
+                        }
+                        piece.refused.push_back(refusal);
+                        outcome.refused = true;
+                        piece.records.resize(at);
+                    } else {
+                        outcome.taken = true;
+                        if (!keep) piece.records.resize(at);
+                    }
+                    piece.outcomes.push_back(outcome);
+                });
+    }
+};
+
+// The pieces of a large file go side by side on up to this many processors.
+constexpr std::size_t kPieceBytes = 1 << 16;
+constexpr unsigned kMostProcessors = 8;
+
 } // namespace
 
 CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
@@ -787,8 +1007,16 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
     const bool lookUp = target && staff && staff->isOpen() && fieldIndex("TIN") >= 0 &&
                         fieldIndex("TABN") >= 0 && fieldIndex("FULLNAME") >= 0;
 
+    RowConversion conversion;
+    conversion.columns = std::move(columns);
+    conversion.blankRecord = std::move(blankRecord);
+    conversion.rowRecord = std::move(rowRecord);
+    conversion.encoding = encoding;
+    conversion.delimiter = reader.dialect().delimiter;
+    conversion.keep = target != nullptr;
+    conversion.reader = &reader;
+
     CsvImportResult result;
-    std::string textBytes;
     auto quotedCell = [&](std::string_view cell) {
         QString t = reader.text(cell);
         if (t.size() > 40) t = t.left(40) + QStringLiteral("…");
@@ -825,103 +1053,187 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
         }
         return QString();
     };
-    // The records taken go to the target a block at a time: one engine call per block, unless
-    // each record needs its staff look-up.
-    constexpr std::size_t kBlockRecords = 512;
-    std::string block;
-    block.reserve(kBlockRecords * std::size_t(recordSize));
+    auto reasonOf = [&](const RowRefusal& r) {
+        switch (r.why) {
+        case RowRefusal::Why::Unclosed:
+            return CsvImport::tr("кавычки не закрыты до конца файла");
+        case RowRefusal::Why::MoreValues:
+            return CsvImport::tr("значений больше, чем столбцов в строке заголовков");
+        case RowRefusal::Why::Cell:
+            break;
+        }
+        return faultText(r.fault, r.cell, conversion.columns[r.column]);
+    };
+
+    // A piece's rows taken in, in the file's order: `step` before each of them, the refused
+    // ones told, the records appended (one engine call per piece, unless each record needs its
+    // staff look-up). False when `step` stopped it: only the rows before the stop count.
     bool reserved = false;
-    auto appendBlock = [&] {
-        const auto n = std::uint32_t(block.size() / std::size_t(recordSize));
-        if (n == 0) return;
+    qint64 firstLine = reader.nextLine(); // of the piece taken in next
+    auto takeIn = [&](Piece& piece) {
+        std::size_t rows = piece.outcomes.size();
+        if (step)
+            for (std::size_t i = 0; i < piece.outcomes.size(); ++i)
+                if (step(piece.offset + piece.outcomes[i].end)) {
+                    result.stopped = true;
+                    rows = i;
+                    break;
+                }
+        std::size_t taken = 0, refused = 0;
+        if (rows == piece.outcomes.size()) {
+            refused = piece.refused.size();
+            taken = piece.outcomes.size() - refused;
+            for (const Piece::Row& r : piece.outcomes) taken -= !r.taken && !r.refused;
+        } else {
+            for (std::size_t i = 0; i < rows; ++i) {
+                taken += piece.outcomes[i].taken;
+                refused += piece.outcomes[i].refused;
+            }
+        }
+        for (std::size_t i = 0; i < refused; ++i)
+            result.refused << CsvRefusal{firstLine + piece.refused[i].line,
+                                         reasonOf(piece.refused[i])};
+        firstLine += piece.lines;
+        result.taken += qint64(taken);
+        if (!target || taken == 0) return !result.stopped;
+        const auto n = std::uint32_t(taken);
+        const std::string_view records(piece.records.data(),
+                                       std::size_t(taken) * std::size_t(recordSize));
         if (!reserved) {
-            // Room for as many records as the rows so far promise for the rest of the file (a
+            // Room for as many records as this piece promises for the rest of the file (a
             // report's most at most), so that the table's memory is not moved as it grows.
             reserved = true;
-            const double rows =
-                double(n) * double(reader.size()) / double(std::max<qint64>(reader.bytesRead(), 1));
-            const auto expected =
-                std::uint32_t(std::min(rows * 1.02 + 1, double(kMaxReportRecords)));
-            target->reserve(target->recordCount() + expected);
-            result.records.reserve(qsizetype(expected));
+            const double expected = double(n) * double(reader.size() - piece.offset) /
+                                    double(std::max<std::size_t>(piece.rows.size(), 1));
+            const auto most =
+                std::uint32_t(std::min(expected * 1.02 + 1, double(kMaxReportRecords)));
+            target->reserve(target->recordCount() + most);
+            result.records.reserve(qsizetype(most));
         }
         if (lookUp) {
             for (std::uint32_t k = 0; k < n; ++k) {
                 target->append();
-                target->setRawRecord(std::string_view(block).substr(
-                    std::size_t(k) * std::size_t(recordSize), std::size_t(recordSize)));
+                target->setRawRecord(records.substr(std::size_t(k) * std::size_t(recordSize),
+                                                    std::size_t(recordSize)));
                 LookupStaff(*target, *staff, staffTinOrder);
                 target->post();
                 result.records << target->recNo();
             }
         } else {
-            target->appendRecords(block);
+            target->appendRecords(records);
             const std::uint32_t last = target->recordCount();
             for (std::uint32_t r = last - n + 1; r <= last; ++r) result.records << r;
         }
-        block.clear();
+        return !result.stopped;
     };
-    while (reader.next(cells, line, unclosed)) {
-        if (step && step(reader.bytesRead())) {
-            result.stopped = true;
-            break;
-        }
-        const std::size_t at = block.size();
-        block += rowRecord;
-        // Each cell trimmed and put into its field in one pass; the first that does not fit
-        // refuses the row.
-        bool empty = true;
-        CellFault fault = CellFault::None;
-        std::size_t faulty = 0;
-        const std::size_t given = std::min(columns.size(), cells.size());
-        for (std::size_t c = 0; c < given; ++c) {
-            const Column& column = columns[c];
-            if (column.field < 0) continue;
-            const std::string_view cell = cells[c] = trimmedCell(cells[c], encoding);
-            char* to = block.data() + at + column.info.offset;
-            if (cell.empty()) { // as a typed record: the default stays
-                if (column.given)
-                    std::memcpy(to, blankRecord.data() + column.info.offset,
-                                std::size_t(column.info.width));
-                continue;
+
+    // The pieces read here, in order, and converted by the helpers (and here, when the next one
+    // to take in is not begun yet); a few pieces ahead at most, so that little memory waits.
+    const qint64 rest = reader.size() - reader.bytesRead();
+    std::size_t helpers = 0;
+    if (rest >= qint64(4 * kPieceBytes))
+        helpers =
+            std::min<std::size_t>(std::min(kMostProcessors, std::thread::hardware_concurrency()),
+                                  std::size_t(rest / qint64(kPieceBytes))) -
+            1;
+    std::mutex mutex;
+    std::condition_variable waiting, converted;
+    std::deque<Piece> pieces;                  // from the next one to take in on
+    std::size_t firstIndex = 0, nextIndex = 0; // of pieces.front(), of the next to convert
+    bool quit = false;
+    auto help = [&] {
+        std::vector<std::string_view> cells;
+        std::string textBytes;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            waiting.wait(lock, [&] { return quit || nextIndex < firstIndex + pieces.size(); });
+            if (quit) return;
+            Piece& piece = pieces[nextIndex++ - firstIndex];
+            lock.unlock();
+            try {
+                conversion.convert(piece, cells, textBytes);
+            } catch (...) {
+                piece.failed = std::current_exception();
             }
-            empty = false;
-            fault = putCell(cell, column.info, encoding, to, textBytes, reader);
-            if (fault != CellFault::None) {
-                faulty = c;
+            lock.lock();
+            piece.done = true;
+            converted.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    struct Join {
+        std::mutex& mutex;
+        bool& quit;
+        std::condition_variable& waiting;
+        std::vector<std::thread>& threads;
+        ~Join() {
+            {
+                std::lock_guard lock(mutex);
+                quit = true;
+            }
+            waiting.notify_all();
+            for (std::thread& t : threads) t.join();
+        }
+    } join{mutex, quit, waiting, threads};
+    try {
+        while (threads.size() < helpers) threads.emplace_back(help);
+    } catch (...) { // no thread to be had: this one does the rest
+    }
+    const std::size_t ahead = 2 * (threads.size() + 1);
+    std::string textBytes;
+    std::vector<Piece> spare;
+    bool readAll = false;
+    for (;;) {
+        while (!readAll) {
+            {
+                std::lock_guard lock(mutex);
+                if (pieces.size() >= ahead) break;
+            }
+            Piece piece;
+            if (!spare.empty()) {
+                piece.rows = std::move(spare.back().rows);
+                piece.records = std::move(spare.back().records);
+                piece.outcomes = std::move(spare.back().outcomes);
+                spare.pop_back();
+            }
+            piece.offset = reader.bytesRead();
+            if (!reader.nextRows(kPieceBytes, piece.rows)) {
+                readAll = true;
                 break;
             }
+            {
+                std::lock_guard lock(mutex);
+                pieces.push_back(std::move(piece));
+            }
+            waiting.notify_one();
         }
-        auto blankFrom = [&](std::size_t from) {
-            for (std::size_t c = from; c < cells.size(); ++c)
-                if ((c >= columns.size() || columns[c].field < 0) &&
-                    !trimmed(cells[c], encoding).empty())
-                    return false;
-            return true;
-        };
-        if (empty && blankFrom(0) && !unclosed) {
-            block.resize(at);
-            continue;
+        Piece* piece = nullptr;
+        {
+            std::unique_lock lock(mutex);
+            if (pieces.empty()) break;
+            piece = &pieces.front();
+            if (nextIndex == firstIndex) {
+                ++nextIndex;
+                lock.unlock();
+                conversion.convert(*piece, cells, textBytes);
+                lock.lock();
+                piece->done = true;
+            }
+            converted.wait(lock, [&] { return piece->done; });
         }
-        QString reason;
-        if (unclosed)
-            reason = CsvImport::tr("кавычки не закрыты до конца файла");
-        else if (!blankFrom(columns.size()))
-            reason = CsvImport::tr("значений больше, чем столбцов в строке заголовков");
-        else if (fault != CellFault::None)
-            reason = faultText(fault, cells[faulty], columns[faulty]);
-        if (!reason.isEmpty()) {
-            result.refused << CsvRefusal{line, reason};
-            block.resize(at);
-            continue;
+        if (piece->failed) std::rethrow_exception(piece->failed);
+        const bool goOn = takeIn(*piece);
+        // Its room serves a piece to come: large blocks given back and taken again cost more.
+        piece->records.clear();
+        piece->outcomes.clear();
+        spare.push_back(std::move(*piece));
+        {
+            std::lock_guard lock(mutex);
+            pieces.pop_front();
+            ++firstIndex;
         }
-        ++result.taken;
-        if (!target)
-            block.resize(at);
-        else if (block.size() >= kBlockRecords * std::size_t(recordSize))
-            appendBlock();
+        if (!goOn) break;
     }
-    if (target) appendBlock();
     return result;
 }
 

@@ -45,13 +45,20 @@ public:
     // line the row begins on (from 1). False at the end. `unclosed` is set for a row whose
     // quotes are not closed before the end of the file.
     bool next(std::vector<std::string_view>& cells, qint64& line, bool& unclosed);
+    // The line the next row begins on (from 1).
+    qint64 nextLine() const { return line_; }
+    // The next whole rows, their bytes as the file holds them, into `rows`: at least `bytes` of
+    // them unless the file ends first. False at the end. For the rest of a large file read a
+    // piece at a time, split elsewhere: their lines are not counted, nextLine() and next() are
+    // not to be used after it.
+    bool nextRows(std::size_t bytes, std::string& rows);
     qint64 bytesRead() const { return consumed_; }
     qint64 size() const { return size_; }
     // A cell as text, decoded from the file's encoding.
     QString text(std::string_view cell) const;
 
 private:
-    bool fill();
+    bool fill(std::size_t bytes);
 
     struct File;
     std::unique_ptr<File> file_;
