@@ -346,6 +346,90 @@ TEST(CsvImport, EveryRefusedRowHasItsLineAndReason) {
                                                                 "«S_NAR» не число"));
 }
 
+// A file large enough to be read in pieces side by side: rows with quoted line breaks and
+// delimiters, empty and refused ones among them, give what a row-by-row reading gives, with
+// every line number right; the progress sees each row's end and stops where it is told to.
+TEST(CsvImport, ALargeFileGivesWhatItsRowsGiveOneByOne) {
+    QTemporaryDir dir;
+    struct Row {
+        qint64 line = 0, end = 0; // its first line, the bytes read after it
+        int np = 0;               // 0: empty row; -1: refused
+    };
+    std::vector<Row> rows;
+    std::string text = "NP;TIN;S_NAR;NOTE\n";
+    qint64 line = 2;
+    for (int r = 1; r <= 10000; ++r) {
+        Row row;
+        row.line = line;
+        std::string note = "n" + std::to_string(r);
+        if (r % 2 == 0) { // a quoted note over three lines, with a delimiter and a quote
+            note = "\"a;\"\"b\"\"\n" + std::string(std::size_t(30 + r % 23), 'x') + "\r\nc\"";
+            line += r % 53 == 0 ? 0 : 2;
+        }
+        std::string tin = std::to_string(r);
+        tin = std::string(10 - tin.size(), '0') + tin;
+        if (r % 53 == 0) {
+            text += ";;;\n";
+        } else if (r % 101 == 0) {
+            text += std::to_string(r) + ";" + tin + ";1,2,3;" + note + "\n";
+            row.np = -1;
+        } else {
+            text += std::to_string(r) + ";" + tin + ";" + std::to_string(r) + ",5;" + note +
+                    (r % 11 == 0 ? "\r\n" : "\n");
+            row.np = r;
+        }
+        ++line;
+        row.end = qint64(text.size());
+        rows.push_back(row);
+    }
+    ASSERT_GT(text.size(), 400'000u);
+    const QString csv = writeFile(dir, "large.csv", QByteArray::fromStdString(text));
+
+    const Imported im = importInto(dir, csv);
+    std::vector<int> taken;
+    std::vector<qint64> refusedLines;
+    for (const Row& row : rows) {
+        if (row.np > 0) taken.push_back(row.np);
+        if (row.np < 0) refusedLines.push_back(row.line);
+    }
+    EXPECT_EQ(im.result.taken, qint64(taken.size()));
+    ASSERT_EQ(im.records.size(), taken.size());
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        const std::string np = std::to_string(taken[i]);
+        ASSERT_EQ(field(im.records[i], "NP"), std::string(5 - np.size(), ' ') + np) << i;
+        const std::string tin = std::string(10 - np.size(), '0') + np;
+        ASSERT_EQ(field(im.records[i], "TIN"), tin) << i;
+        const std::string sum = np + ".50";
+        ASSERT_EQ(field(im.records[i], "S_NAR"), std::string(12 - sum.size(), ' ') + sum) << i;
+    }
+    ASSERT_EQ(im.result.refused.size(), qsizetype(refusedLines.size()));
+    for (std::size_t i = 0; i < refusedLines.size(); ++i) {
+        EXPECT_EQ(im.result.refused[qsizetype(i)].line, refusedLines[i]);
+        EXPECT_EQ(im.result.refused[qsizetype(i)].reason,
+                  QStringLiteral("сумма «1,2,3» в столбце «S_NAR» не число"));
+    }
+
+    // Stopped before the row after a given one: only the rows before count.
+    for (const std::size_t stopAt : {std::size_t(0), std::size_t(7000), rows.size()}) {
+        std::vector<qint64> seen;
+        const CsvImportResult r = ImportCsv(csv, ReadCsvPreview(csv, 0).fields, defaults(), nullptr,
+                                            nullptr, 0, [&](qint64 bytes) {
+                                                seen.push_back(bytes);
+                                                return seen.size() > stopAt;
+                                            });
+        EXPECT_EQ(r.stopped, stopAt < rows.size());
+        ASSERT_EQ(seen.size(), std::min(stopAt + 1, rows.size()));
+        for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], rows[i].end) << i;
+        qint64 before = 0, refusedBefore = 0;
+        for (std::size_t i = 0; i < std::min(stopAt, rows.size()); ++i) {
+            before += rows[i].np > 0;
+            refusedBefore += rows[i].np < 0;
+        }
+        EXPECT_EQ(r.taken, before);
+        EXPECT_EQ(r.refused.size(), refusedBefore);
+    }
+}
+
 TEST(CsvImport, AFileWithoutAKnownHeaderIsRefusedWhole) {
     QTemporaryDir dir;
     const QString csv = writeFile(dir, "n.csv", "0123456789;12,50\n");
