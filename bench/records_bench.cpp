@@ -147,7 +147,7 @@ void BM_RefreshSurnamesInSurnameOrder(benchmark::State& state) {
         for (t.goTop(); !t.eof(); t.skip()) rows.push_back(t.recNo());
         state.ResumeTiming();
         t.setBatchMode(true);
-        StaffLookup lookup(t, staff, staffOrders.kod);
+        StaffLookup lookup(t, staff, staffOrders.kod, std::uint32_t(rows.size()));
         for (std::uint32_t r : rows) {
             t.go(r);
             t.edit();

@@ -796,7 +796,8 @@ void DocumentWindow::RefreshSurnames() {
         tblData.setBatchMode(true);
         countersHeld_ = true; // shown once after the walk
         ReferenceTables& references = frame_.referenceTables();
-        StaffLookup lookup(tblData, references.tblSpr, references.sprOrders.kod);
+        StaffLookup lookup(tblData, references.tblSpr, references.sprOrders.kod,
+                           std::uint32_t(rows.size()));
         for (std::uint32_t r : rows) {
             tblData.go(r);
             tblDataBeforeEdit();

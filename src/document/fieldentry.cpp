@@ -59,9 +59,11 @@ int fieldOf(const dbf::Table& table, const char* name) {
 
 } // namespace
 
-StaffLookup::StaffLookup(dbf::Table& data, dbf::Table& staff, int staffTinOrder)
-    : data_(data), staff_(staff), staffTinOrder_(staffTinOrder), tin_(fieldOf(data, "TIN")),
-      fullname_(fieldOf(data, "FULLNAME")), tabn_(fieldOf(data, "TABN")) {}
+StaffLookup::StaffLookup(dbf::Table& data, dbf::Table& staff, int staffTinOrder,
+                         std::uint32_t lookUps)
+    : data_(data), staff_(staff), staffTinOrder_(staffTinOrder), lookUps_(lookUps),
+      tin_(fieldOf(data, "TIN")), fullname_(fieldOf(data, "FULLNAME")),
+      tabn_(fieldOf(data, "TABN")) {}
 
 StaffLookup::~StaffLookup() {
     if (!set_) return;
@@ -86,8 +88,17 @@ void StaffLookup::lookUp() {
             set_ = true;
             savedSoft_ = staff_.softSeek();
             staff_.setSoftSeek(false);
+            if (StaffByTin::pays(lookUps_, staff_) &&
+                staff_.field(staffTabn_).width == int(StaffByTin::kTabn) &&
+                staff_.field(surname_).width == int(StaffByTin::kName))
+                byTin_.emplace(staff_, staffTabn_, surname_);
         }
-        if (staff_.seek(tin)) {
+        if (byTin_ && tin.size() == StaffByTin::kTin) {
+            if (const char* found = byTin_->find(tin.data())) {
+                tabn = std::string_view(found, StaffByTin::kTabn);
+                surname = std::string_view(found + StaffByTin::kTabn, StaffByTin::kName);
+            }
+        } else if (staff_.seek(tin)) {
             surname = staff_.rawField(surname_);
             tabn = staff_.rawField(staffTabn_);
         }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "dbf/table.h"
+#include "storage/staffbytin.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace talver {
 
@@ -25,10 +27,12 @@ void LookupStaff(dbf::Table& data, ReferenceTables& references);
 
 // The same look-up for a walk over many records of `data`: the staff list is set to its TIN
 // order without soft seek at the first look-up, and its order, record and soft-seek setting
-// are put back when the walk ends (the object goes).
+// are put back when the walk ends (the object goes). `lookUps`, the records the walk will look
+// up, tells whether the list is read once into a table by number (a long walk) or sought for
+// each record; the values found are the same.
 class StaffLookup {
 public:
-    StaffLookup(dbf::Table& data, dbf::Table& staff, int staffTinOrder);
+    StaffLookup(dbf::Table& data, dbf::Table& staff, int staffTinOrder, std::uint32_t lookUps = 1);
     ~StaffLookup();
     StaffLookup(const StaffLookup&) = delete;
     StaffLookup& operator=(const StaffLookup&) = delete;
@@ -39,12 +43,14 @@ private:
     dbf::Table& data_;
     dbf::Table& staff_;
     const int staffTinOrder_;
+    const std::uint32_t lookUps_;
     int tin_, fullname_, tabn_;         // data's fields
     int surname_ = -1, staffTabn_ = -1; // the staff list's, once it is set
     bool set_ = false;
     std::uint32_t savedRecord_ = 0;
     int savedOrder_ = 0;
     bool savedSoft_ = false;
+    std::optional<StaffByTin> byTin_; // for a long walk, once it is set
 };
 
 // Which in-cell editor a field gets.

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "storage/codec.h"
 #include "storage/layouts.h"
+#include "storage/staffbytin.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,8 +12,8 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <bit>
 #include <cstring>
+#include <optional>
 
 namespace talver {
 
@@ -225,60 +226,6 @@ bool IsOldReportFile(const QString& path) {
     throw ETmpTable(Documents::tr("Ошибка открытия таблицы:\n\r%1").arg(differences));
 }
 
-namespace {
-
-// TABN and FULLNAME of the working copy by TIN, for the look-up of every record of a large
-// report: an open-addressed table holding each person's bytes in its slot, so that building it
-// takes no allocation per person and a look-up mostly one read of memory. The first person
-// added under a number stays.
-class StaffByTin {
-public:
-    static constexpr std::size_t kTin = 10, kTabn = 6, kName = 30;
-
-    explicit StaffByTin(std::size_t people)
-        : slots_(std::bit_ceil(std::max<std::size_t>(people + people / 2, 16))),
-          shift_(64 - std::bit_width(slots_.size() - 1)) {}
-    // `tin` has kTin bytes; the others are cut or padded with blanks.
-    void add(const char* tin, std::string_view tabn, std::string_view name) {
-        Slot& slot = slots_[slotOf(tin)];
-        if (slot.used) return;
-        slot.used = true;
-        std::memcpy(slot.tin, tin, kTin);
-        std::memcpy(slot.fields, PadRight(std::string(tabn.substr(0, kTabn)), kTabn).data(), kTabn);
-        std::memcpy(slot.fields + kTabn, PadRight(std::string(name.substr(0, kName)), kName).data(),
-                    kName);
-    }
-    // kTabn bytes of TABN followed by kName of the name; nullptr when the number is not there.
-    const char* find(const char* tin) const {
-        const Slot& slot = slots_[slotOf(tin)];
-        return slot.used ? slot.fields : nullptr;
-    }
-
-private:
-    struct Slot {
-        bool used = false;
-        char tin[kTin];
-        char fields[kTabn + kName];
-    };
-    // The slot of the number, or the empty one where it would go (the table is never full).
-    std::size_t slotOf(const char* tin) const {
-        std::uint64_t head = 0;
-        std::uint16_t tail = 0;
-        std::memcpy(&head, tin, 8);
-        std::memcpy(&tail, tin + 8, 2);
-        std::size_t at = std::size_t(
-            ((head ^ (tail * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> shift_);
-        const std::size_t mask = slots_.size() - 1;
-        while (slots_[at].used && std::memcmp(slots_[at].tin, tin, kTin) != 0) at = (at + 1) & mask;
-        return at;
-    }
-
-    std::vector<Slot> slots_;
-    int shift_;
-};
-
-} // namespace
-
 bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int staffTinOrder,
                 const std::function<bool(std::uint32_t)>& step) {
     struct Span {
@@ -313,25 +260,16 @@ bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int 
     // A report of at least as many records as the staff list has people: the staff fields by
     // identification number, taken in one walk of the list in its order (the first visible
     // person of a number, as a seek finds), cost less than a seek per record.
-    const bool table = staffTabn >= 0 && staffSurn >= 0 && staff.recordCount() > 0 &&
-                       source.recordCount() >= std::max<std::uint32_t>(staff.recordCount(), 1000);
-    StaffByTin byTin(table ? staff.recordCount() : 0);
-    if (table) {
-        const std::uint32_t was = staff.recNo();
-        for (staff.goTop(); !staff.eof(); staff.skip()) {
-            const std::string key = staff.currentKey();
-            if (key.size() >= StaffByTin::kTin)
-                byTin.add(key.data(), staff.rawField(staffTabn), staff.rawField(staffSurn));
-        }
-        staff.go(was);
-    }
+    std::optional<StaffByTin> byTin;
+    if (staffTabn >= 0 && staffSurn >= 0 && StaffByTin::pays(source.recordCount(), staff))
+        byTin.emplace(staff, staffTabn, staffSurn);
     // TABN and FULLNAME are written whole for every record, found or not.
     auto putStaff = [&](char* record, std::string_view tinKey) {
         std::memset(record + tabn, ' ', StaffByTin::kTabn);
         std::memset(record + fullname, ' ', StaffByTin::kName);
         if (tinKey.find_first_not_of(' ') == std::string_view::npos) return;
-        if (table) {
-            if (const char* found = byTin.find(tinKey.data())) {
+        if (byTin) {
+            if (const char* found = byTin->find(tinKey.data())) {
                 std::memcpy(record + tabn, found, StaffByTin::kTabn);
                 std::memcpy(record + fullname, found + StaffByTin::kTabn, StaffByTin::kName);
             }

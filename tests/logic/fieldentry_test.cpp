@@ -202,6 +202,10 @@ TEST_F(FieldEntry, LookupStaffByIdentificationNumber) {
         {"2222222222", "17", QStringLiteral("Петренко П.П.")},
         {"3333333333", "4", QStringLiteral("Сидоренко С.С.")},
         {"444444444", "8", QStringLiteral("Коваль К.К.")}, // too short for a number
+        {"5555555555", "21", QStringLiteral("Мельник М.М.")},
+        {"5555555555", "22", QStringLiteral("Шевченко Т.Г.")}, // the same number again
+        {"12345 6789", "30", QStringLiteral("Бондар Б.Б.")},
+        {"\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9", "31", QStringLiteral("Ткач Т.Т.")},
     };
     for (const auto& [tin, tabn, surname] : people) {
         refs.tblSpr.append();
@@ -222,6 +226,9 @@ TEST_F(FieldEntry, LookupStaffByIdentificationNumber) {
         {"soft seek must not land on the next number", "2222222223", {}, ""},
         {"not in the list", "9999999999", {}, ""},
         {"a short number is not looked up", "444444444", {}, ""},
+        {"the first of a number", "5555555555", QStringLiteral("Мельник М.М."), "21"},
+        {"a blank inside", "12345 6789", QStringLiteral("Бондар Б.Б."), "30"},
+        {"letters", "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9", QStringLiteral("Ткач Т.Т."), "31"},
     };
     // The staff list is elsewhere: another order, another record, soft seek on.
     auto moveStaff = [&] {
@@ -235,11 +242,13 @@ TEST_F(FieldEntry, LookupStaffByIdentificationNumber) {
         EXPECT_EQ(refs.tblSpr.recNo(), before);
         EXPECT_TRUE(refs.tblSpr.softSeek());
     };
-    enum Way { Alone, ThroughTheTables, InAWalk };
-    for (const Way way : {Alone, ThroughTheTables, InAWalk}) {
+    // A long walk reads the list once into a table by number: the same values.
+    enum Way { Alone, ThroughTheTables, InAWalk, InALongWalk };
+    for (const Way way : {Alone, ThroughTheTables, InAWalk, InALongWalk}) {
         const std::uint32_t before = moveStaff();
         std::optional<StaffLookup> walk;
         if (way == InAWalk) walk.emplace(data, refs.tblSpr, refs.sprOrders.kod);
+        if (way == InALongWalk) walk.emplace(data, refs.tblSpr, refs.sprOrders.kod, 100000);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", way " + std::to_string(way));
             data.append();
@@ -254,7 +263,7 @@ TEST_F(FieldEntry, LookupStaffByIdentificationNumber) {
                 walk->lookUp();
             EXPECT_EQ(fromDbfTrimmed(data.getString("FULLNAME")), c.fullname);
             EXPECT_EQ(data.getTrimmed("TABN"), c.tabn);
-            if (way != InAWalk) expectStaffWhereItWas(before);
+            if (way == Alone || way == ThroughTheTables) expectStaffWhereItWas(before);
             data.cancel();
         }
         walk.reset(); // the walk ends
