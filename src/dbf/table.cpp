@@ -1125,7 +1125,8 @@ struct Table::Impl {
     // changed ones and computes the tags again.
     bool batch = false;
     std::uint32_t firstChanged = 0, lastChanged = 0; // 0: none changed
-    std::vector<char> changedBytes; // by byte of the record: changed in some record posted
+    // By byte of the record, eight bytes a word: the bits that changed in some record posted.
+    std::vector<std::uint64_t> changedWords;
 
     bool hasFilter = false;
     std::string filterText;
@@ -1306,19 +1307,31 @@ struct Table::Impl {
         bof = false;
     }
 
-    // Flags the bytes where `now` differs from `before`, eight bytes compared at a time.
+    // Adds the bits where `now` differs from `before`, eight bytes at a time and without a
+    // branch: this runs for every record a batch posts.
     void noteChangedBytes(const char* before, const char* now) {
-        const std::size_t n = recLen();
-        changedBytes.resize(n);
-        char* flags = changedBytes.data();
-        std::size_t i = 0;
-        for (std::uint64_t a = 0, b = 0; i + 8 <= n; i += 8) {
-            std::memcpy(&a, before + i, 8);
-            std::memcpy(&b, now + i, 8);
-            if (a != b)
-                for (std::size_t k = i; k < i + 8; ++k) flags[k] |= char(before[k] != now[k]);
+        const std::size_t n = recLen(), whole = n / 8;
+        changedWords.resize((n + 7) / 8, 0);
+        std::uint64_t* seen = changedWords.data();
+        std::uint64_t a = 0, b = 0;
+        for (std::size_t w = 0; w < whole; ++w) {
+            std::memcpy(&a, before + 8 * w, 8);
+            std::memcpy(&b, now + 8 * w, 8);
+            seen[w] |= a ^ b;
         }
-        for (; i < n; ++i) flags[i] |= char(before[i] != now[i]);
+        if (n % 8 == 0) return;
+        a = b = 0;
+        std::memcpy(&a, before + 8 * whole, n % 8);
+        std::memcpy(&b, now + 8 * whole, n % 8);
+        seen[whole] |= a ^ b;
+    }
+    // By byte of the record: changed in some record posted.
+    std::vector<char> changedBytes() const {
+        std::vector<char> flags(changedWords.size() * 8, 0);
+        std::memcpy(flags.data(), changedWords.data(), flags.size());
+        flags.resize(changedWords.empty() ? 0 : recLen());
+        for (char& f : flags) f = char(f != 0);
+        return flags;
     }
 
     void appendRecord() {
@@ -1598,8 +1611,8 @@ struct Table::Impl {
         batch = false;
         const std::uint32_t first = firstChanged, last = lastChanged;
         firstChanged = lastChanged = 0;
-        const std::vector<char> changed = std::move(changedBytes);
-        changedBytes.clear();
+        const std::vector<char> changed = changedBytes();
+        changedWords.clear();
         // The cursor and the place a cancelled insert returns to stay on their records.
         const std::uint32_t r = pos < count() ? recAt(pos) : 0;
         const std::uint32_t saved = savedPos < count() ? recAt(savedPos) : 0;
@@ -1665,7 +1678,7 @@ struct Table::Impl {
         batch = false;
         for (Tag& t : tags) t.places.clear();
         firstChanged = lastChanged = 0;
-        changedBytes.clear();
+        changedWords.clear();
     }
 
     void writeIndexFile(const std::vector<const Tag*>& list) const {
@@ -2148,6 +2161,9 @@ void Table::go(std::uint32_t recno) {
     d->ensureBrowse();
     d->flush();
     d->reposition(recno);
+    // A walk over the rows of an index order lands on records scattered over the table: those
+    // that follow in the order are fetched while the caller works on this one.
+    d->prefetchAfter(d->pos);
 }
 
 std::string Table::rawRecord() const {
