@@ -2177,10 +2177,18 @@ std::string_view Table::rawRecordView() const {
 }
 
 std::string_view Table::recordView(std::uint32_t recno) const {
+    return recordsView(recno, 1);
+}
+
+std::string_view Table::recordsView(std::uint32_t first, std::uint32_t count) const {
     d->requireOpen();
-    if (recno < 1 || recno > d->count() + d->pending)
-        fail(Code::State, message(DbfTable::tr("Нет записи %1"), {std::to_string(recno)}));
-    return std::string_view(d->rec(recno), d->recLen());
+    const std::size_t records = d->count() + d->pending;
+    if (first < 1 || first > records)
+        fail(Code::State, message(DbfTable::tr("Нет записи %1"), {std::to_string(first)}));
+    if (count > records - first + 1)
+        fail(Code::State, message(DbfTable::tr("Нет записи %1"),
+                                  {std::to_string(std::size_t(first) + count - 1)}));
+    return std::string_view(d->rec(first), std::size_t(count) * d->recLen());
 }
 
 void Table::setRawRecord(std::string_view bytes) {

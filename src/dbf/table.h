@@ -165,6 +165,8 @@ public:
     // edit is not seen), the cursor left where it is: for reading records side by side while
     // nothing changes the table. Valid until the table changes; another number throws State.
     std::string_view recordView(std::uint32_t recno) const;
+    // The same for `count` records one after the other from `first`, as one run of bytes.
+    std::string_view recordsView(std::uint32_t first, std::uint32_t count) const;
 
     // Editing. Values set between edit/append and post live in the record buffer only.
     void append(); // blank record in insert state; recNo() is 0 until post

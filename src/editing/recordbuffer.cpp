@@ -44,9 +44,6 @@ namespace talver {
 
 namespace {
 
-// Records go to a table about a megabyte at a time.
-constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
-
 // Fast mode on for a bulk copy and off again however the copy ends.
 struct FastScope {
     explicit FastScope(dbf::Table& table) : table_(table) { table_.setFastMode(true); }
@@ -74,22 +71,25 @@ bool CopyRecordsToBuffer(dbf::Table& source, const QList<std::uint32_t>& records
     {
         ProgressScope scope(progress, records.size() - 1);
         FastScope fast(buffer);
+        // Records one after the other in the source go to the buffer as one run of bytes.
+        std::uint32_t first = 0, count = 0;
         long long i = 0;
-        std::string block; // the records' bytes go to the buffer a block at a time
-        for (std::uint32_t r : records) {
-            const std::string_view record = source.recordView(r);
-            if (progress.ProgressStep(i++)) {
-                complete = false;
-                break;
-            }
-            block += record;
-            if (block.size() >= kBlockBytes) {
-                buffer.appendRecords(block);
-                block.clear();
-            }
-        }
         try {
-            buffer.appendRecords(block);
+            for (std::uint32_t r : records) {
+                (void)source.recordView(r); // a record that is not there fails before its step
+                if (progress.ProgressStep(i++)) {
+                    complete = false;
+                    break;
+                }
+                if (count != 0 && r == first + count) {
+                    ++count;
+                    continue;
+                }
+                if (count != 0) buffer.appendRecords(source.recordsView(first, count));
+                first = r;
+                count = 1;
+            }
+            if (count != 0) buffer.appendRecords(source.recordsView(first, count));
             fast.finish();
         } catch (const dbf::Error&) {
             source.go(saved);
@@ -111,20 +111,16 @@ PasteOutcome PasteRecordsFromBuffer(dbf::Table& buffer, dbf::Table& target, Prog
     {
         FastScope fast(target);
         const std::uint32_t first = target.recordCount() + 1; // the first new record's number
-        std::string block; // the records' bytes go to the report a block at a time
-        for (std::uint32_t r = 1; r <= buffer.recordCount(); ++r) {
-            block += buffer.recordView(r);
-            out.pasted.append(first + r - 1);
-            if (block.size() >= kBlockBytes) {
-                target.appendRecords(block);
-                block.clear();
-            }
-            if (progress.ProgressStep(r + 1)) {
+        std::uint32_t count = 0; // the buffer's records to go, from its first
+        while (count < buffer.recordCount()) {
+            ++count;
+            out.pasted.append(first + count - 1);
+            if (progress.ProgressStep(count + 1)) {
                 out.stopped = true;
                 break;
             }
         }
-        target.appendRecords(block);
+        if (count != 0) target.appendRecords(buffer.recordsView(1, count));
         fast.finish();
     }
     buffer.setOrder(order);

@@ -1767,6 +1767,27 @@ TEST_F(FastModeTest, ABlockOfRecordsIsAppendedAsOneByOne) {
     }
 }
 
+// A run of records read at once is the records read one by one, pending ones included; a run
+// that starts or ends outside the table is refused.
+TEST_F(FastModeTest, ARunOfRecordsIsTheRecordsOneAfterAnother) {
+    Table t;
+    t.open(tagged("run.dbf"));
+    t.setFastMode(true);
+    fill(t, 5); // record 6, pending
+    std::string all;
+    for (std::uint32_t r = 1; r <= 6; ++r) all += t.recordView(r);
+    const std::size_t len = std::size_t(t.recordSize());
+    EXPECT_EQ(t.recordsView(1, 6), all);
+    EXPECT_EQ(t.recordsView(2, 3), all.substr(len, 3 * len));
+    EXPECT_EQ(t.recordsView(6, 1), all.substr(5 * len));
+    EXPECT_EQ(t.recordsView(4, 0), "");
+    const std::pair<std::uint32_t, std::uint32_t> outside[] = {
+        {0, 1}, {7, 1}, {5, 3}, {1, UINT32_MAX}};
+    for (const auto& [first, count] : outside)
+        EXPECT_EQ(codeOf([&] { (void)t.recordsView(first, count); }), Code::State)
+            << first << " " << count;
+}
+
 TEST_F(FastModeTest, PendingRecordsAreWrittenBeforeWhatNeedsThem) {
     std::string src = tagged("src.dbf");
     const std::pair<const char*, std::function<void(Table&)>> ops[] = {

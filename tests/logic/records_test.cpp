@@ -237,6 +237,34 @@ TEST_F(RecordsTest, CopyPasteAndDeleteAtTheirBoundaries) {
     }
 }
 
+// Marked records one after the other, apart and backwards: the buffer holds each in marking
+// order, and a number that is not in the table leaves it empty whatever went before.
+TEST_F(RecordsTest, CopyTakesRunsGapsAndStepsBackInMarkingOrder) {
+    std::vector<Rec> rows;
+    for (int i = 1; i <= 9; ++i) rows.push_back({i});
+    dbf::Table source, buffer, target;
+    makeTable(source, "src.tmp", rows);
+    makeTable(target, "dst.tmp", {});
+    ASSERT_TRUE(CreateTableFromLayout(file("buf.dbf"), WorkingLayout()));
+    buffer.open(file("buf.dbf").toStdString());
+    const QList<std::uint32_t> marked = {2, 3, 4, 7, 8, 1, 9, 5};
+
+    ASSERT_TRUE(CopyRecordsToBuffer(source, marked, buffer, progress));
+    EXPECT_EQ(nps(buffer), (std::vector<long long>{2, 3, 4, 7, 8, 1, 9, 5}));
+    const PasteOutcome pasted = PasteRecordsFromBuffer(buffer, target, progress);
+    EXPECT_EQ(pasted.pasted, (QList<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(rawRecords(target), rawRecords(buffer));
+    buffer.close(); // the file holds them too
+    buffer.open(file("buf.dbf").toStdString());
+    EXPECT_EQ(nps(buffer), (std::vector<long long>{2, 3, 4, 7, 8, 1, 9, 5}));
+
+    EXPECT_THROW(CopyRecordsToBuffer(source, {3, 4, 1, 10}, buffer, progress), dbf::Error);
+    EXPECT_EQ(buffer.recordCount(), 0u);
+    buffer.close();
+    buffer.open(file("buf.dbf").toStdString());
+    EXPECT_EQ(buffer.recordCount(), 0u);
+}
+
 // A record still in edit is copied as edited, not as the file last held it.
 TEST_F(RecordsTest, CopyTakesARecordInEditAsEdited) {
     dbf::Table source, buffer;
