@@ -670,22 +670,40 @@ private:
         std::uint8_t keySize;
         bool ready;
     };
-    // On a large table the records are copied out and read side by side before the pass, in
-    // its order: the pass then goes through them one after the other, where the records
-    // themselves lie scattered over the table.
-    struct ReadAheads {
-        std::size_t count = 0, size = 0; // records read ahead, and the record size
-        std::unique_ptr<char[]> copies;  // their bytes, in the pass's order
-        std::unique_ptr<unsigned char[]> room;
-        const ReadAhead* at(std::size_t position) const {
-            if (position >= count) return nullptr;
-            return reinterpret_cast<const ReadAhead*>(room.get()) + position;
-        }
-        std::string_view bytes(std::size_t position) const {
-            return {copies.get() + position * size, size};
-        }
+    // On a large table helper threads copy the records out and read them ahead of the pass, in
+    // its order, a block at a time: the pass then goes through them one after the other, where
+    // the records themselves lie scattered over the table. It never waits for the helpers: a
+    // block none of them has begun it reads ahead itself, and the records of a block one is
+    // still on it reads on the cursor.
+    class ReadAheads {
+    public:
+        ReadAheads(const Checker& checker, std::size_t processors);
+        ~ReadAheads(); // the helpers stop and are joined
+        ReadAheads(const ReadAheads&) = delete;
+        ReadAheads& operator=(const ReadAheads&) = delete;
+        // The record at `position` in the pass's order, when read ahead; nullptr otherwise.
+        const ReadAhead* at(std::size_t position);
+        std::string_view bytes(std::size_t position) const;
+
+    private:
+        static constexpr std::size_t kBlock = 1024;
+        static constexpr std::uint8_t kFree = 0, kTaken = 1, kDone = 2; // a block's state
+        bool take(std::size_t block);
+        void fill(std::size_t block);
+        void help();
+
+        const Checker& checker_;
+        const dbf::Table& data_;
+        std::vector<std::uint32_t> records_; // record numbers in the pass's order
+        std::size_t size_ = 0;               // the record size
+        std::unique_ptr<char[]> copies_;     // the records' bytes, in the pass's order
+        std::unique_ptr<unsigned char[]> room_;
+        std::unique_ptr<std::atomic<std::uint8_t>[]> states_; // by block
+        std::size_t blocks_ = 0;
+        std::atomic<std::size_t> next_{0};    // the next block for a helper
+        std::atomic<std::size_t> passing_{0}; // the block the pass is in
+        std::vector<std::thread> helpers_;
     };
-    ReadAheads readAhead();
     std::string_view recordBytes_; // the bytes of the record being checked
 
     // The staff record of the current record, sought once per record; the records of one
@@ -788,16 +806,19 @@ void Checker::pass() {
     if (total > kMaxReportRecords) hit(RuleLimit);
     // The copy only grows during the pass: its records wait in memory for one block write.
     copy_.setFastMode(true);
-    const ReadAheads ahead = readAhead();
+    // On a small table the threads would cost more than they save.
+    const std::size_t processors = std::min(8u, std::thread::hardware_concurrency());
+    std::optional<ReadAheads> ahead;
+    if (total >= c_.readAheadRecords && processors >= 2) ahead.emplace(*this, processors);
     std::size_t next = 0;
     long long done = 0;
     try {
         inPass_ = true;
         for (data_.goTop(); !data_.eof(); data_.skip(), ++next) {
-            if (const ReadAhead* a = ahead.at(next); a && a->ready) {
+            if (const ReadAhead* a = ahead ? ahead->at(next) : nullptr; a && a->ready) {
                 static_cast<Values&>(rec_) = a->values;
                 rec_.key.assign(a->key, a->keySize);
-                recordBytes_ = ahead.bytes(next);
+                recordBytes_ = ahead->bytes(next);
             } else {
                 recordBytes_ = data_.rawRecordView();
                 rec_.read(&data_, recordBytes_, fields_);
@@ -820,52 +841,76 @@ void Checker::pass() {
     }
 }
 
-Checker::ReadAheads Checker::readAhead() {
+Checker::ReadAheads::ReadAheads(const Checker& checker, std::size_t processors)
+    : checker_(checker), data_(checker.data_) {
     static_assert(std::is_trivially_destructible_v<ReadAhead>);
-    const std::size_t processors = std::min(8u, std::thread::hardware_concurrency());
-    ReadAheads ahead;
-    // On a small table the threads would cost more than they save.
-    if (data_.recordCount() < c_.readAheadRecords || processors < 2) return ahead;
-    std::vector<std::uint32_t> records;
-    records.reserve(data_.recordCount());
-    for (data_.goTop(); !data_.eof(); data_.skip()) records.push_back(data_.recNo());
-    ahead.count = records.size();
-    ahead.size = std::size_t(data_.recordSize());
-    // Left for the threads to fill, each its own part.
-    ahead.copies.reset(new char[ahead.count * ahead.size]);
-    ahead.room.reset(new unsigned char[ahead.count * sizeof(ReadAhead)]);
-    auto* places = reinterpret_cast<ReadAhead*>(ahead.room.get());
-    std::atomic<std::size_t> nextBlock{0};
-    constexpr std::size_t kBlock = 1024;
-    auto run = [&] {
-        Record r; // its texts' room serves every record of the thread
-        for (std::size_t from; (from = nextBlock++ * kBlock) < ahead.count;) {
-            for (std::size_t i = from; i < std::min(ahead.count, from + kBlock); ++i) {
-                char* copy = ahead.copies.get() + i * ahead.size;
-                std::memcpy(copy, data_.recordView(records[i]).data(), ahead.size);
-                ReadAhead* a = new (places + i) ReadAhead;
-                a->ready = false;
-                try {
-                    r.read(nullptr, {copy, ahead.size}, fields_);
-                } catch (...) { // NeedsCursor, or no memory: the pass reads it and says why
-                    continue;
-                }
-                if (r.key.size() > ReadAhead::kKeyRoom) continue;
-                a->values = r;
-                std::memcpy(a->key, r.key.data(), r.key.size());
-                a->keySize = std::uint8_t(r.key.size());
-                a->ready = true;
-            }
-        }
-    };
-    std::vector<std::thread> threads;
+    dbf::Table& data = checker.data_;
+    records_.reserve(data.recordCount());
+    for (data.goTop(); !data.eof(); data.skip()) records_.push_back(data.recNo());
+    blocks_ = (records_.size() + kBlock - 1) / kBlock;
+    // Left for the blocks' readers to fill, each its own part.
+    size_ = std::size_t(data.recordSize());
+    copies_.reset(new char[records_.size() * size_]);
+    room_.reset(new unsigned char[records_.size() * sizeof(ReadAhead)]);
+    dbf::preferLargePages(copies_.get(), records_.size() * size_);
+    dbf::preferLargePages(room_.get(), records_.size() * sizeof(ReadAhead));
+    states_.reset(new std::atomic<std::uint8_t>[blocks_]);
+    for (std::size_t b = 0; b < blocks_; ++b) states_[b].store(kFree, std::memory_order_relaxed);
     try {
-        while (threads.size() + 1 < processors) threads.emplace_back(run);
-    } catch (...) { // no thread to be had: this one does the rest
+        while (helpers_.size() + 1 < processors) helpers_.emplace_back([this] { help(); });
+    } catch (...) { // no thread to be had: the pass reads the rest
     }
-    run();
-    for (std::thread& t : threads) t.join();
-    return ahead;
+}
+
+Checker::ReadAheads::~ReadAheads() {
+    next_ = blocks_;
+    for (std::thread& t : helpers_) t.join();
+}
+
+bool Checker::ReadAheads::take(std::size_t block) {
+    std::uint8_t free = kFree;
+    return states_[block].compare_exchange_strong(free, kTaken, std::memory_order_relaxed);
+}
+
+void Checker::ReadAheads::fill(std::size_t block) {
+    auto* places = reinterpret_cast<ReadAhead*>(room_.get());
+    Record r; // its texts' room serves every record of the block
+    for (std::size_t i = block * kBlock; i < std::min(records_.size(), (block + 1) * kBlock); ++i) {
+        ReadAhead* a = new (places + i) ReadAhead;
+        a->ready = false;
+        std::memcpy(copies_.get() + i * size_, data_.recordView(records_[i]).data(), size_);
+        try {
+            r.read(nullptr, bytes(i), checker_.fields_);
+        } catch (...) { // NeedsCursor, or no memory: the pass reads it and says why
+            continue;
+        }
+        if (r.key.size() > ReadAhead::kKeyRoom) continue;
+        a->values = r;
+        std::memcpy(a->key, r.key.data(), r.key.size());
+        a->keySize = std::uint8_t(r.key.size());
+        a->ready = true;
+    }
+    states_[block].store(kDone, std::memory_order_release);
+}
+
+void Checker::ReadAheads::help() {
+    for (std::size_t block; (block = next_++) < blocks_;)
+        if (block > passing_.load(std::memory_order_relaxed) && take(block)) fill(block);
+}
+
+const Checker::ReadAhead* Checker::ReadAheads::at(std::size_t position) {
+    if (position >= records_.size()) return nullptr;
+    const std::size_t block = position / kBlock;
+    if (position % kBlock == 0) {
+        passing_.store(block, std::memory_order_relaxed);
+        if (take(block)) fill(block);
+    }
+    if (states_[block].load(std::memory_order_acquire) != kDone) return nullptr;
+    return reinterpret_cast<const ReadAhead*>(room_.get()) + position;
+}
+
+std::string_view Checker::ReadAheads::bytes(std::size_t position) const {
+    return {copies_.get() + position * size_, size_};
 }
 
 QString Checker::recordName() const {

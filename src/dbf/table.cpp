@@ -493,15 +493,6 @@ Layout readLayout(int fd, const std::string& path) {
     return parseLayout(head, fileSize, path);
 }
 
-// Asks for the whole 2 MB pages inside a large buffer before it is first written: a few
-// hundred page faults fewer for a report of 100,000 records. Only a hint; nothing else changes.
-void preferLargePages(char* data, std::size_t size) {
-    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
-    const std::uintptr_t begin = (std::uintptr_t(data) + kLarge - 1) & ~(kLarge - 1);
-    const std::uintptr_t end = (std::uintptr_t(data) + size) & ~(kLarge - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
 // The records the header counts, read straight into their buffer.
 std::string readRecords(int fd, const Layout& lay, const std::string& path) {
     std::string records;
@@ -853,9 +844,10 @@ struct Tag {
         fixed = expression.fixedWidth(width);
         flat.clear();
         keys.clear();
-        if (fixed)
+        if (fixed) {
             flat.reserve(std::size_t(records) * width);
-        else
+            preferLargePages(flat.data(), flat.capacity());
+        } else
             keys.reserve(records);
     }
     std::string_view key(std::uint32_t r) const {
@@ -2017,6 +2009,7 @@ void Table::reserve(std::uint32_t records) {
     d->requireOpen();
     // One byte more for the end marker flush() puts after the records.
     d->data.reserve(std::size_t(records) * d->recLen() + 1);
+    preferLargePages(d->data.data(), d->data.capacity());
 }
 
 bool Table::isOpen() const {
@@ -2966,6 +2959,13 @@ void Table::pack() {
     d->data.resize(n * len);
     if (moved) d->rebuildAll();
     goTop();
+}
+
+void preferLargePages(void* data, std::size_t size) {
+    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
+    const std::uintptr_t begin = (std::uintptr_t(data) + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t end = (std::uintptr_t(data) + size) & ~(kLarge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 std::string evaluateKey(const Table& table, const std::string& expression) {

@@ -287,6 +287,10 @@ inline bool blankBytes(std::string_view bytes) {
 // not a number read as 0. For loops that read a few fields of each record from rawRecordView().
 double numberValue(std::string_view bytes);
 
+// Asks for whole 2 MB pages inside a large buffer before it is first written: hundreds of page
+// faults fewer for the bytes of 100,000 records. Only a hint; nothing else changes.
+void preferLargePages(void* data, std::size_t size);
+
 // Evaluates an expression against the current record: for tests and tools. Strings come back as
 // their text, numbers in plain shortest form ("2.5"), dates as YYYYMMDD, conditions "T"/"F".
 std::string evaluateKey(const Table& table, const std::string& expression);
