@@ -1127,8 +1127,9 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
         return !result.stopped;
     };
 
-    // The pieces read here, in order, and converted by the helpers (and here, when the next one
-    // to take in is not begun yet); a few pieces ahead at most, so that little memory waits.
+    // The pieces in the file's order: each read by whichever thread is free (one at a time, so
+    // that they come in order) and converted by it, then taken in here in order. A few pieces
+    // ahead at most, so that little memory waits; their room serves the pieces after them.
     const qint64 rest = reader.size() - reader.bytesRead();
     std::size_t helpers = 0;
     if (rest >= qint64(4 * kPieceBytes))
@@ -1136,102 +1137,122 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
             std::min<std::size_t>(std::min(kMostProcessors, std::thread::hardware_concurrency()),
                                   std::size_t(rest / qint64(kPieceBytes))) -
             1;
-    std::mutex mutex;
-    std::condition_variable waiting, converted;
-    std::deque<Piece> pieces;                  // from the next one to take in on
-    std::size_t firstIndex = 0, nextIndex = 0; // of pieces.front(), of the next to convert
-    bool quit = false;
+    std::mutex mutex;   // the pieces and the flags below
+    std::mutex reading; // the reader, and the order in which pieces are put in
+    std::condition_variable room, converted;
+    std::deque<Piece> pieces; // from the next one to take in on
+    std::vector<Piece> spare; // taken in, their room kept
+    std::exception_ptr readFailed;
+    bool readAll = false, quit = false;
+    std::size_t ahead = 1;
+    // False when there is nothing more to read, or no room for it yet.
+    auto readAndConvert = [&](std::vector<std::string_view>& cells, std::string& textBytes) {
+        Piece* piece = nullptr;
+        {
+            std::lock_guard order(reading);
+            Piece next;
+            {
+                std::lock_guard lock(mutex);
+                if (readAll || quit || pieces.size() >= ahead) return false;
+                if (!spare.empty()) {
+                    next.rows = std::move(spare.back().rows);
+                    next.records = std::move(spare.back().records);
+                    next.outcomes = std::move(spare.back().outcomes);
+                    next.records.clear();
+                    next.outcomes.clear();
+                    spare.pop_back();
+                }
+            }
+            next.offset = reader.bytesRead();
+            bool got = false;
+            std::exception_ptr failed;
+            try {
+                got = reader.nextRows(kPieceBytes, next.rows);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            std::lock_guard lock(mutex);
+            if (!got) {
+                readAll = true;
+                readFailed = failed;
+                converted.notify_all();
+                return false;
+            }
+            pieces.push_back(std::move(next));
+            piece = &pieces.back();
+        }
+        try {
+            conversion.convert(*piece, cells, textBytes);
+        } catch (...) {
+            piece->failed = std::current_exception();
+        }
+        std::lock_guard lock(mutex);
+        piece->done = true;
+        converted.notify_one();
+        return true;
+    };
     auto help = [&] {
         std::vector<std::string_view> cells;
         std::string textBytes;
-        std::unique_lock lock(mutex);
         for (;;) {
-            waiting.wait(lock, [&] { return quit || nextIndex < firstIndex + pieces.size(); });
-            if (quit) return;
-            Piece& piece = pieces[nextIndex++ - firstIndex];
-            lock.unlock();
-            try {
-                conversion.convert(piece, cells, textBytes);
-            } catch (...) {
-                piece.failed = std::current_exception();
-            }
-            lock.lock();
-            piece.done = true;
-            converted.notify_all();
+            if (readAndConvert(cells, textBytes)) continue;
+            std::unique_lock lock(mutex);
+            room.wait(lock, [&] { return quit || readAll || pieces.size() < ahead; });
+            if (quit || readAll) return;
         }
     };
     std::vector<std::thread> threads;
     struct Join {
         std::mutex& mutex;
         bool& quit;
-        std::condition_variable& waiting;
+        std::condition_variable& room;
         std::vector<std::thread>& threads;
         ~Join() {
             {
                 std::lock_guard lock(mutex);
                 quit = true;
             }
-            waiting.notify_all();
+            room.notify_all();
             for (std::thread& t : threads) t.join();
         }
-    } join{mutex, quit, waiting, threads};
+    } join{mutex, quit, room, threads};
+    {
+        std::lock_guard lock(mutex); // the helpers read it
+        ahead = helpers + 3;
+    }
     try {
         while (threads.size() < helpers) threads.emplace_back(help);
     } catch (...) { // no thread to be had: this one does the rest
     }
-    const std::size_t ahead = 2 * (threads.size() + 1);
     std::string textBytes;
-    std::vector<Piece> spare;
-    bool readAll = false;
     for (;;) {
-        while (!readAll) {
-            {
-                std::lock_guard lock(mutex);
-                if (pieces.size() >= ahead) break;
-            }
-            Piece piece;
-            if (!spare.empty()) {
-                piece.rows = std::move(spare.back().rows);
-                piece.records = std::move(spare.back().records);
-                piece.outcomes = std::move(spare.back().outcomes);
-                spare.pop_back();
-            }
-            piece.offset = reader.bytesRead();
-            if (!reader.nextRows(kPieceBytes, piece.rows)) {
-                readAll = true;
-                break;
-            }
-            {
-                std::lock_guard lock(mutex);
-                pieces.push_back(std::move(piece));
-            }
-            waiting.notify_one();
-        }
-        Piece* piece = nullptr;
-        {
-            std::unique_lock lock(mutex);
-            if (pieces.empty()) break;
-            piece = &pieces.front();
-            if (nextIndex == firstIndex) {
-                ++nextIndex;
-                lock.unlock();
-                conversion.convert(*piece, cells, textBytes);
-                lock.lock();
-                piece->done = true;
-            }
-            converted.wait(lock, [&] { return piece->done; });
-        }
-        if (piece->failed) std::rethrow_exception(piece->failed);
-        const bool goOn = takeIn(*piece);
-        // Its room serves a piece to come: large blocks given back and taken again cost more.
-        piece->records.clear();
-        piece->outcomes.clear();
-        spare.push_back(std::move(*piece));
+        Piece* front = nullptr;
         {
             std::lock_guard lock(mutex);
-            pieces.pop_front();
-            ++firstIndex;
+            if (readFailed) std::rethrow_exception(readFailed);
+            if (!pieces.empty() && pieces.front().done)
+                front = &pieces.front();
+            else if (pieces.empty() && readAll)
+                break;
         }
+        if (!front) {
+            // The next piece to take in is being converted: another one meanwhile.
+            if (readAndConvert(cells, textBytes)) continue;
+            std::unique_lock lock(mutex);
+            converted.wait(lock, [&] {
+                return readFailed || (!pieces.empty() && pieces.front().done) ||
+                       (pieces.empty() && readAll);
+            });
+            continue;
+        }
+        if (front->failed) std::rethrow_exception(front->failed);
+        const bool goOn = takeIn(*front);
+        {
+            std::lock_guard lock(mutex);
+            spare.push_back(std::move(*front));
+            pieces.pop_front();
+        }
+        room.notify_one();
         if (!goOn) break;
     }
     return result;
