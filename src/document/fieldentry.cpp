@@ -23,24 +23,26 @@ class FieldEntry {
 
 void FillEmptyFields(dbf::Table& data, const Requisites& requisites) {
     const std::vector<dbf::FieldInfo>& fields = data.fields();
+    const std::size_t count = fields.size();
     // Read from the record's bytes, taken once: this runs for every record a bulk command posts.
     // Text starts and a number ends with its first byte that is not blank: those two tell most.
-    std::string_view record = data.rawRecordView();
+    // Only KOD, TYP and the numbers are filled: the other fields are not read through.
+    const char* record = data.rawRecordView().data();
     const auto filled = [](char c) { return c != ' ' && c != 0; };
-    for (int i = 0; i < int(fields.size()); ++i) {
-        const dbf::FieldInfo& f = fields[std::size_t(i)];
-        const std::string_view bytes = record.substr(std::size_t(f.offset), std::size_t(f.width));
-        if (filled(bytes.front()) || filled(bytes.back()) || !dbf::blankBytes(bytes)) continue;
+    for (std::size_t i = 0; i < count; ++i) {
+        const dbf::FieldInfo& f = fields[i];
+        const char* bytes = record + f.offset;
+        const auto width = std::size_t(f.width); // at least 1
+        if (filled(bytes[0]) || filled(bytes[width - 1])) continue;
+        const bool number = f.type == 'N' || f.type == 'F';
         const std::string_view name = f.name; // compared by length first
-        if (name == "KOD")
-            data.setString(i, toDbf(requisites.Kod));
-        else if (name == "TYP")
-            data.setInt(i, requisites.Typ);
-        else if (f.type == 'N' || f.type == 'F')
-            data.setInt(i, 0);
+        const bool kod = name == "KOD", typ = !kod && name == "TYP";
+        if (!(number || kod || typ) || !dbf::blankBytes({bytes, width})) continue;
+        if (kod)
+            data.setString(int(i), toDbf(requisites.Kod));
         else
-            continue;
-        record = data.rawRecordView(); // a setter may have put the record into edit
+            data.setInt(int(i), typ ? requisites.Typ : 0);
+        record = data.rawRecordView().data(); // a setter may have put the record into edit
     }
 }
 
