@@ -27,12 +27,14 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <thread>
@@ -822,6 +824,78 @@ std::string numberField(const FieldInfo& f, const Decimal& d) {
     return rightAligned(f, *text);
 }
 
+// ---- threads kept for the work side by side ---------------------------------------------------
+
+// Threads started at the first work that goes side by side and kept for the whole run: starting
+// a dozen threads for every step of a bulk command costs about a millisecond, as much as a small
+// step itself. Never destroyed, so that a table closed by a static destructor still finds them.
+class KeptThreads {
+public:
+    static KeptThreads& instance() {
+        static KeptThreads* const kept = new KeptThreads;
+        return *kept;
+    }
+
+    // Work that up to `wanted` kept threads may take beside the thread that offers it; `call`
+    // runs it and keeps its failures to itself.
+    struct Job {
+        const void* work;
+        void (*call)(const void*);
+        std::size_t wanted;
+        std::size_t taken = 0, done = 0;
+    };
+    template <typename Work> static Job jobOf(const Work& work, std::size_t wanted) {
+        return {&work, [](const void* w) { (*static_cast<const Work*>(w))(); }, wanted};
+    }
+
+    // Offers the job to the kept threads, starting more of them while fewer are idle than it
+    // wants (as many as there are processors at most).
+    void offer(Job& job) {
+        if (job.wanted == 0) return;
+        const std::lock_guard lock(mutex_);
+        offered_.push_back(&job);
+        try {
+            for (std::size_t n = idle_; n < job.wanted && threads_.size() < most_; ++n)
+                threads_.emplace_back([this] { serve(); });
+        } catch (...) { // no thread to be had: the others, or the one offering, do it
+        }
+        work_.notify_all();
+    }
+    // Takes the job back, so that no thread takes it from now on, and waits for those that
+    // took it; their number. A job no thread took is left to the caller.
+    std::size_t withdraw(Job& job) {
+        std::unique_lock lock(mutex_);
+        std::erase(offered_, &job);
+        done_.wait(lock, [&job] { return job.done == job.taken; });
+        return job.taken;
+    }
+
+private:
+    KeptThreads() = default;
+    void serve() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ++idle_;
+            work_.wait(lock, [this] { return !offered_.empty(); });
+            --idle_;
+            Job* job = offered_.front();
+            if (++job->taken == job->wanted) offered_.erase(offered_.begin());
+            lock.unlock();
+            job->call(job->work);
+            lock.lock();
+            ++job->done;
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable work_, done_;
+    std::vector<Job*> offered_;
+    std::vector<std::thread> threads_;
+    std::size_t idle_ = 0;
+    const std::size_t most_ = std::max(1u, std::thread::hardware_concurrency());
+};
+
 // ---- tags ------------------------------------------------------------------------------------
 
 struct Tag {
@@ -1396,15 +1470,18 @@ struct Table::Impl {
         eachTag(made, n, [&](Tag& t) { sortTag(t, n); });
     }
     // `work(k, from, to)` for each of `items` items (tags) over records first..last, cut into
-    // pieces: on a large range the items go side by side, each in as many pieces as leave every
-    // processor one.
+    // pieces: on a large range the items go side by side, each in as many pieces as give every
+    // processor about four, so that a costly item's pieces do not wait for one another at the
+    // end, and no piece is small.
     template <typename Work>
     static void inPieces(std::size_t items, std::uint32_t first, std::uint32_t last,
                          const Work& work) {
         if (items == 0 || last < first) return;
         const std::uint32_t n = last - first + 1;
         const std::size_t pieces =
-            n >= kParallelRecords ? std::clamp<std::size_t>(processors() / items, 1, 8) : 1;
+            n >= kParallelRecords
+                ? std::clamp<std::size_t>(4 * processors() / items, 1, n / kPieceRecords)
+                : 1;
         const std::uint32_t step = std::max<std::uint32_t>(1, (n + pieces - 1) / pieces);
         sideBySide(items * pieces, n, [&](std::size_t i) {
             const std::uint32_t from = first + std::uint32_t(i % pieces) * step;
@@ -1418,7 +1495,7 @@ struct Table::Impl {
         std::iota(t.order.begin(), t.order.end(), 1u);
         sortByKey(t, t.order.data(), t.order.data() + t.order.size());
     }
-    static constexpr std::uint32_t kParallelRecords = 20000;
+    static constexpr std::uint32_t kParallelRecords = 20000, kPieceRecords = 4096;
     static std::size_t processors() { return std::max(1u, std::thread::hardware_concurrency()); }
     // `work` on every tag of `list`; the work on a tag reads and writes only that tag.
     template <typename Work>
@@ -1443,32 +1520,38 @@ struct Table::Impl {
         };
         std::size_t helpers = 0; // threads beside this one
         if (records >= kParallelRecords && items > 1) helpers = std::min(items, processors()) - 1;
-        std::vector<std::thread> threads;
-        try {
-            while (threads.size() < helpers) threads.emplace_back(run);
-        } catch (...) { // no thread to be had: this one does the rest
+        if (helpers == 0) {
+            run();
+        } else {
+            KeptThreads& kept = KeptThreads::instance();
+            KeptThreads::Job job = KeptThreads::jobOf(run, helpers);
+            kept.offer(job);
+            run();
+            kept.withdraw(job);
         }
-        run();
-        for (std::thread& t : threads) t.join();
         for (const std::exception_ptr& e : errors)
             if (e) std::rethrow_exception(e);
     }
-    // `write`, then `work`; on a large table the write goes on a thread of its own beside the
-    // work, which only reads what it writes. `write` keeps its failure to itself.
+    // `write` and `work`; on a large table the write goes on a thread of its own beside the
+    // work, which only reads what it writes. `write` keeps its failure to itself, and has run
+    // when this returns or throws.
     template <typename Write, typename Work>
     static void writeBeside(std::uint32_t records, const Write& write, const Work& work) {
-        std::thread writer;
-        if (records >= kParallelRecords) try {
-                writer = std::thread(write);
-            } catch (...) { // no thread to be had: written here
+        if (records < kParallelRecords) {
+            write();
+            return work();
+        }
+        KeptThreads& kept = KeptThreads::instance();
+        KeptThreads::Job job = KeptThreads::jobOf(write, 1);
+        kept.offer(job);
+        struct Written {
+            KeptThreads& kept;
+            KeptThreads::Job& job;
+            const Write& write;
+            ~Written() {
+                if (kept.withdraw(job) == 0) write(); // no thread took it
             }
-        if (!writer.joinable()) write();
-        struct Join {
-            std::thread& thread;
-            ~Join() {
-                if (thread.joinable()) thread.join();
-            }
-        } join{writer};
+        } written{kept, job, write};
         work();
     }
     // Records oldCount+1..count() are new: their keys in pieces side by side, then for each tag
