@@ -281,9 +281,17 @@ bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int 
     // The records go in as one block write: the working copy is new, nothing typed is at stake.
     working.setFastMode(true);
     working.reserve(working.recordCount() + source.recordCount());
+    // They are put together here a block at a time, each record as it would be posted.
+    std::string block;
+    const std::size_t blockBytes = std::size_t(working.recordSize()) * 512;
+    auto appendBlock = [&] {
+        working.appendRecords(block);
+        block.clear();
+    };
     auto copyAll = [&] {
         // Bytes neither the spans nor the staff fields cover stay blank.
         std::string record(size_t(working.recordSize()), ' ');
+        block.reserve(blockBytes);
         for (source.goTop(); !source.eof(); source.skip()) {
             const std::string_view in = source.rawRecordView();
             if (in[0] == '*') { // marked deleted: not part of the report
@@ -293,11 +301,10 @@ bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int 
             for (const Span& s : spans)
                 std::memcpy(record.data() + s.to, in.data() + s.from, size_t(s.width));
             putStaff(record.data(), std::string_view(record).substr(size_t(tin), 10));
-            working.append();
-            working.setRawRecord(record);
             const bool stop = step && step(source.recNo());
-            working.post();
+            block += record;
             if (stop) return false;
+            if (block.size() >= blockBytes) appendBlock();
         }
         return true;
     };
@@ -308,9 +315,11 @@ bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int 
     bool complete = false;
     try {
         complete = copyAll();
+        appendBlock();
     } catch (...) {
         restore();
         try {
+            appendBlock();
             working.setFastMode(false);
         } catch (const dbf::Error&) {
         }
