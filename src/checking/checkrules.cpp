@@ -1212,7 +1212,7 @@ void Checker::cleanUp() {
         if (!data_.isOpen()) return;
         // The pass only reads the window's table: its tags are still right. Only their index
         // file is gone, taken by the corrected copy, whose name shares it.
-        result_.orders = KeepOrBuildIndexTags(data_);
+        if (c_.keepIndexTags) result_.orders = KeepOrBuildIndexTags(data_);
         data_.setOrder(dataOrder_ <= data_.tagCount() ? dataOrder_ : 0);
         data_.goTop();
     });

@@ -108,13 +108,17 @@ struct CheckContext {
     // From this many records on, the pass reads its records ahead side by side (the same
     // findings and copy; tests lower it to compare the two ways).
     std::uint32_t readAheadRecords = 20000;
+    // False for a working copy checked once and dropped (the command line): it may hold the TOP
+    // tag alone, and after the check its tags are not built again nor their index file written.
+    bool keepIndexTags = true;
 };
 
 struct CheckResult {
     std::array<int, kRuleCount> counts{}; // also left in the rule table
     bool stopped = false;                 // the user pressed Esc during the pass
     QString failure;  // the text for the error message box; empty when the check ran through
-    TagOrders orders; // the working copy's tags, built anew: store them in the window
+    TagOrders orders; // the working copy's tags, built anew: store them in the window (none
+                      // without keepIndexTags)
     long long year = 0, quarter = 0; // the report's year and quarter the check used
     bool failed() const { return !failure.isEmpty(); }
 };

@@ -23,7 +23,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 namespace talver::cli {
 namespace {
@@ -63,15 +65,20 @@ public:
             if (info.exists() && !info.isFile())
                 throw ProgramError(
                     CliCheck::tr("Не удалось открыть файл %1: это не обычный файл").arg(source));
-            if (info.exists() && QFile::copy(source, copy)) {
+            // A copy for this command alone: nothing is flushed to the disk.
+            std::error_code failed;
+            if (info.exists() &&
+                std::filesystem::copy_file(QFile::encodeName(source).toStdString(),
+                                           QFile::encodeName(copy).toStdString(), failed)) {
                 if (!CheckTableLayout(copy, layout(), differences)) QFile::remove(copy);
             }
             if (!QFileInfo::exists(copy) && !CreateTableFromLayout(copy, layout()))
                 throw ProgramError(CliCheck::tr("Не удается создать временную таблицу."));
         }
+        refs.tblSpr.setIndexFile(dbf::IndexFile::None); // the copy's tags in memory only
         refs.tblSpr.open(dir.filePath(QStringLiteral("spr.dbf")).toStdString());
         refs.tblSpr.setCentury(true);
-        refs.sprOrders = BuildStaffTags(refs.tblSpr);
+        refs.sprOrders.kod = BuildStaffTinTag(refs.tblSpr);
         refs.tblOzn.open(dir.filePath(QStringLiteral("ozn.dbf")).toStdString());
         refs.tblLgt.open(dir.filePath(QStringLiteral("lgt.dbf")).toStdString());
         const QString ini = SettingsFileName();
@@ -135,6 +142,7 @@ Checked checkFile(Workspace& ws, const QString& file, const QString& tag, bool w
     dbf::Table data, copy;
     try {
         data.setCentury(true);
+        data.setIndexFile(dbf::IndexFile::None); // dropped after the check: no index file kept
         data.open(working.toStdString());
         {
             dbf::Table report;
@@ -142,14 +150,16 @@ Checked checkFile(Workspace& ws, const QString& file, const QString& tag, bool w
             report.open(source.toStdString(), dbf::OpenMode::Shared);
             LoadReport(report, data, ws.refs.tblSpr, ws.refs.sprOrders.kod, {});
         }
-        const TagOrders orders = BuildIndexTags(data);
+        const int top = BuildTopTag(data);
         data.goTop();
         Checked checked;
         checked.correctedCopy = WithExtension(working, QStringLiteral("ret"));
         std::vector<std::pair<int, std::uint32_t>> hits;
-        checked.result =
-            CheckTable({data, orders.top, copy, checked.correctedCopy, ws.refs, ws.requisites,
-                        ws.progress, CheckRules, withHits ? &hits : nullptr});
+        CheckContext context{
+            data,          top,         copy,       checked.correctedCopy,     ws.refs,
+            ws.requisites, ws.progress, CheckRules, withHits ? &hits : nullptr};
+        context.keepIndexTags = false;
+        checked.result = CheckTable(context);
         if (checked.result.failed()) throw ProgramError(checked.result.failure);
         if (withHits) {
             const std::vector<std::uint32_t> positions = livePositions(file);

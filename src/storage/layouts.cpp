@@ -196,6 +196,15 @@ TagOrders BuildIndexTags(dbf::Table& t) {
     return o;
 }
 
+int BuildTopTag(dbf::Table& t) {
+    const TagSpec* top =
+        std::find_if(std::begin(kWorkingTags), std::end(kWorkingTags),
+                     [](const TagSpec& tag) { return tag.order == &TagOrders::top; });
+    const int order = t.createTag(top->name, top->expression);
+    t.setFastMode(false);
+    return order;
+}
+
 std::optional<TagOrders> CurrentIndexTags(const dbf::Table& t) {
     if (!t.isOpen() || t.tagCount() != int(std::size(kWorkingTags))) return std::nullopt;
     TagOrders o;
@@ -231,9 +240,15 @@ void OpenWorkingCopy(dbf::Table& t, const std::string& path) {
     BuildIndexTags(t);
 }
 
+int BuildStaffTinTag(dbf::Table& t) {
+    const int kod = t.createTag("KOD_F", "TIN");
+    t.setOrder(kod);
+    return kod;
+}
+
 StaffOrders BuildStaffTags(dbf::Table& t) {
     StaffOrders o;
-    o.kod = t.createTag("KOD_F", "TIN");
+    o.kod = BuildStaffTinTag(t);
     o.tabn = t.createTag("TABN_F", "TABN");
     o.fio = t.createTag("FIO_F", "UPPER(SURN)");
     t.setOrder(o.kod);

@@ -58,6 +58,9 @@ struct TagOrders {
 // The working copy's five tags, made afresh in a new index file. Records pending in fast mode
 // (a report just loaded) are written while the tags are worked out, and fast mode ends.
 TagOrders BuildIndexTags(dbf::Table& workingCopy);
+// The TOP tag alone, the order of the check, for a working copy that is checked once and dropped
+// (the command line); pending records are written the same way. Returns its order.
+int BuildTopTag(dbf::Table& workingCopy);
 // The orders of those five tags when the open table has exactly them: the engine keeps tags up
 // to date through every change, so they need no rebuilding.
 std::optional<TagOrders> CurrentIndexTags(const dbf::Table& workingCopy);
@@ -73,6 +76,9 @@ struct StaffOrders {
     int kod = 0, tabn = 0, fio = 0;
 };
 StaffOrders BuildStaffTags(dbf::Table& staff);
+// "KOD_F" alone, left current: all that the check and the open's look-up need of a staff list
+// read once (the command line). Returns its order.
+int BuildStaffTinTag(dbf::Table& staff);
 
 std::string indexFileName(const std::string& tableFile);
 // Clears a read-only mark: what the program does before it opens a report or a reference table.
