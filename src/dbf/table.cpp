@@ -1280,7 +1280,9 @@ struct Table::Impl {
     }
     // A walk in index order lands on records scattered over the whole table: fetching the
     // next one while the caller reads the current one hides most of those cache misses.
-    void prefetchAfter(std::size_t p) const {
+    // Inlined where it is called: the compiler takes a call that only fetches for one without
+    // effect, and drops it.
+    [[gnu::always_inline]] void prefetchAfter(std::size_t p) const {
         if (p + kPrefetchAhead >= count()) return;
         const char* r = rec(recAt(p + kPrefetchAhead));
         const std::size_t lines = std::min<std::size_t>(recLen(), 512);
