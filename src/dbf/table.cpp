@@ -1177,6 +1177,9 @@ struct Table::Impl {
     std::string data;  // count × recordLength bytes
     std::string blank; // the phantom record at eof
     bool dateStamped = false;
+    // Emptied in place (zapInPlace): the file may run on past the table's end marker with old
+    // records, until the next write of the end or the close cuts it there.
+    bool runsOn = false;
 
     std::vector<Tag> tags;
     int order = 0;
@@ -1232,6 +1235,14 @@ struct Table::Impl {
     char* rec(std::uint32_t r) { return data.data() + (r - 1) * recLen(); }
     off_t fileOffset(std::uint32_t r) const {
         return off_t(lay.headerLength) + off_t(r - 1) * off_t(recLen());
+    }
+    // Once the end marker after `records` records is written: a file emptied in place ends there.
+    void cutAfter(std::uint32_t records) {
+        if (!runsOn) return;
+        if (::ftruncate(file.get(), fileOffset(records + 1) + 1) != 0)
+            fail(Code::Io,
+                 message(DbfTable::tr("Не удалось записать файл %1: %2"), {path, sysError()}));
+        runsOn = false;
     }
 
     const FieldInfo& fieldRef(std::string_view name) const {
@@ -1416,6 +1427,7 @@ struct Table::Impl {
         std::string out = buffer;
         out += kEofMarker;
         writeAt(file.get(), out.data(), out.size(), fileOffset(r), path);
+        cutAfter(r);
         std::string h = lay.header;
         stampHeader(h.data(), r);
         writeAt(file.get(), h.data() + 1, 7, 1, path);
@@ -1618,6 +1630,7 @@ struct Table::Impl {
             try {
                 writeAt(file.get(), data.data() + keep, data.size() - keep,
                         fileOffset(oldCount + 1), path);
+                cutAfter(newCount);
                 writeAt(file.get(), h.data() + 1, 7, 1, path);
             } catch (...) {
                 failed = std::current_exception();
@@ -1644,6 +1657,7 @@ struct Table::Impl {
             data.resize(keep);
             // Best effort: the file back to its old end, so that it looks as before.
             if (::ftruncate(file.get(), fileOffset(oldCount + 1)) == 0) {
+                runsOn = false;
                 char marker = kEofMarker;
                 [[maybe_unused]] ssize_t n =
                     ::pwrite(file.get(), &marker, 1, fileOffset(oldCount + 1));
@@ -1844,6 +1858,7 @@ struct Table::Impl {
         state = EditState::Browse;
         buffer.clear();
         dateStamped = false;
+        runsOn = false;
         fast = false;
         pending = 0;
         onPending = savedOnPending = 0;
@@ -1918,8 +1933,34 @@ struct Table::Impl {
         }
         if (live) syncFolderOf(target);
         file = std::move(out);
+        runsOn = false;
         lay.header = h;
         dateStamped = true;
+    }
+
+    void zap(bool inPlace) {
+        requireExclusive(DbfTable::tr("Для очистки таблицу нужно открыть монопольно: %1"));
+        ensureBrowse();
+        dropPending(); // they would go with the rest
+        if (inPlace) {
+            // The header with no records and the end marker after it, in one write.
+            std::string h = lay.header;
+            stampHeader(h.data(), 0);
+            h += kEofMarker;
+            writeAt(file.get(), h.data(), h.size(), 0, path);
+            h.pop_back();
+            runsOn = true;
+            lay.header = h;
+            dateStamped = true;
+        } else {
+            rewriteFile(false);
+        }
+        dropBatch();
+        data.clear();
+        lay.count = 0;
+        rebuildAll();
+        pos = 0;
+        bof = true;
     }
 
     // The records of a table of layout `src` appended, fields matched by name (appendFrom);
@@ -2070,6 +2111,7 @@ void Table::close() {
     d->ensureBrowse();
     d->flush();
     d->endBatch();
+    d->cutAfter(std::uint32_t(d->count()));
     d->closeNow();
 }
 
@@ -2990,6 +3032,7 @@ void Table::Impl::appendRecords(const Layout& src, std::string_view records,
         done();
         data.back() = kEofMarker;
         writeAt(file.get(), data.data() + keep, data.size() - keep, fileOffset(oldCount + 1), path);
+        cutAfter(newCount);
         std::string h = lay.header;
         stampHeader(h.data(), newCount);
         writeAt(file.get(), h.data() + 1, 7, 1, path);
@@ -3009,16 +3052,11 @@ void Table::Impl::appendRecords(const Layout& src, std::string_view records,
 }
 
 void Table::zap() {
-    d->requireExclusive(DbfTable::tr("Для очистки таблицу нужно открыть монопольно: %1"));
-    d->ensureBrowse();
-    d->dropPending(); // they would go with the rest
-    d->rewriteFile(false);
-    d->dropBatch();
-    d->data.clear();
-    d->lay.count = 0;
-    d->rebuildAll();
-    d->pos = 0;
-    d->bof = true;
+    d->zap(false);
+}
+
+void Table::zapInPlace() {
+    d->zap(true);
 }
 
 // The file is written first; only then are the records moved down in memory over the deleted

@@ -262,6 +262,11 @@ public:
     // and after a failure (Io) the table is as it was, on disk and in memory.
     void zap();  // exclusive
     void pack(); // exclusive
+    // zap() where the file is, for a table refilled at once: the records that follow are written
+    // over the old ones, not into a new file, and the file is cut after them (or at close). A
+    // crash before that leaves old records behind the new ones: only for a file that nothing
+    // reads again after a crash. Exclusive.
+    void zapInPlace();
 
 private:
     struct Impl;

@@ -63,7 +63,9 @@ struct FastScope {
 
 bool CopyRecordsToBuffer(dbf::Table& source, const QList<std::uint32_t>& records,
                          dbf::Table& buffer, Progress& progress) {
-    buffer.zap();
+    // The new records go over the last copy's in the file instead of into a new one, which is
+    // about twice as fast: the buffer is made anew at every start, so a crash loses nothing.
+    buffer.zapInPlace();
     buffer.reserve(std::uint32_t(records.size()));
     const std::uint32_t saved = source.recNo();
     if (source.state() != dbf::EditState::Browse) source.post();

@@ -1788,6 +1788,61 @@ TEST_F(FastModeTest, ARunOfRecordsIsTheRecordsOneAfterAnother) {
             << first << " " << count;
 }
 
+// Emptied in place and refilled: the same file as after zap() and the same refill, written
+// over the old one, whichever write ends the table first; the old records past the new end are
+// gone from the file.
+TEST_F(FastModeTest, ZapInPlaceEndsAsZapWithTheSameFile) {
+    std::string block;
+    {
+        Table t;
+        t.open(tagged("block.dbf"));
+        for (std::uint32_t r = 2; r <= 3; ++r) block += t.recordView(r);
+    }
+    const std::pair<const char*, std::function<void(Table&)>> refills[] = {
+        {"nothing, then the close", [](Table&) {}},
+        {"one record posted", [](Table& t) { fill(t, 7); }},
+        {"a block appended", [&](Table& t) { t.appendRecords(block); }},
+        {"a block appended in fast mode",
+         [&](Table& t) {
+             t.setFastMode(true);
+             t.appendRecords(block);
+             fill(t, 8);
+             t.setFastMode(false);
+         }},
+        {"records from another table", [&](Table& t) { t.appendFrom(file("block.dbf")); }},
+    };
+    for (const auto& [name, refill] : refills) {
+        SCOPED_TRACE(name);
+        const std::string zapped = tagged("zapped.dbf"), inPlace = tagged("inplace.dbf");
+        struct stat before {};
+        ASSERT_EQ(::stat(inPlace.c_str(), &before), 0);
+        Table a, b;
+        a.open(zapped);
+        b.open(inPlace);
+        b.go(2);
+        a.zap();
+        b.zapInPlace();
+        EXPECT_EQ(b.recordCount(), 0u);
+        EXPECT_TRUE(b.eof() && b.bof());
+        refill(a);
+        refill(b);
+        for (int order = 1; order <= 3; ++order)
+            EXPECT_EQ(walkOrder(b, order), walkOrder(a, order)) << "order " << order;
+        a.close();
+        b.close();
+        EXPECT_EQ(readFile(inPlace), readFile(zapped));
+        struct stat after {};
+        ASSERT_EQ(::stat(inPlace.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        a.open(zapped);
+        b.open(inPlace);
+        EXPECT_EQ(walk(b), walk(a));
+    }
+    Table shared;
+    shared.open(file("block.dbf"), OpenMode::Shared);
+    EXPECT_EQ(codeOf([&] { shared.zapInPlace(); }), Code::State);
+}
+
 TEST_F(FastModeTest, PendingRecordsAreWrittenBeforeWhatNeedsThem) {
     std::string src = tagged("src.dbf");
     const std::pair<const char*, std::function<void(Table&)>> ops[] = {
