@@ -79,7 +79,9 @@ StaffLookup::~StaffLookup() {
 }
 
 void StaffLookup::lookUp() {
-    const std::string tin = data_.getTrimmed(tin_);
+    std::string_view tin = data_.rawField(tin_); // trimmed as getTrimmed() trims
+    while (!tin.empty() && (tin.front() == ' ' || tin.front() == '\0')) tin.remove_prefix(1);
+    while (!tin.empty() && (tin.back() == ' ' || tin.back() == '\0')) tin.remove_suffix(1);
     std::string_view surname, tabn;
     if (tin.size() > 9 && staff_.isOpen() && staffTinOrder_ > 0) {
         if (!set_) {
@@ -90,10 +92,11 @@ void StaffLookup::lookUp() {
             set_ = true;
             savedSoft_ = staff_.softSeek();
             staff_.setSoftSeek(false);
-            if (StaffByTin::pays(lookUps_, staff_) &&
+            const int staffTin = staff_.fieldIndex("TIN");
+            if (StaffByTin::pays(lookUps_, staff_) && staffTin >= 0 &&
                 staff_.field(staffTabn_).width == int(StaffByTin::kTabn) &&
                 staff_.field(surname_).width == int(StaffByTin::kName))
-                byTin_.emplace(staff_, staffTabn_, surname_);
+                byTin_.emplace(staff_, staffTin, staffTabn_, surname_);
         }
         if (byTin_ && tin.size() == StaffByTin::kTin) {
             if (const char* found = byTin_->find(tin.data())) {

@@ -260,9 +260,11 @@ bool LoadReport(dbf::Table& source, dbf::Table& working, dbf::Table& staff, int 
     // A report of at least as many records as the staff list has people: the staff fields by
     // identification number, taken in one walk of the list in its order (the first visible
     // person of a number, as a seek finds), cost less than a seek per record.
+    const int staffTin = staff.fieldIndex("TIN");
     std::optional<StaffByTin> byTin;
-    if (staffTabn >= 0 && staffSurn >= 0 && StaffByTin::pays(source.recordCount(), staff))
-        byTin.emplace(staff, staffTabn, staffSurn);
+    if (staffTin >= 0 && staffTabn >= 0 && staffSurn >= 0 &&
+        StaffByTin::pays(source.recordCount(), staff))
+        byTin.emplace(staff, staffTin, staffTabn, staffSurn);
     // TABN and FULLNAME are written whole for every record, found or not.
     auto putStaff = [&](char* record, std::string_view tinKey) {
         std::memset(record + tabn, ' ', StaffByTin::kTabn);

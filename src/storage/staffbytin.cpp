@@ -11,15 +11,14 @@ bool StaffByTin::pays(std::uint32_t lookUps, const dbf::Table& staff) {
     return staff.recordCount() > 0 && lookUps >= std::max<std::uint32_t>(staff.recordCount(), 1000);
 }
 
-StaffByTin::StaffByTin(dbf::Table& staff, int tabn, int surname)
+StaffByTin::StaffByTin(dbf::Table& staff, int tin, int tabn, int surname)
     : slots_(std::bit_ceil(std::max<std::size_t>(std::size_t(staff.recordCount()) * 3 / 2, 16))),
       shift_(64 - std::bit_width(slots_.size() - 1)) {
+    if (staff.field(tin).width < int(kTin)) return;
     fields_.reserve(std::size_t(staff.recordCount()) * kFields);
     const std::uint32_t was = staff.recNo();
-    for (staff.goTop(); !staff.eof(); staff.skip()) {
-        const std::string key = staff.currentKey();
-        if (key.size() >= kTin) add(key.data(), staff.rawField(tabn), staff.rawField(surname));
-    }
+    for (staff.goTop(); !staff.eof(); staff.skip())
+        add(staff.rawField(tin).data(), staff.rawField(tabn), staff.rawField(surname));
     staff.go(was);
 }
 

@@ -22,10 +22,11 @@ public:
     // a seek each: from as many look-ups as the list has people (and a thousand) on.
     static bool pays(std::uint32_t lookUps, const dbf::Table& staff);
 
-    // The people of `staff` as its current order shows them, each under the key of that order
-    // (keys shorter than kTin left out); the first person of a number stays, as a seek finds it.
-    // `tabn` and `surname` are the list's field indexes. The cursor goes back to its record.
-    StaffByTin(dbf::Table& staff, int tabn, int surname);
+    // The people of `staff` as its current order, by TIN, shows them, each under the first kTin
+    // bytes of the number (none from a narrower field); the first person of a number stays, as
+    // a seek finds it. `tin`, `tabn` and `surname` are the list's field indexes. The cursor goes
+    // back to its record.
+    StaffByTin(dbf::Table& staff, int tin, int tabn, int surname);
 
     // kTabn bytes of TABN followed by kName of the name; nullptr when the number is not there.
     // `tin` has kTin bytes.
