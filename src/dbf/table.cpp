@@ -1723,14 +1723,14 @@ struct Table::Impl {
                     failed = std::current_exception();
                 }
         };
+        // Each tag sorted as soon as its own keys are in, while the other tags' keys go on.
         writeBeside(last - first + 1, write, [&] {
-            std::vector<std::atomic<bool>> keysChanged(stale.size());
-            inPieces(stale.size(), first, last,
-                     [&](std::size_t k, std::uint32_t from, std::uint32_t to) {
-                         if (refreshKeys(*stale[k], from, to)) keysChanged[k] = true;
-                     });
             sideBySide(stale.size(), last - first + 1, [&](std::size_t k) {
-                if (keysChanged[k]) sortTag(*stale[k]);
+                std::atomic<bool> keysChanged{false};
+                inPieces(1, first, last, [&](std::size_t, std::uint32_t from, std::uint32_t to) {
+                    if (refreshKeys(*stale[k], from, to)) keysChanged = true;
+                });
+                if (keysChanged) sortTag(*stale[k]);
             });
         });
         if (r) pos = positionOf(r);
