@@ -7,6 +7,7 @@
 #include "reference/requisites.h"
 #include "storage/codec.h"
 #include "support/scripted_interaction.h"
+#include "support/stop_at_pump.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace talver;
 
@@ -458,6 +461,67 @@ TEST_F(ChildWindow, RefreshSurnamesInSurnameOrderSortsByTheNewNames) {
     EXPECT_EQ(w->MarkedTotals[0], 4.0L);
     EXPECT_EQ(w->stSel->text(), QStringLiteral("1"));
     EXPECT_FALSE(w->Saved);
+}
+
+// A walk longer than the staff list reads the list once into a table by number; a stop
+// keeps the records refreshed so far, in the order shown, and the others as they were.
+TEST_F(ChildWindow, StoppedLongRefreshKeepsTheRecordsRefreshedSoFar) {
+    const QString spr = dir.filePath("spr.dbf");
+    ASSERT_TRUE(CreateTableFromLayout(spr, StaffLayout()));
+    frame.refs.tblSpr.open(spr.toStdString());
+    constexpr int kPeople = 1200;
+    std::vector<std::string> tins;
+    for (int i = 0; i < kPeople; ++i) {
+        tins.push_back(std::to_string(3000000000LL + i * 7));
+        frame.refs.tblSpr.append();
+        frame.refs.tblSpr.setString("TIN", tins.back());
+        frame.refs.tblSpr.setString("TABN", std::to_string(i + 1));
+        frame.refs.tblSpr.setString("SURN", "Person " + std::to_string(i));
+        frame.refs.tblSpr.post();
+    }
+    frame.refs.sprOrders = BuildStaffTags(frame.refs.tblSpr);
+    open({});
+    for (int i = 0; i < kPeople; ++i) { // blank names: the surname order is the record order
+        w->tblData.append();
+        w->tblData.setInt("NP", i + 1);
+        w->tblData.setString("TIN", tins[std::size_t(i)]);
+        w->tblData.post();
+    }
+    w->cbSort->setCurrentIndex(4); // by surname
+    ASSERT_EQ(model().rowCount(), kPeople);
+    test::StopAtPump view;
+    view.progress = &frame.progressIndicator;
+    view.stopAt = 3;
+    frame.progressIndicator.setView(&view);
+    w->miRefresh->trigger();
+    frame.progressIndicator.setView(nullptr);
+    EXPECT_EQ(view.ended, 1);
+    EXPECT_FALSE(frame.progressIndicator.Busy());
+    std::uint32_t refreshed = 0;
+    for (std::uint32_t r = 1; r <= std::uint32_t(kPeople); ++r) {
+        w->tblData.go(r);
+        if (w->tblData.isBlank("FULLNAME")) break;
+        EXPECT_EQ(w->tblData.getTrimmed("FULLNAME"), "Person " + std::to_string(r - 1));
+        EXPECT_EQ(w->tblData.getTrimmed("TABN"), std::to_string(r));
+        refreshed = r;
+    }
+    EXPECT_GT(refreshed, 0u);
+    EXPECT_LT(refreshed, std::uint32_t(kPeople));
+    for (std::uint32_t r = refreshed + 1; r <= std::uint32_t(kPeople); ++r) {
+        w->tblData.go(r);
+        EXPECT_TRUE(w->tblData.isBlank("FULLNAME")) << r;
+        EXPECT_TRUE(w->tblData.isBlank("TABN")) << r;
+    }
+    // The surname order takes in the new names: the blank ones first, then the refreshed.
+    w->tblData.setOrder(w->tblData.tagOrder("FIO"));
+    std::vector<std::string> names;
+    for (w->tblData.goTop(); !w->tblData.eof(); w->tblData.skip())
+        names.push_back(w->tblData.getTrimmed("FULLNAME"));
+    ASSERT_EQ(names.size(), std::size_t(kPeople));
+    const auto firstNamed = names.begin() + (kPeople - long(refreshed));
+    EXPECT_TRUE(std::all_of(names.begin(), firstNamed, [](auto& n) { return n.empty(); }));
+    EXPECT_TRUE(std::is_sorted(firstNamed, names.end()));
+    EXPECT_TRUE(std::none_of(firstNamed, names.end(), [](auto& n) { return n.empty(); }));
 }
 
 TEST_F(ChildWindow, PlainClickWithAutoUnselectRemovesAllMarks) {
