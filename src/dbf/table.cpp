@@ -1406,9 +1406,10 @@ struct Table::Impl {
     }
     // By byte of the record: changed in some record posted.
     std::vector<char> changedBytes() const {
+        if (changedWords.empty()) return {};
         std::vector<char> flags(changedWords.size() * 8, 0);
         std::memcpy(flags.data(), changedWords.data(), flags.size());
-        flags.resize(changedWords.empty() ? 0 : recLen());
+        flags.resize(recLen());
         for (char& f : flags) f = char(f != 0);
         return flags;
     }
