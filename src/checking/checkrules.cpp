@@ -804,10 +804,8 @@ void Checker::pass() {
     const std::uint32_t total = data_.recordCount();
     c_.progress.ProgressStart(total);
     if (total > kMaxReportRecords) hit(RuleLimit);
-    // The copy only grows during the pass: its records wait in memory for one block write. It
-    // takes at most one record per record, and the three special ones.
+    // The copy only grows during the pass: its records wait in memory for one block write.
     copy_.setFastMode(true);
-    copy_.reserve(total + 3);
     // On a small table the threads would cost more than they save.
     const std::size_t processors = std::min(8u, std::thread::hardware_concurrency());
     std::optional<ReadAheads> ahead;
