@@ -1176,6 +1176,7 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
                 readAll = true;
                 readFailed = failed;
                 converted.notify_all();
+                room.notify_all(); // the helpers waiting for room end
                 return false;
             }
             pieces.push_back(std::move(next));
@@ -1247,12 +1248,16 @@ CsvImportResult ImportCsv(const QString& file, const QStringList& fields,
         }
         if (front->failed) std::rethrow_exception(front->failed);
         const bool goOn = takeIn(*front);
+        bool wake = false;
         {
             std::lock_guard lock(mutex);
             spare.push_back(std::move(*front));
             pieces.pop_front();
+            // The helpers waiting for room woken once half of it is free, not at every piece:
+            // each waking costs more than a piece taken in.
+            wake = pieces.size() == ahead / 2;
         }
-        room.notify_one();
+        if (wake) room.notify_all();
         if (!goOn) break;
     }
     return result;
