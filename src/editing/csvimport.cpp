@@ -911,9 +911,10 @@ struct RowConversion {
     }
 };
 
-// The pieces of a large file go side by side on up to this many processors.
+// The pieces of a large file go side by side on up to this many processors: more of them
+// gained little, and on a busy machine their threads waited on one another more than that.
 constexpr std::size_t kPieceBytes = 1 << 16;
-constexpr unsigned kMostProcessors = 8;
+constexpr unsigned kMostProcessors = 4;
 
 } // namespace
 
