@@ -561,7 +561,7 @@ private:
     void cleanUp();
     void hit(int rule) {
         HitRule(rules_, rule);
-        if (c_.hits) c_.hits->emplace_back(rule, inPass_ ? data_.recNo() : 0);
+        if (c_.hits) c_.hits->emplace_back(rule, inPass_ ? current_ : 0);
     }
     void fail(const QString& text) {
         if (result_.failure.isEmpty()) result_.failure = text;
@@ -585,7 +585,8 @@ private:
     int sprOrder_ = 0;
     int dataOrder_ = 0;
     bool copyWasOpen_ = false;
-    bool inPass_ = false; // on a record of the pass
+    bool inPass_ = false;       // on a record of the pass
+    std::uint32_t current_ = 0; // that record
     std::string copyPath_;
     dbf::OpenMode copyMode_ = dbf::OpenMode::Exclusive;
 
@@ -662,7 +663,7 @@ private:
         void read(const dbf::Table* t, std::string_view record, const Fields& f);
     } rec_;
     // A record read ahead of the pass, its texts views of its copy; `ready` false: the pass
-    // reads it on the cursor.
+    // reads it itself.
     struct ReadAhead {
         static constexpr std::size_t kKeyRoom = 24;
         Values values;
@@ -674,19 +675,21 @@ private:
     // its order, a block at a time: the pass then goes through them one after the other, where
     // the records themselves lie scattered over the table. It never waits for the helpers: a
     // block none of them has begun it reads ahead itself, and the records of a block one is
-    // still on it reads on the cursor.
+    // still on it reads one by one.
     class ReadAheads {
     public:
         ReadAheads(const Checker& checker, std::size_t processors);
         ~ReadAheads(); // the helpers stop and are joined
         ReadAheads(const ReadAheads&) = delete;
         ReadAheads& operator=(const ReadAheads&) = delete;
+        std::size_t count() const { return records_.size(); }
+        std::uint32_t record(std::size_t position) const { return records_[position]; }
         // The record at `position` in the pass's order, when read ahead; nullptr otherwise.
         const ReadAhead* at(std::size_t position);
         std::string_view bytes(std::size_t position) const;
 
     private:
-        static constexpr std::size_t kBlock = 1024;
+        static constexpr std::size_t kBlock = 256;
         static constexpr std::uint8_t kFree = 0, kTaken = 1, kDone = 2; // a block's state
         bool take(std::size_t block);
         void fill(std::size_t block);
@@ -810,26 +813,48 @@ void Checker::pass() {
     const std::size_t processors = std::min(8u, std::thread::hardware_concurrency());
     std::optional<ReadAheads> ahead;
     if (total >= c_.readAheadRecords && processors >= 2) ahead.emplace(*this, processors);
-    std::size_t next = 0;
     long long done = 0;
+    auto isSpecial = [this] {
+        return rec_.np == kDirectorNp || rec_.np == kAccountantNp || rec_.np == kTotalsNp;
+    };
+    // The record read, its rules; false when the user stops the check.
+    auto checkRecord = [&] {
+        if (isSpecial())
+            special();
+        else
+            ordinary();
+        if (!c_.progress.ProgressStep(++done)) return true;
+        result_.stopped = true;
+        return false;
+    };
     try {
         inPass_ = true;
-        for (data_.goTop(); !data_.eof(); data_.skip(), ++next) {
-            if (const ReadAhead* a = ahead ? ahead->at(next) : nullptr; a && a->ready) {
-                static_cast<Values&>(rec_) = a->values;
-                rec_.key.assign(a->key, a->keySize);
-                recordBytes_ = ahead->bytes(next);
-            } else {
+        if (ahead) {
+            // The cursor goes to a record only where a read needs the table on it.
+            for (std::size_t next = 0; next < ahead->count(); ++next) {
+                current_ = ahead->record(next);
+                if (const ReadAhead* a = ahead->at(next); a && a->ready) {
+                    static_cast<Values&>(rec_) = a->values;
+                    rec_.key.assign(a->key, a->keySize);
+                    recordBytes_ = ahead->bytes(next);
+                } else {
+                    recordBytes_ = data_.recordView(current_);
+                    try {
+                        rec_.read(nullptr, recordBytes_, fields_);
+                    } catch (const NeedsCursor&) {
+                        data_.go(current_);
+                        rec_.read(&data_, recordBytes_, fields_);
+                    }
+                }
+                if (isSpecial()) data_.go(current_); // its rules read the table on it
+                if (!checkRecord()) break;
+            }
+        } else {
+            for (data_.goTop(); !data_.eof(); data_.skip()) {
+                current_ = data_.recNo();
                 recordBytes_ = data_.rawRecordView();
                 rec_.read(&data_, recordBytes_, fields_);
-            }
-            if (rec_.np == kDirectorNp || rec_.np == kAccountantNp || rec_.np == kTotalsNp)
-                special();
-            else
-                ordinary();
-            if (c_.progress.ProgressStep(++done)) {
-                result_.stopped = true;
-                break;
+                if (!checkRecord()) break;
             }
         }
         inPass_ = false;
@@ -987,17 +1012,17 @@ void Checker::special() {
     if (np == kTotalsNp) {
         for (int i = 0; i < 4; ++i) totals_[i] += rec_.units[i];
         ++totalsCount_;
-        totalsRec_ = data_.recNo();
+        totalsRec_ = current_;
         if (!trimmed(rec_.tin).empty() || codesSet) hit(RuleSpecialFields);
     } else {
         if (codesSet) hit(RuleSpecialFields);
         const bool director = np == kDirectorNp;
         if (director) {
             ++directors_;
-            directorRec_ = data_.recNo();
+            directorRec_ = current_;
         } else {
             ++accountants_;
-            accountantRec_ = data_.recNo();
+            accountantRec_ = current_;
         }
         const std::string& tel = director ? telDir_ : telBux_;
         const std::string& tin = director ? tinDir_ : tinBux_;
