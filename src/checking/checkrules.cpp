@@ -870,8 +870,7 @@ Checker::ReadAheads::ReadAheads(const Checker& checker, std::size_t processors)
     : checker_(checker), data_(checker.data_) {
     static_assert(std::is_trivially_destructible_v<ReadAhead>);
     dbf::Table& data = checker.data_;
-    records_.reserve(data.recordCount());
-    for (data.goTop(); !data.eof(); data.skip()) records_.push_back(data.recNo());
+    records_ = data.visibleRecords();
     blocks_ = (records_.size() + kBlock - 1) / kBlock;
     // Left for the blocks' readers to fill, each its own part.
     size_ = std::size_t(data.recordSize());

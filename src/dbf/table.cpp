@@ -2287,6 +2287,17 @@ void Table::go(std::uint32_t recno) {
     d->prefetchAfter(d->pos);
 }
 
+std::vector<std::uint32_t> Table::visibleRecords() {
+    d->requireOpen();
+    d->ensureBrowse();
+    d->flush();
+    std::vector<std::uint32_t> records;
+    records.reserve(d->count());
+    for (std::size_t p = d->nextVisible(0); p < d->count(); p = d->nextVisible(p + 1))
+        records.push_back(d->recAt(p));
+    return records;
+}
+
 std::string Table::rawRecord() const {
     d->requireOpen();
     return std::string(d->current(), d->recLen());

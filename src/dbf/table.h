@@ -154,6 +154,9 @@ public:
     std::uint32_t recNo() const; // 0 while a new record is being inserted, or at eof
     // Physical record number 1..recordCount(); ignores the filter; any other number gives eof.
     void go(std::uint32_t recno);
+    // The numbers of the records a walk from goTop() to eof would visit, in that order (a
+    // pending edit is posted first); the cursor stays where it is.
+    std::vector<std::uint32_t> visibleRecords();
 
     // Raw bytes of the current record (recordSize() bytes, deletion flag first). At eof the
     // getters read a blank record; setters and edit() there throw State.

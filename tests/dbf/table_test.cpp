@@ -1302,6 +1302,35 @@ TEST_F(TableTest, FilterAndHiddenDeleted) {
     EXPECT_EQ(t.recNo(), 4u);
 }
 
+// The records a walk visits, by number, without the walk: in the order, under the filter and
+// hide-deleted; the cursor stays, and a pending edit is posted first.
+TEST_F(TableTest, VisibleRecordsAreThoseAWalkVisits) {
+    std::string p = people("p.dbf", {"VERA", "ANNA", "ZINA", "BORIS", "ALLA"});
+    Table t;
+    t.open(p);
+    auto numbers = [&t] {
+        std::vector<std::uint32_t> out;
+        for (t.goTop(); !t.eof(); t.skip()) out.push_back(t.recNo());
+        return out;
+    };
+    EXPECT_EQ(t.visibleRecords(), (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+    t.setOrder(t.createTag("NAME", "NAME"));
+    EXPECT_EQ(t.visibleRecords(), (std::vector<std::uint32_t>{5, 2, 4, 1, 3}));
+    t.go(4);
+    t.deleteRecord();
+    t.setHideDeleted(true);
+    t.setFilter("NAME >= \"B\"");
+    EXPECT_EQ(t.visibleRecords(), (std::vector<std::uint32_t>{1, 3}));
+    t.go(2);
+    t.setString("NAME", "ZOYA");
+    EXPECT_EQ(t.visibleRecords(), (std::vector<std::uint32_t>{1, 3, 2}));
+    EXPECT_EQ(t.state(), EditState::Browse);
+    EXPECT_EQ(t.recNo(), 2u);
+    EXPECT_EQ(t.visibleRecords(), numbers());
+    t.setFilter("NAME = \"X\"");
+    EXPECT_TRUE(t.visibleRecords().empty());
+}
+
 TEST_F(TableTest, EvaluateKey) {
     std::string p = people("p.dbf", {"anna"});
     Table t;
