@@ -1158,6 +1158,12 @@ void sortByKey(const Tag& t, std::uint32_t* first, std::uint32_t* last) {
         sortVarying(t, first, last);
 }
 
+// A number for each layout read, never the same twice in a run.
+std::uint64_t nextLayoutId() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 } // namespace
 
 // ---- the table -------------------------------------------------------------------------------
@@ -1174,8 +1180,9 @@ struct Table::Impl {
     OpenMode mode = OpenMode::Exclusive;
     FileHandle file;
     Layout lay;
-    std::string data;  // count × recordLength bytes
-    std::string blank; // the phantom record at eof
+    std::uint64_t layoutId = 0; // lay's, from nextLayoutId()
+    std::string data;           // count × recordLength bytes
+    std::string blank;          // the phantom record at eof
     bool dateStamped = false;
     // Emptied in place (zapInPlace): the file may run on past the table's end marker with old
     // records, until the next write of the end or the close cuts it there.
@@ -1332,7 +1339,12 @@ struct Table::Impl {
         flush();
         if (pos >= count()) fail(Code::State, message(DbfTable::tr("Нет текущей записи")));
         editRec = recAt(pos);
-        buffer.assign(rec(editRec), recLen());
+        // Every record a bulk command walks goes through here: a plain copy into the buffer
+        // once it has the record's size.
+        if (buffer.size() == recLen())
+            std::memcpy(buffer.data(), rec(editRec), recLen());
+        else
+            buffer.assign(rec(editRec), recLen());
         state = EditState::Edit;
     }
     char* fieldBytes(const FieldInfo& f) {
@@ -2093,6 +2105,7 @@ void Table::open(const std::string& path, OpenMode mode) {
     d->path = path;
     d->mode = mode;
     d->lay = std::move(lay);
+    d->layoutId = nextLayoutId();
     d->data = std::move(records);
     d->blank.assign(d->recLen(), ' ');
     d->file = std::move(file);
@@ -2183,6 +2196,9 @@ int Table::fieldCount() const {
 const std::vector<FieldInfo>& Table::fields() const {
     d->requireOpen();
     return d->lay.fields;
+}
+std::uint64_t Table::layoutId() const {
+    return d->isOpen ? d->layoutId : 0;
 }
 
 const FieldInfo& Table::field(int index) const {

@@ -137,6 +137,10 @@ public:
     int fieldCount() const;
     const FieldInfo& field(int index) const;      // 0-based
     const std::vector<FieldInfo>& fields() const; // all of them, for loops over every field
+    // Stands for the fields as this open read them: another open, of this table or any other,
+    // gives another number (0 while closed), so that what a caller works out from fields() can
+    // be kept under it.
+    std::uint64_t layoutId() const;
     int fieldIndex(std::string_view name) const;  // case-insensitive, -1 when absent
     int fieldOffset(std::string_view name) const; // 1-based, the deletion flag is byte 1; or Field
     int recordSize() const;

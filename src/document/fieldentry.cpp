@@ -21,27 +21,51 @@ class FieldEntry {
 
 } // namespace
 
-void FillEmptyFields(dbf::Table& data, const Requisites& requisites) {
+namespace {
+
+// A field a post fills when it is empty: KOD, TYP and the numbers.
+struct Fillable {
+    int index;
+    std::size_t offset, width; // width at least 1
+    enum Kind { Number, Kod, Typ } kind;
+};
+
+// Worked out once for a table's fields and kept under their layout id: the fill runs for every
+// record a bulk command posts, and most fields of a report are text the fill never touches.
+const std::vector<Fillable>& fillableFields(const dbf::Table& data) {
+    thread_local std::uint64_t layout = 0;
+    thread_local std::vector<Fillable> list;
+    if (layout == data.layoutId()) return list;
+    list.clear();
     const std::vector<dbf::FieldInfo>& fields = data.fields();
-    const std::size_t count = fields.size();
-    // Read from the record's bytes, taken once: this runs for every record a bulk command posts.
-    // Text starts and a number ends with its first byte that is not blank: those two tell most.
-    // Only KOD, TYP and the numbers are filled: the other fields are not read through.
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const dbf::FieldInfo& f = fields[i];
+        const bool number = f.type == 'N' || f.type == 'F';
+        const std::string_view name = f.name;
+        const bool kod = name == "KOD", typ = !kod && name == "TYP";
+        if (!(number || kod || typ)) continue;
+        list.push_back({int(i), std::size_t(f.offset), std::size_t(f.width),
+                        kod ? Fillable::Kod : (typ ? Fillable::Typ : Fillable::Number)});
+    }
+    layout = data.layoutId();
+    return list;
+}
+
+} // namespace
+
+void FillEmptyFields(dbf::Table& data, const Requisites& requisites) {
+    // Read from the record's bytes, taken once. Text starts and a number ends with its first
+    // byte that is not blank: those two tell most.
     const char* record = data.rawRecordView().data();
     const auto filled = [](char c) { return c != ' ' && c != 0; };
-    for (std::size_t i = 0; i < count; ++i) {
-        const dbf::FieldInfo& f = fields[i];
+    for (const Fillable& f : fillableFields(data)) {
         const char* bytes = record + f.offset;
-        const auto width = std::size_t(f.width); // at least 1
-        if (filled(bytes[0]) || filled(bytes[width - 1])) continue;
-        const bool number = f.type == 'N' || f.type == 'F';
-        const std::string_view name = f.name; // compared by length first
-        const bool kod = name == "KOD", typ = !kod && name == "TYP";
-        if (!(number || kod || typ) || !dbf::blankBytes({bytes, width})) continue;
-        if (kod)
-            data.setString(int(i), toDbf(requisites.Kod));
+        if (filled(bytes[0]) || filled(bytes[f.width - 1])) continue;
+        if (!dbf::blankBytes({bytes, f.width})) continue;
+        if (f.kind == Fillable::Kod)
+            data.setString(f.index, toDbf(requisites.Kod));
         else
-            data.setInt(int(i), typ ? requisites.Typ : 0);
+            data.setInt(f.index, f.kind == Fillable::Typ ? requisites.Typ : 0);
         record = data.rawRecordView().data(); // a setter may have put the record into edit
     }
 }
@@ -57,6 +81,15 @@ int fieldOf(const dbf::Table& table, const char* name) {
     const int index = table.fieldIndex(name);
     if (index < 0) table.fieldOffset(name); // throws, naming the field and the table
     return index;
+}
+
+// Whether a text field's bytes are `value` as setString() would store it: cut to the width or
+// padded with blanks.
+bool holds(std::string_view field, std::string_view value) {
+    if (value.size() >= field.size()) return field == value.substr(0, field.size());
+    if (field.substr(0, value.size()) != value) return false;
+    return std::all_of(field.begin() + long(value.size()), field.end(),
+                       [](char c) { return c == ' '; });
 }
 
 } // namespace
@@ -108,8 +141,11 @@ void StaffLookup::lookUp() {
             tabn = staff_.rawField(staffTabn_);
         }
     }
-    data_.setString(fullname_, surname);
-    data_.setString(tabn_, tabn);
+    // A walk over a whole report mostly finds the same name and number again: a field that
+    // already holds them is left as it is, once the record is in edit.
+    const bool editing = data_.state() != dbf::EditState::Browse;
+    if (!editing || !holds(data_.rawField(fullname_), surname)) data_.setString(fullname_, surname);
+    if (!editing || !holds(data_.rawField(tabn_), tabn)) data_.setString(tabn_, tabn);
 }
 
 void LookupStaff(dbf::Table& data, ReferenceTables& references) {

@@ -1331,6 +1331,24 @@ TEST_F(TableTest, VisibleRecordsAreThoseAWalkVisits) {
     EXPECT_TRUE(t.visibleRecords().empty());
 }
 
+// Each open gives the fields another id, so that what a caller keeps under it is worked out
+// again; a closed table has none.
+TEST_F(TableTest, EachOpenGivesTheLayoutAnotherId) {
+    std::string p = people("p.dbf", {"ANNA"});
+    std::string q = people("q.dbf", {"VERA"});
+    Table t, u;
+    EXPECT_EQ(t.layoutId(), 0u);
+    t.open(p);
+    u.open(q);
+    const std::uint64_t first = t.layoutId();
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(u.layoutId(), first);
+    t.close();
+    EXPECT_EQ(t.layoutId(), 0u);
+    t.open(p);
+    EXPECT_NE(t.layoutId(), first);
+}
+
 TEST_F(TableTest, EvaluateKey) {
     std::string p = people("p.dbf", {"anna"});
     Table t;

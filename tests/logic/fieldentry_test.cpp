@@ -83,6 +83,27 @@ TEST_F(FieldEntry, PresentValuesAndTypedZerosStay) {
     EXPECT_FALSE(data.isBlank("OZN_DOX"));
 }
 
+// The same table object opened on another file with its fields elsewhere: the fill follows the
+// fields of the file now open.
+TEST_F(FieldEntry, FillFollowsTheFieldsOfTheFileNowOpen) {
+    data.append();
+    FillEmptyFields(data, requisites);
+    data.post();
+    data.close();
+    const QString other = dir.filePath("other.dbf");
+    ASSERT_TRUE(CreateTableFromLayout(
+        other, {{"NOTE", 'C', 12}, {"KOD", 'C', 10}, {"TYP", 'N', 1}, {"SUM", 'N', 12}}));
+    data.open(other.toStdString());
+    data.append();
+    FillEmptyFields(data, requisites);
+    data.post();
+    data.goTop();
+    EXPECT_TRUE(data.isBlank("NOTE"));
+    EXPECT_EQ(data.getTrimmed("KOD"), "30012345");
+    EXPECT_EQ(data.getInt("TYP"), 1);
+    EXPECT_EQ(data.getTrimmed("SUM"), "0.00");
+}
+
 TEST(ParseNumberText, AcceptsTheUsersNumberForms) {
     const std::pair<const char*, double> accepted[] = {
         {"1,5", 1.5}, {"1.5", 1.5},        {"1 234,50", 1234.5}, {"-3", -3.0},
