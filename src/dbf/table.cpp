@@ -1348,7 +1348,7 @@ struct Table::Impl {
         state = EditState::Edit;
     }
     char* fieldBytes(const FieldInfo& f) {
-        edit();
+        if (state == EditState::Browse) edit(); // a bulk command's setters find it in edit
         return buffer.data() + f.offset;
     }
     void putField(const FieldInfo& f, const std::string& bytes) {
