@@ -2628,8 +2628,9 @@ void Table::Impl::putInt(const FieldInfo& f, long long value) {
     char text[64];
     const std::size_t size = intText(f, value, text), blanks = std::size_t(f.width) - size;
     char* to = fieldBytes(f);
-    std::memset(to, ' ', blanks);
-    std::memcpy(to + blanks, text, size);
+    // One pass over a narrow field: a bulk fill sets several numbers of every record, and two
+    // library calls cost more than the few bytes.
+    for (std::size_t i = 0; i < blanks + size; ++i) to[i] = i < blanks ? ' ' : text[i - blanks];
 }
 
 namespace {
