@@ -192,11 +192,20 @@ SearchOutcome SearchNext(dbf::Table& table, const QStringList& fields, int start
 }
 
 std::function<bool()> PacedStop(std::function<bool()> processEventsAndAsk) {
-    auto since = std::make_shared<QElapsedTimer>();
-    return [since, ask = std::move(processEventsAndAsk)] {
+    struct Pace {
+        QElapsedTimer since;
+        unsigned calls = 0;
+    };
+    auto pace = std::make_shared<Pace>();
+    return [pace, ask = std::move(processEventsAndAsk)] {
         constexpr qint64 kPaceMs = 10;
-        if (since->isValid() && since->elapsed() < kPaceMs) return false;
-        since->start();
+        // The clock read on every 64th record only: a search goes through thousands of records
+        // a millisecond, and reading the clock for each cost a fifth of the walk.
+        constexpr unsigned kCallsPerLook = 64;
+        if (pace->since.isValid() &&
+            (++pace->calls % kCallsPerLook != 0 || pace->since.elapsed() < kPaceMs))
+            return false;
+        pace->since.start();
         return ask();
     };
 }

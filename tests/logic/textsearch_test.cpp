@@ -214,13 +214,17 @@ TEST(PacedStopTest, AsksAtTheFirstRecordThenOnceTheTimeHasPassed) {
     int asked = 0;
     const std::function<bool()> stop = PacedStop([&] { return ++asked == 3; });
     EXPECT_FALSE(stop());
-    EXPECT_FALSE(stop()); // too soon: not asked
+    for (int i = 0; i < 200; ++i) EXPECT_FALSE(stop()); // too soon: not asked
     EXPECT_EQ(asked, 1);
+    // Once the time has passed, asked within the next 64 records.
     std::this_thread::sleep_for(std::chrono::milliseconds(12));
-    EXPECT_FALSE(stop());
+    for (int i = 0; i < 64 && asked == 1; ++i) EXPECT_FALSE(stop());
     EXPECT_EQ(asked, 2);
     std::this_thread::sleep_for(std::chrono::milliseconds(12));
-    EXPECT_TRUE(stop()); // its answer comes through
+    bool stopped = false;
+    for (int i = 0; i < 64 && !stopped; ++i) stopped = stop();
+    EXPECT_TRUE(stopped); // its answer comes through
+    EXPECT_EQ(asked, 3);
 }
 
 } // namespace
