@@ -809,6 +809,7 @@ void Checker::pass() {
     if (total > kMaxReportRecords) hit(RuleLimit);
     // The copy only grows during the pass: its records wait in memory for one block write.
     copy_.setFastMode(true);
+    if (c_.copyRoomAtOnce) copy_.reserve(total + 3); // a record per record, and the special ones
     // On a small table the threads would cost more than they save.
     const std::size_t processors = std::min(8u, std::thread::hardware_concurrency());
     std::optional<ReadAheads> ahead;

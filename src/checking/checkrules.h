@@ -111,6 +111,10 @@ struct CheckContext {
     // False for a working copy checked once and dropped (the command line): it may hold the TOP
     // tag alone, and after the check its tags are not built again nor their index file written.
     bool keepIndexTags = true;
+    // True where one check is all the process does (the command line): the corrected copy's
+    // room is taken at once. A window that checks again and again does better letting the copy
+    // grow, in memory its earlier checks handed back.
+    bool copyRoomAtOnce = false;
 };
 
 struct CheckResult {

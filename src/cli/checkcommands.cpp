@@ -159,6 +159,7 @@ Checked checkFile(Workspace& ws, const QString& file, const QString& tag, bool w
             data,          top,         copy,       checked.correctedCopy,     ws.refs,
             ws.requisites, ws.progress, CheckRules, withHits ? &hits : nullptr};
         context.keepIndexTags = false;
+        context.copyRoomAtOnce = true;
         checked.result = CheckTable(context);
         if (checked.result.failed()) throw ProgramError(checked.result.failure);
         if (withHits) {
