@@ -304,16 +304,8 @@ namespace {
 
 const char* const kSums[4] = {"S_NAR", "S_DOX", "S_TAXN", "S_TAXP"};
 
-std::string_view trimmedView(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    auto blank = [](char c) { return (static_cast<unsigned char>(c) & 0xDF) == 0; }; // ' ', NUL
-    while (b < e && blank(s[b])) ++b;
-    while (e > b && blank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
 std::string trimmed(std::string_view s) {
-    return std::string(trimmedView(s));
+    return std::string(dbf::trimmedView(s));
 }
 
 // A field whose bytes are no value of its type: the getters would read it as 0 or empty and
@@ -345,7 +337,7 @@ const dbf::Table& onRecord(const dbf::Table* t) {
 // A date field; only blanks are the empty date.
 dbf::Date dateValue(const dbf::Table* t, int field, std::string_view bytes) {
     const dbf::Date d = dbf::dateFromBytes(bytes);
-    if (d.isNull() && !trimmedView(bytes).empty()) requireValid(onRecord(t), field);
+    if (d.isNull() && !dbf::trimmedView(bytes).empty()) requireValid(onRecord(t), field);
     return d;
 }
 
@@ -377,7 +369,7 @@ bool wholeNumber(const char* first, const char* last, long long& value) {
 // Fields go by index: the check reads some fifteen per record.
 std::string_view numberText(const dbf::Table* table, int field, std::string_view bytes,
                             long long& value, std::string& own) {
-    const std::string_view text = trimmedView(bytes);
+    const std::string_view text = dbf::trimmedView(bytes);
     value = 0;
     if (text.empty()) return {};
     const char* first = text.data();
@@ -420,7 +412,7 @@ std::string numberText(const dbf::Table& t, int field) {
 // are taken digit by digit, so nothing is lost to binary fractions; anything else goes through
 // the engine's number.
 std::int64_t amountUnits(const dbf::Table* table, int field, std::string_view bytes) {
-    const std::string_view text = trimmedView(bytes);
+    const std::string_view text = dbf::trimmedView(bytes);
     if (text.empty()) return 0;
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -979,7 +971,7 @@ void Checker::Record::read(const dbf::Table* t, std::string_view record, const F
     const std::string_view doxText = number(f.dox, dox, 4);
     const std::string_view pilgText = number(f.pilg, pilg, 5);
     const std::string_view oznakaText = number(f.oznaka, oznaka, 6);
-    kod = trimmedView(f.in(record, f.kod));
+    kod = dbf::trimmedView(f.in(record, f.kod));
     tin = f.in(record, f.tin);
     hired = dateValue(t, f.hired, f.in(record, f.hired));
     fired = dateValue(t, f.fired, f.in(record, f.fired));

@@ -826,6 +826,10 @@ std::string numberField(const FieldInfo& f, const Decimal& d) {
 
 // ---- threads kept for the work side by side ---------------------------------------------------
 
+std::size_t processors() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Threads started at the first work that goes side by side and kept for the whole run: starting
 // a dozen threads for every step of a bulk command costs about a millisecond, as much as a small
 // step itself. Never destroyed, so that a table closed by a static destructor still finds them.
@@ -893,7 +897,7 @@ private:
     std::vector<Job*> offered_;
     std::vector<std::thread> threads_;
     std::size_t idle_ = 0;
-    const std::size_t most_ = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t most_ = processors();
 };
 
 // ---- tags ------------------------------------------------------------------------------------
@@ -1523,7 +1527,6 @@ struct Table::Impl {
         sortByKey(t, t.order.data(), t.order.data() + t.order.size());
     }
     static constexpr std::uint32_t kParallelRecords = 20000, kPieceRecords = 4096;
-    static std::size_t processors() { return std::max(1u, std::thread::hardware_concurrency()); }
     // `work` on every tag of `list`; the work on a tag reads and writes only that tag.
     template <typename Work>
     static void eachTag(std::vector<Tag>& list, std::uint32_t records, const Work& work) {
@@ -2414,10 +2417,7 @@ Date dateFromBytes(std::string_view bytes) {
 namespace {
 
 std::string trimmedText(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && isBlankByte(s[b])) ++b;
-    while (e > b && isBlankByte(s[e - 1])) --e;
-    return std::string(s.substr(b, e - b));
+    return std::string(trimmedView(s));
 }
 
 long long intOf(const FieldInfo& f, std::string_view text) {

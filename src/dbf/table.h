@@ -295,6 +295,15 @@ inline bool blankBytes(std::string_view bytes) {
     return (seen & kOthers) == 0;
 }
 
+// A field's bytes without the blanks and NULs at either end, as getTrimmed() reads them, and
+// without a copy.
+inline std::string_view trimmedView(std::string_view bytes) {
+    const auto blank = [](char c) { return c == ' ' || c == '\0'; };
+    while (!bytes.empty() && blank(bytes.front())) bytes.remove_prefix(1);
+    while (!bytes.empty() && blank(bytes.back())) bytes.remove_suffix(1);
+    return bytes;
+}
+
 // The value of a numeric (N, F) field's bytes, as getDouble reads it: blanks and anything that is
 // not a number read as 0. For loops that read a few fields of each record from rawRecordView().
 double numberValue(std::string_view bytes);

@@ -83,15 +83,6 @@ int fieldOf(const dbf::Table& table, const char* name) {
     return index;
 }
 
-// Whether a text field's bytes are `value` as setString() would store it: cut to the width or
-// padded with blanks.
-bool holds(std::string_view field, std::string_view value) {
-    if (value.size() >= field.size()) return field == value.substr(0, field.size());
-    if (field.substr(0, value.size()) != value) return false;
-    return std::all_of(field.begin() + long(value.size()), field.end(),
-                       [](char c) { return c == ' '; });
-}
-
 } // namespace
 
 StaffLookup::StaffLookup(dbf::Table& data, dbf::Table& staff, int staffTinOrder,
@@ -112,9 +103,7 @@ StaffLookup::~StaffLookup() {
 }
 
 void StaffLookup::lookUp() {
-    std::string_view tin = data_.rawField(tin_); // trimmed as getTrimmed() trims
-    while (!tin.empty() && (tin.front() == ' ' || tin.front() == '\0')) tin.remove_prefix(1);
-    while (!tin.empty() && (tin.back() == ' ' || tin.back() == '\0')) tin.remove_suffix(1);
+    const std::string_view tin = dbf::trimmedView(data_.rawField(tin_));
     std::string_view surname, tabn;
     if (tin.size() > 9 && staff_.isOpen() && staffTinOrder_ > 0) {
         if (!set_) {
@@ -141,11 +130,8 @@ void StaffLookup::lookUp() {
             tabn = staff_.rawField(staffTabn_);
         }
     }
-    // A walk over a whole report mostly finds the same name and number again: a field that
-    // already holds them is left as it is, once the record is in edit.
-    const bool editing = data_.state() != dbf::EditState::Browse;
-    if (!editing || !holds(data_.rawField(fullname_), surname)) data_.setString(fullname_, surname);
-    if (!editing || !holds(data_.rawField(tabn_), tabn)) data_.setString(tabn_, tabn);
+    data_.setString(fullname_, surname);
+    data_.setString(tabn_, tabn);
 }
 
 void LookupStaff(dbf::Table& data, ReferenceTables& references) {
