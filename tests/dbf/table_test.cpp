@@ -481,6 +481,33 @@ TEST_F(TableTest, SettersTakeTheRecordsOwnBytesAndWholeNumbersOfAnySize) {
     EXPECT_EQ(t.rawRecord(), " cdef      " + std::string(19, ' ') + "0" + "99999.000");
 }
 
+// The edit buffer is reused from record to record: each edit must start from all of its own
+// record's bytes, the last one too.
+TEST_F(TableTest, EditingRecordAfterRecordKeepsEachOnesOwnBytes) {
+    std::string p = file("t.dbf");
+    Table::create(p, {{"A", 'C', 2, 0}, {"Z", 'C', 1, 0}});
+    Table t;
+    t.open(p);
+    for (const char* z : {"x", "y", "z"}) {
+        t.append();
+        t.setString("Z", z);
+        t.post();
+    }
+    for (std::uint32_t r = 1; r <= 3; ++r) {
+        t.go(r);
+        t.setString("A", "ok");
+        t.post();
+    }
+    t.close();
+    t.open(p);
+    std::string walked;
+    for (std::uint32_t r = 1; r <= 3; ++r) {
+        t.go(r);
+        walked += t.rawRecord() + "|";
+    }
+    EXPECT_EQ(walked, " okx| oky| okz|");
+}
+
 TEST(BlankBytes, OnlyBlanksAndNulsOfAnyLength) {
     const struct {
         std::string bytes;
